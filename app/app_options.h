@@ -1,0 +1,30 @@
+#pragma once
+// What the command line asked for; parsed once in main and handed to the mode that runs.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class Mode { Window, Screenshot, Headless };
+
+struct AppOptions {
+    Mode mode = Mode::Window;
+    std::string scene;              // scene name from the build list; empty = the first scene
+    std::string machine;            // --machine NAME (headless spins)
+    std::string screenshotFile;     // --screenshot FILE
+    int frames = -1;                // --frames N; -1 = mode default
+    int spins = 0;                  // --spins N
+    std::optional<uint64_t> seed;   // --seed S
+    int width = 1280;               // --size WxH
+    int height = 720;
+    std::string dataDir;            // --data-dir DIR; empty = the player's data folder
+    std::string contentDir;         // --content DIR; empty = the baked content next to the build
+};
+
+// Each mode returns the process exit code.
+int RunWindow(const AppOptions& options);
+int RunScreenshot(const AppOptions& options);
+int RunHeadless(const AppOptions& options);
+
+}  // namespace app

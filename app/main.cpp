@@ -1,0 +1,112 @@
+// The sorvo executable: a window on the lobby, or one of the modes that need no display.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/app_options.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: sorvo [options]\n"
+    "  (no mode)                     open a window on the lobby\n"
+    "  --screenshot FILE             render offscreen and write frame N as a PNG\n"
+    "      [--frames N] [--scene NAME] [--size WxH]\n"
+    "  --headless                    run without display or sound\n"
+    "      --scene NAME --frames N   step a scene N frames at 1/60 s\n"
+    "      --machine NAME --spins N [--seed S]   play N spins of a machine and print what happened\n"
+    "  --data-dir DIR                keep the player's settings in DIR\n"
+    "  --content DIR                 read the baked content from DIR\n"
+    "  --help                        show this text\n";
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "sorvo: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+bool ParseInt(const char* text, long long min, long long max, long long* out) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno || !end || *end || end == text || v < min || v > max) return false;
+    *out = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::AppOptions o;
+    bool headless = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* flag) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)flag;
+            return argv[++i];
+        };
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return UsageError("--screenshot needs a file name");
+            o.screenshotFile = v;
+        } else if (a == "--scene") {
+            const char* v = value("--scene");
+            if (!v) return UsageError("--scene needs a scene name");
+            o.scene = v;
+        } else if (a == "--machine") {
+            const char* v = value("--machine");
+            if (!v) return UsageError("--machine needs a machine name");
+            o.machine = v;
+        } else if (a == "--frames") {
+            const char* v = value("--frames");
+            if (!v || !ParseInt(v, 0, 100000000, &n)) return UsageError("--frames needs a count of frames");
+            o.frames = static_cast<int>(n);
+        } else if (a == "--spins") {
+            const char* v = value("--spins");
+            if (!v || !ParseInt(v, 0, 100000000, &n)) return UsageError("--spins needs a count of spins");
+            o.spins = static_cast<int>(n);
+        } else if (a == "--seed") {
+            const char* v = value("--seed");
+            if (!v || !ParseInt(v, 0, INT64_MAX, &n)) return UsageError("--seed needs a non-negative number");
+            o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--size") {
+            const char* v = value("--size");
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (!v || std::sscanf(v, "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
+                h > 8192)
+                return UsageError("--size needs WIDTHxHEIGHT, such as 1280x720");
+            o.width = w;
+            o.height = h;
+        } else if (a == "--data-dir") {
+            const char* v = value("--data-dir");
+            if (!v) return UsageError("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--content") {
+            const char* v = value("--content");
+            if (!v) return UsageError("--content needs a folder");
+            o.contentDir = v;
+        } else {
+            return UsageError("unknown option '" + a + "'");
+        }
+    }
+    if (headless && !o.screenshotFile.empty()) return UsageError("--headless and --screenshot do not go together");
+    if (headless) {
+        o.mode = app::Mode::Headless;
+        if (o.machine.empty() && o.scene.empty()) return UsageError("--headless needs --scene NAME or --machine NAME");
+        if (!o.machine.empty() && o.spins <= 0 && o.frames < 0) return UsageError("--machine needs --spins N");
+        return app::RunHeadless(o);
+    }
+    if (!o.screenshotFile.empty()) {
+        o.mode = app::Mode::Screenshot;
+        return app::RunScreenshot(o);
+    }
+    return app::RunWindow(o);
+}

@@ -1,0 +1,33 @@
+// Headless runs: no display, no sound, a fixed 1/60 s per frame.
+#include <cstdio>
+
+#include "app/app_options.h"
+#include "app/startup.h"
+#include "engine/content/content_error.h"
+#include "engine/content/scene_manager.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+int RunHeadlessSpins(const AppOptions& options);
+
+int RunHeadless(const AppOptions& options) {
+    Session session;
+    if (!StartSession(options, session)) return 1;
+    if (!options.machine.empty()) return RunHeadlessSpins(options);
+
+    eng::World world;
+    try {
+        eng::SceneManager::LoadScene(world, options.scene);
+    } catch (const eng::ContentError& e) {
+        std::fprintf(stderr, "sorvo: %s\n", e.what());
+        return 1;
+    }
+    int frames = options.frames < 0 ? 60 : options.frames;
+    for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
+    std::printf("scene %s: %d frames, %.3f s, %zu objects\n", options.scene.c_str(), frames, world.time(),
+                world.objectCount());
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+// What every mode does first: find the content, read the build list, open the settings store and
+// seed the random source. Returns false (after printing why) when the game cannot start.
+#include <memory>
+
+#include "app/app_options.h"
+#include "engine/services/settings.h"
+
+namespace app {
+
+struct Session {
+    std::unique_ptr<eng::SettingsStore> settings;
+    ~Session();
+};
+
+bool StartSession(const AppOptions& options, Session& session);
+
+// The scene to open: the one named on the command line, else the first of the build list.
+std::string SceneToOpen(const AppOptions& options);
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// Assets by reference string ("symbol_cherry", "materials/blur.json", "prefabs/tile.json").
+// Each asset kind registers one loader; loaded assets are cached per reference.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+namespace eng {
+
+class Assets {
+public:
+    // A loader gets the reference and returns the asset, or nullptr with *error set.
+    template <class T>
+    using Loader = std::function<std::shared_ptr<T>(const std::string& ref, std::string* error)>;
+
+    template <class T>
+    static void RegisterLoader(Loader<T> loader) {
+        loaders()[std::type_index(typeid(T))] = [loader](const std::string& ref, std::string* error) {
+            return std::static_pointer_cast<void>(loader(ref, error));
+        };
+    }
+
+    // nullptr with *error set when the reference resolves to nothing.
+    template <class T>
+    static std::shared_ptr<T> Load(const std::string& ref, std::string* error = nullptr) {
+        return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), ref, error));
+    }
+
+    // The folder of baked content; relative references resolve against it.
+    static void SetRoot(std::string dir);
+    static const std::string& Root();
+    static std::string PathOf(const std::string& ref);
+    static bool ReadText(const std::string& ref, std::string* text, std::string* error);
+    static void ClearCache();
+
+private:
+    using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&, std::string*)>;
+    static std::unordered_map<std::type_index, ErasedLoader>& loaders();
+    static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& ref, std::string* error);
+};
+
+}  // namespace eng

@@ -1,0 +1,260 @@
+#include "engine/content/content_loader.h"
+
+#include <set>
+
+#include "engine/content/registry.h"
+
+namespace eng {
+
+namespace {
+
+struct PendingFields {
+    Component* component;
+    nlohmann::json fields;
+    const ContentScope* scope;
+    std::string objectPath;
+};
+
+const std::set<std::string> kObjectKeys = {"name", "active", "position", "rotation", "scale",
+                                           "components", "children", "prefab", "overrides"};
+
+class Builder {
+public:
+    Builder(World& world) : world_(world) {}
+
+    std::vector<GameObject*> Build(const nlohmann::json& doc, const std::string& file, Transform* parent) {
+        ContentScope& scope = NewScope(file);
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            throw ContentError(file, "", "objects", "expected a top-level object with an \"objects\" list");
+        std::vector<GameObject*> roots;
+        try {
+            for (auto& o : doc["objects"]) roots.push_back(&BuildObject(o, scope, "", parent, 0));
+            ApplyFields();
+        } catch (...) {
+            for (GameObject* r : created_) world_.DestroyImmediate(r);
+            throw;
+        }
+        return roots;
+    }
+
+private:
+    ContentScope& NewScope(const std::string& file) {
+        scopes_.push_back(std::make_unique<ContentScope>());
+        scopes_.back()->file = file;
+        return *scopes_.back();
+    }
+
+    GameObject& BuildObject(const nlohmann::json& o, ContentScope& scope, const std::string& parentPath,
+                            Transform* parent, int depth) {
+        if (!o.is_object()) throw ContentError(scope.file, parentPath, "", "an object entry must be a JSON object");
+        std::string name = o.value("name", std::string("Object"));
+        if (!o.value("name", nlohmann::json("")).is_string())
+            throw ContentError(scope.file, parentPath, "name", "expected a string");
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (!kObjectKeys.count(it.key())) throw ContentError(scope.file, path, it.key(), "unknown key");
+
+        GameObject* g;
+        if (o.contains("prefab")) {
+            g = &BuildPrefabInstance(o, scope, path, parent, depth);
+        } else {
+            if (o.contains("overrides")) throw ContentError(scope.file, path, "overrides", "only a prefab instance has overrides");
+            g = &world_.CreateStagedObject(name, parent);
+        }
+        if (!parent) created_.push_back(g);
+        g->SetName(name);
+        scope.objects[path] = g;
+        ReadTransform(o, *g, scope, path);
+        if (o.contains("active")) {
+            if (!o["active"].is_boolean()) throw ContentError(scope.file, path, "active", "expected true or false");
+            g->SetActive(o["active"].get<bool>());
+        }
+        if (o.contains("components")) {
+            if (!o["components"].is_array()) throw ContentError(scope.file, path, "components", "expected a list");
+            for (auto& c : o["components"]) AddComponent(c, *g, scope, path);
+        }
+        if (o.contains("children")) {
+            if (!o["children"].is_array()) throw ContentError(scope.file, path, "children", "expected a list");
+            for (auto& c : o["children"]) BuildObject(c, scope, path, &g->transform(), depth);
+        }
+        return *g;
+    }
+
+    GameObject& BuildPrefabInstance(const nlohmann::json& o, ContentScope& outer, const std::string& path,
+                                    Transform* parent, int depth) {
+        if (depth > 16) throw ContentError(outer.file, path, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
+        if (!o["prefab"].is_string()) throw ContentError(outer.file, path, "prefab", "expected a prefab reference");
+        std::string error;
+        auto prefab = Assets::Load<Prefab>(o["prefab"].get<std::string>(), &error);
+        if (!prefab) throw ContentError(outer.file, path, "prefab", error);
+        const auto& objects = prefab->document["objects"];
+        if (objects.size() != 1) throw ContentError(prefab->ref, "", "objects", "a prefab has exactly one root object");
+        ContentScope& inner = NewScope(prefab->ref);
+        size_t firstPending = pending_.size();
+        GameObject& g = BuildObject(objects[0], inner, "", parent, depth + 1);
+        // The instance's objects are also reachable from the outer file, under the instance's own path.
+        std::string innerRoot = g.name();
+        for (auto& [p, obj] : inner.objects) outer.objects[path + p.substr(innerRoot.size())] = obj;
+        if (o.contains("overrides")) ApplyOverrides(o["overrides"], inner, innerRoot, firstPending, outer.file, path);
+        return g;
+    }
+
+    void ApplyOverrides(const nlohmann::json& overrides, const ContentScope& inner, const std::string& innerRoot,
+                        size_t firstPending, const std::string& file, const std::string& path) {
+        if (!overrides.is_object()) throw ContentError(file, path, "overrides", "expected an object");
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            std::string target = it.key().empty() ? innerRoot : innerRoot + "/" + it.key();
+            auto obj = inner.objects.find(target);
+            if (obj == inner.objects.end())
+                throw ContentError(file, path, "overrides", "no object '" + it.key() + "' in the prefab");
+            if (!it.value().is_object()) throw ContentError(file, path, "overrides", "expected an object per path");
+            for (auto kind = it.value().begin(); kind != it.value().end(); ++kind) {
+                PendingFields* found = nullptr;
+                for (size_t i = firstPending; i < pending_.size() && !found; ++i) {
+                    auto* k = ComponentRegistry::Find(std::type_index(typeid(*pending_[i].component)));
+                    if (&pending_[i].component->gameObject() == obj->second && k && k->name == kind.key())
+                        found = &pending_[i];
+                }
+                if (!found)
+                    throw ContentError(file, path, "overrides",
+                                       "object '" + it.key() + "' of the prefab has no " + kind.key());
+                if (!kind.value().is_object()) throw ContentError(file, path, "overrides", "expected an object of fields");
+                for (auto f = kind.value().begin(); f != kind.value().end(); ++f) found->fields[f.key()] = f.value();
+                // Overridden references resolve in the outer file's names.
+                found->scope = scopes_.front().get();
+                for (auto& s : scopes_)
+                    if (s->file == file) found->scope = s.get();
+            }
+        }
+    }
+
+    void ReadTransform(const nlohmann::json& o, GameObject& g, ContentScope& scope, const std::string& path) {
+        FieldReader r(o, scope, path);
+        Transform& t = g.transform();
+        if (o.contains("position")) {
+            Vec3 p;
+            r.Read(o["position"], p, "position");
+            t.SetLocalPosition(p);
+        }
+        if (o.contains("rotation")) {
+            Vec3 e;
+            r.Read(o["rotation"], e, "rotation");
+            t.SetLocalEulerAngles(e);
+        }
+        if (o.contains("scale")) {
+            Vec3 s;
+            r.Read(o["scale"], s, "scale");
+            t.SetLocalScale(s);
+        }
+    }
+
+    void AddComponent(const nlohmann::json& c, GameObject& g, ContentScope& scope, const std::string& path) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            throw ContentError(scope.file, path, "components", "each component needs a \"type\"");
+        std::string type = c["type"].get<std::string>();
+        const ComponentKind* kind = ComponentRegistry::Find(type);
+        if (!kind) throw ContentError(scope.file, path, "type", "unknown component '" + type + "'");
+        Component& comp = g.AddComponent(kind->create());
+        if (c.contains("enabled")) {
+            if (!c["enabled"].is_boolean()) throw ContentError(scope.file, path, type + ".enabled", "expected true or false");
+            comp.SetEnabled(c["enabled"].get<bool>());
+        }
+        nlohmann::json fields = c;
+        fields.erase("type");
+        fields.erase("enabled");
+        pending_.push_back({&comp, std::move(fields), &scope, path});
+    }
+
+    // After every object exists, so that references can point anywhere in the file.
+    void ApplyFields() {
+        for (auto& p : pending_) {
+            const ComponentKind* kind = ComponentRegistry::Find(std::type_index(typeid(*p.component)));
+            FieldReader r(p.fields, *p.scope, p.objectPath, kind->name + ".");
+            kind->readFields(*p.component, r);
+            r.RejectUnknown();
+        }
+    }
+
+    World& world_;
+    std::vector<std::unique_ptr<ContentScope>> scopes_;
+    std::vector<PendingFields> pending_;
+    std::vector<GameObject*> created_;
+};
+
+size_t LineOf(const std::string& text, size_t byte) {
+    size_t line = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+}  // namespace
+
+nlohmann::json ContentLoader::ParseText(const std::string& text, const std::string& fileName) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(fileName, "", "", "syntax error at line " + std::to_string(LineOf(text, e.byte)) + ": " + e.what());
+    }
+}
+
+nlohmann::json ContentLoader::ParseFile(const std::string& ref) {
+    std::string text, error;
+    if (!Assets::ReadText(ref, &text, &error)) throw ContentError(ref, "", "", error);
+    return ParseText(text, ref);
+}
+
+std::vector<GameObject*> ContentLoader::BuildStaged(World& world, const nlohmann::json& document,
+                                                    const std::string& fileName, Transform* parent) {
+    return Builder(world).Build(document, fileName, parent);
+}
+
+std::vector<GameObject*> ContentLoader::LoadInto(World& world, const std::string& ref) {
+    auto roots = BuildStaged(world, ParseFile(ref), ref);
+    for (GameObject* r : roots) world.Activate(*r);
+    return roots;
+}
+
+namespace {
+GameObject& InstantiateAt(const Prefab& prefab, const Vec3* position, Transform* parent) {
+    World& world = *World::Current();
+    auto roots = ContentLoader::BuildStaged(world, prefab.document, prefab.ref, parent);
+    if (roots.size() != 1) {
+        for (GameObject* r : roots) world.DestroyImmediate(r);
+        throw ContentError(prefab.ref, "", "objects", "a prefab has exactly one root object");
+    }
+    if (position) roots[0]->transform().SetPosition(*position);
+    world.Activate(*roots[0]);
+    return *roots[0];
+}
+}  // namespace
+
+GameObject& Instantiate(const Prefab& prefab, Transform* parent) { return InstantiateAt(prefab, nullptr, parent); }
+
+GameObject& Instantiate(const Prefab& prefab, Vec3 position, Transform* parent) {
+    return InstantiateAt(prefab, &position, parent);
+}
+
+namespace {
+// Prefabs are assets like any other: loaded by reference, parsed once, cached.
+const bool kPrefabLoader = [] {
+    Assets::RegisterLoader<Prefab>([](const std::string& ref, std::string* error) -> std::shared_ptr<Prefab> {
+        try {
+            auto p = std::make_shared<Prefab>();
+            p->ref = ref;
+            p->document = ContentLoader::ParseFile(ref);
+            if (!p->document.is_object() || !p->document.contains("objects") || !p->document["objects"].is_array()) {
+                *error = ref + ": expected a top-level object with an \"objects\" list";
+                return nullptr;
+            }
+            return p;
+        } catch (const ContentError& e) {
+            *error = e.what();
+            return nullptr;
+        }
+    });
+    return true;
+}();
+}  // namespace
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+// The component registry: content files name components by kind ("SlotController") and set their
+// declared fields. A component's .cpp registers it once:  SORVO_COMPONENT(Sorvo::SlotController)
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include "engine/content/field_reader.h"
+
+namespace eng {
+
+struct ComponentKind {
+    std::string name;
+    std::type_index type;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<void(Component&, FieldReader&)> readFields;
+};
+
+class ComponentRegistry {
+public:
+    static bool Add(ComponentKind kind);
+    static const ComponentKind* Find(const std::string& name);
+    static const ComponentKind* Find(std::type_index type);
+    static std::vector<std::string> Names();
+};
+
+// "Sorvo::SlotController" -> "SlotController"
+std::string KindNameFromQualified(const char* qualified);
+
+template <class T>
+bool RegisterComponent(const char* qualifiedName) {
+    ComponentKind kind{KindNameFromQualified(qualifiedName), std::type_index(typeid(T)),
+                       [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+                       [](Component& c, FieldReader& r) {
+                           if constexpr (HasFields<T>) static_cast<T&>(c).Fields(r);
+                       }};
+    return ComponentRegistry::Add(std::move(kind));
+}
+
+}  // namespace eng
+
+#define SORVO_CONCAT_INNER(a, b) a##b
+#define SORVO_CONCAT(a, b) SORVO_CONCAT_INNER(a, b)
+#define SORVO_COMPONENT(Type) \
+    [[maybe_unused]] static const bool SORVO_CONCAT(sorvo_component_registered_, __LINE__) = \
+        ::eng::RegisterComponent<Type>(#Type);

@@ -1,0 +1,163 @@
+#include "engine/content/scene_manager.h"
+
+#include "engine/content/assets.h"
+#include "engine/content/content_error.h"
+#include "engine/content/content_loader.h"
+#include "engine/services/log.h"
+
+namespace eng {
+
+namespace {
+
+std::vector<SceneInfo>& buildList() {
+    static std::vector<SceneInfo> list;
+    return list;
+}
+SceneInfo& activeScene() {
+    static SceneInfo s;
+    return s;
+}
+
+void ReplaceScene(World& world, const SceneInfo& info, const std::vector<GameObject*>& staged) {
+    // Staged roots are not live yet, so only the old scene's objects go.
+    auto roots = world.roots();
+    for (GameObject* r : roots)
+        if (!r->dontDestroyOnLoad() && r->live()) world.DestroyImmediate(r);
+    activeScene() = info;
+    for (GameObject* r : staged) world.Activate(*r);
+}
+
+// Loads in steps, one per frame end: read, parse, build, then activate when allowed.
+struct AsyncLoads {
+    struct Job {
+        std::shared_ptr<AsyncOperation> op;
+        SceneInfo info;
+        int stage = 0;
+        std::string text;
+        nlohmann::json document;
+        std::vector<GameObject*> staged;
+    };
+    std::vector<Job> jobs;
+    int systemId = 0;
+};
+
+}  // namespace
+
+void SceneManager::LoadBuildList(const std::string& ref) {
+    nlohmann::json doc = ContentLoader::ParseFile(ref);
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        throw ContentError(ref, "", "scenes", "expected a \"scenes\" list");
+    std::vector<SceneInfo> scenes;
+    for (auto& s : doc["scenes"]) {
+        if (!s.is_object() || !s.value("name", nlohmann::json()).is_string() || !s.value("file", nlohmann::json()).is_string())
+            throw ContentError(ref, "", "scenes", "each scene needs a \"name\" and a \"file\"");
+        scenes.push_back({s["name"].get<std::string>(), s["file"].get<std::string>(), 0});
+    }
+    SetBuildList(std::move(scenes));
+}
+
+void SceneManager::SetBuildList(std::vector<SceneInfo> scenes) {
+    for (size_t i = 0; i < scenes.size(); ++i) scenes[i].buildIndex = static_cast<int>(i);
+    buildList() = std::move(scenes);
+}
+
+const std::vector<SceneInfo>& SceneManager::BuildList() { return buildList(); }
+
+const SceneInfo* SceneManager::Find(const std::string& name) {
+    for (auto& s : buildList())
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const SceneInfo* SceneManager::Find(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList().size())) return nullptr;
+    return &buildList()[buildIndex];
+}
+
+const SceneInfo& SceneManager::ActiveScene() { return activeScene(); }
+
+static void LoadSceneInfo(World& world, const SceneInfo* info, const std::string& what) {
+    if (!info) throw ContentError("build.json", "", "", "no scene " + what + " in the build list");
+    auto staged = ContentLoader::BuildStaged(world, ContentLoader::ParseFile(info->file), info->file);
+    ReplaceScene(world, *info, staged);
+}
+
+void SceneManager::LoadScene(World& world, const std::string& name) { LoadSceneInfo(world, Find(name), "'" + name + "'"); }
+void SceneManager::LoadScene(World& world, int index) { LoadSceneInfo(world, Find(index), std::to_string(index)); }
+
+static std::shared_ptr<AsyncOperation> StartAsync(World& world, const SceneInfo* info, const std::string& what);
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(World& world, const std::string& name) {
+    return StartAsync(world, Find(name), "'" + name + "'");
+}
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(World& world, int index) {
+    return StartAsync(world, Find(index), std::to_string(index));
+}
+
+class SceneManagerAccess {
+public:
+    static void Set(AsyncOperation& op, float progress, bool done) {
+        op.progress_ = progress;
+        op.done_ = done;
+    }
+    static void Fail(AsyncOperation& op, const std::string& error) {
+        op.error_ = error;
+        op.done_ = true;
+    }
+};
+
+static void Advance(World& world, AsyncLoads& loads) {
+    auto jobs = std::move(loads.jobs);
+    loads.jobs.clear();
+    std::vector<AsyncLoads::Job> keep;
+    for (auto& job : jobs) {
+        AsyncOperation& op = *job.op;
+        try {
+            switch (job.stage) {
+                case 0: {
+                    std::string error;
+                    if (!Assets::ReadText(job.info.file, &job.text, &error)) throw ContentError(job.info.file, "", "", error);
+                    SceneManagerAccess::Set(op, 0.3f, false);
+                    break;
+                }
+                case 1:
+                    job.document = ContentLoader::ParseText(job.text, job.info.file);
+                    SceneManagerAccess::Set(op, 0.6f, false);
+                    break;
+                case 2:
+                    job.staged = ContentLoader::BuildStaged(world, job.document, job.info.file);
+                    SceneManagerAccess::Set(op, 0.9f, false);
+                    break;
+                default:
+                    if (!op.allowSceneActivation) {
+                        keep.push_back(std::move(job));
+                        continue;
+                    }
+                    ReplaceScene(world, job.info, job.staged);
+                    SceneManagerAccess::Set(op, 1.0f, true);
+                    continue;
+            }
+            ++job.stage;
+            keep.push_back(std::move(job));
+        } catch (const ContentError& e) {
+            LogError(e.what());
+            SceneManagerAccess::Fail(op, e.what());
+        }
+    }
+    for (auto& j : loads.jobs) keep.push_back(std::move(j));  // started during activation
+    loads.jobs = std::move(keep);
+}
+
+static std::shared_ptr<AsyncOperation> StartAsync(World& world, const SceneInfo* info, const std::string& what) {
+    if (!info) {
+        LogError("no scene " + what + " in the build list");
+        return nullptr;
+    }
+    auto& loads = world.Service<AsyncLoads>();
+    if (!loads.systemId) loads.systemId = world.AddSystem(Phase::FrameEnd, [&world, &loads] { Advance(world, loads); });
+    auto op = std::make_shared<AsyncOperation>();
+    loads.jobs.push_back({op, *info});
+    return op;
+}
+
+}  // namespace eng

@@ -1,0 +1,144 @@
+#pragma once
+// The world: every live game object, the frame loop and the frame-driven sequences.
+//
+// One frame, World::Step(dt), always runs in this order (tests rely on it):
+//   1. time advances: Time::deltaTime() = dt, Time::time() += dt, frameCount += 1
+//   2. Phase::Input systems (platform input, UI event routing)
+//   3. Start of every component enabled since the last frame that has not started yet, then Update
+//   4. coroutines waiting for the next frame, for seconds, for a condition or for another coroutine
+//   5. LateUpdate
+//   6. Phase::Render systems (draw list building and drawing)
+//   7. coroutines waiting for the end of the frame
+//   8. deferred destruction (Destroy, and Destroy with a delay whose time has come)
+//   9. Phase::FrameEnd systems (scene activation)
+// Awake and OnEnable run when an object becomes live and active (at creation, activation or after its
+// content has been loaded); OnDisable and OnDestroy when it is deactivated or destroyed.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/coroutine.h"
+#include "engine/core/object.h"
+
+namespace eng {
+
+enum class Phase { Input, Render, FrameEnd };
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that Time, Random-free helpers and content loaders act on: the most recently created.
+    static World* Current();
+
+    // A new live root object (or child of parent); components added to it wake at once.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // A new object whose components do not wake until Activate; used while content is built.
+    GameObject& CreateStagedObject(std::string name, Transform* parent = nullptr);
+    // Makes a staged tree live: Awake and OnEnable in tree order, depth first.
+    void Activate(GameObject& root);
+
+    // GameObject or Component. Destroy takes effect at the end of the frame (or after delay seconds).
+    void Destroy(Object* target, float delay = 0);
+    void DestroyImmediate(Object* target);
+    // Every root object not marked to survive scene loads, at once.
+    void DestroySceneObjects();
+
+    void Step(float dt);
+
+    int AddSystem(Phase phase, std::function<void()> system);
+    void RemoveSystem(int id);
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    size_t objectCount() const { return objects_.size(); }
+    GameObject* Find(std::string_view path) const;  // "Root/Child"
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* r : roots_)
+            if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* r : roots_)
+            for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    // Per-world subsystems (physics registry, draw list, ...), created on first use.
+    template <class T>
+    T& Service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
+    float deltaTime() const { return deltaTime_; }
+    double time() const { return time_; }
+    unsigned frameCount() const { return frame_; }
+
+    // Coroutines; components use Component::StartCoroutine.
+    CoroutineId StartCoroutine(Component& owner, Coroutine coroutine);
+    void StopCoroutine(CoroutineId id);
+    void StopCoroutines(const Component& owner);
+    bool CoroutineRunning(CoroutineId id) const;
+    size_t coroutineCount() const { return coroutineIndex_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Coroutine;
+    struct CoEntry;
+    struct PendingDestroy {
+        Handle target;
+        double due;
+    };
+
+    GameObject& NewObject(std::string name, Transform* parent, bool live);
+    void UpdateActivation(GameObject& g);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void ComponentAttached(Component& c);
+    void ComponentEnabledChanged(Component& c);
+    void RootChanged(GameObject& g, bool isRoot);
+    void DestroyObjectNow(GameObject& g);
+    void DestroyComponentNow(Component& c);
+    void RunSystems(Phase phase);
+    void RunStarts();
+    void CompactUpdaters();
+
+    CoEntry* NewEntry(Coroutine::Handle h, Component& owner);
+    void Resume(CoEntry& e);
+    void Finish(CoEntry& e);
+    void ResumeWaiting(bool endOfFrame);
+    bool StartChild(Coroutine::Handle child, Coroutine::Handle awaiting);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> updaters_;  // enabled components of active objects, in enable order
+    bool updatersHaveGaps_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<std::pair<int, std::pair<Phase, std::function<void()>>>> systems_;
+    int lastSystemId_ = 0;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+
+    std::vector<std::unique_ptr<CoEntry>> coroutines_;
+    std::unordered_map<uint64_t, CoEntry*> coroutineIndex_;
+    uint64_t lastCoroutineId_ = 0;
+
+    float deltaTime_ = 0;
+    double time_ = 0;
+    unsigned frame_ = 0;
+    World* previous_ = nullptr;
+};
+
+}  // namespace eng

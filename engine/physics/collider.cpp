@@ -1,0 +1,67 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/registry.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+SORVO_COMPONENT(eng::BoxCollider2D)
+
+namespace {
+struct ColliderSet {
+    std::vector<BoxCollider2D*> all;
+};
+}  // namespace
+
+void BoxCollider2D::OnEnable() { world().Service<ColliderSet>().all.push_back(this); }
+
+void BoxCollider2D::OnDisable() {
+    auto& all = world().Service<ColliderSet>().all;
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+bool BoxCollider2D::Hit(Vec2 p, float* depth) const {
+    const Mat4& m = transform().LocalToWorld();
+    Vec3 origin = m.TransformPoint({offset.x, offset.y, 0});
+    Vec3 ax = m.TransformVector({1, 0, 0});
+    Vec3 ay = m.TransformVector({0, 1, 0});
+    Vec3 normal = Cross(ax, ay);  // the face's front normal points towards the camera (-Z)
+    if (normal.z >= -1e-6f) return false;
+    // Solve origin + u*ax + v*ay = (p.x, p.y, z) for u, v in the XY projection.
+    float det = ax.x * ay.y - ax.y * ay.x;
+    if (std::fabs(det) < 1e-9f) return false;
+    float dx = p.x - origin.x, dy = p.y - origin.y;
+    float u = (dx * ay.y - dy * ay.x) / det;
+    float v = (ax.x * dy - ax.y * dx) / det;
+    if (std::fabs(u) > size.x * 0.5f || std::fabs(v) > size.y * 0.5f) return false;
+    if (depth) *depth = origin.z + u * ax.z + v * ay.z;
+    return true;
+}
+
+namespace Physics2D {
+
+std::vector<BoxCollider2D*> OverlapPointAll(Vec2 point) {
+    std::vector<std::pair<float, BoxCollider2D*>> hits;
+    World* w = World::Current();
+    if (!w) return {};
+    for (BoxCollider2D* c : w->Service<ColliderSet>().all) {
+        float depth;
+        if (c->Hit(point, &depth)) hits.push_back({depth, c});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<BoxCollider2D*> out;
+    for (auto& h : hits) out.push_back(h.second);
+    return out;
+}
+
+BoxCollider2D* OverlapPoint(Vec2 point) {
+    auto all = OverlapPointAll(point);
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace Physics2D
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// Turns a draw list into the vertex and index streams a GPU draws and the batches over them: runs of
+// consecutive items (in drawing order) with the same texture, material, overrides and scissor.
+// Shared by every renderer backend, so that the null renderer reports the same batches as GLES2.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+
+namespace eng {
+
+struct Batch {
+    const Texture* texture;
+    const Material* material;
+    std::span<const PropertyValue> properties;  // the overrides every item of the batch shares
+    const ScissorRect* scissor;
+    uint32_t baseVertex;  // 16-bit indices count from here (GLES2 has no wider ones by default)
+    uint32_t firstIndex, indexCount;
+};
+
+class Batcher {
+public:
+    void Build(const DrawList& list);
+
+    std::span<const DrawVertex> vertices() const { return vertices_; }
+    std::span<const uint16_t> indices() const { return indices_; }
+    std::span<const Batch> batches() const { return batches_; }
+    size_t triangleCount() const { return indices_.size() / 3; }
+
+private:
+    std::vector<DrawVertex> vertices_;
+    std::vector<uint16_t> indices_;
+    std::vector<Batch> batches_;
+};
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#pragma once
+// A renderer that draws nothing but batches like a real one, for headless runs and tests.
+#include "engine/render/batcher.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class NullRenderer final : public Renderer {
+public:
+    const char* name() const override { return "null"; }
+    void Render(const DrawList& list, const RenderParams& params) override;
+    RenderStats lastStats() const override { return stats_; }
+    bool ReadPixels(Image&) override { return false; }
+    const Batcher& batcher() const { return batcher_; }
+
+private:
+    Batcher batcher_;
+    RenderStats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+// The component on every reel tile: which symbol it shows, where it sits on its reel, and the
+// effects that mark a winning symbol (jump, zoom, light, particles).
+#include <functional>
+#include <memory>
+
+#include "engine/content/content_loader.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite.h"
+#include "game/core/slot_icon.h"
+
+namespace eng {
+class SpriteRenderer;
+}
+
+namespace Sorvo {
+
+class TweenSeq;
+
+class SlotSymbol : public eng::Component {
+public:
+    int iconID = 0;
+    eng::Ref<eng::GameObject> particles;
+    std::shared_ptr<eng::Sprite> winLightSprite;
+    eng::Ref<eng::GameObject> winLightGO;
+    eng::Ref<eng::SpriteRenderer> sR;
+    std::shared_ptr<TweenSeq> blinkTS;
+    eng::Vec3 localScale{1, 1, 1};
+    std::shared_ptr<TweenSeq> lightTS;
+
+    template <class F>
+    void Fields(F& f) {
+        f("iconID", iconID);
+        f("position", position);
+    }
+
+    int Position() const { return position; }
+    void SetPosition(int p) { position = p; }
+
+    void SetIcon(const SlotIcon& icon, int iconID);
+    void ShowParticles(bool activity, const std::shared_ptr<eng::Prefab>& particlesTemplate);
+    void WinJump(std::function<void()> completeCallBack, const eng::Transform* firstPos, const eng::Transform* secPos,
+                 int addOrder, float delay);
+    void WinZoom(std::function<void()> completeCallBack, float delay, int count);
+    void WinLight(std::function<void()> completeCallBack, float delay, int count);
+    void WinZoomCancel();
+    void WinLightCancel();
+    eng::GameObject* CreateJumpClone(int addOrder);
+
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    int position = 0;
+};
+
+}  // namespace Sorvo

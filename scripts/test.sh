@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds and runs every test. Usage: scripts/test.sh [default|debug|asan]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
+bash scripts/setup.sh
+extra=()
+# CI treats warnings as errors.
+if [ "${CI:-}" = "true" ]; then extra+=(-DSORVO_WERROR=ON); fi
+cmake --preset "$preset" "${extra[@]}" >/dev/null
+cmake --build --preset "$preset"
+ctest --preset "$preset"
