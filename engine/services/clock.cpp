@@ -8,7 +8,9 @@ namespace {
 
 constexpr int64_t kMillisecondsPerDay = 86400000;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Days since 0001-01-01 of a proleptic Gregorian date, counted in 400-year eras that start on
 // March 1st so that the leap day falls at the end of each year.
@@ -31,7 +33,8 @@ void CivilFromDays(int64_t days, int* year, int* month, int* day) {
     const int64_t day_of_era = days - era * 146097;
     const int64_t year_of_era =
         (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const int64_t day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
     const int64_t shifted_month = (5 * day_of_year + 2) / 153;  // 0 = March
     *day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
     *month = static_cast<int>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
@@ -39,14 +42,19 @@ void CivilFromDays(int64_t days, int* year, int* month, int* day) {
 }
 
 class SystemClock : public WallClock {
-public:
+  public:
     DateTime Now() const override {
         const int64_t unix_ms = UnixMilliseconds();
         const std::time_t seconds = static_cast<std::time_t>(FloorDiv(unix_ms, 1000));
         std::tm local{};
         localtime_r(&seconds, &local);
-        DateTime result{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                        local.tm_min,         local.tm_sec,     0};
+        DateTime result{local.tm_year + 1900,
+                        local.tm_mon + 1,
+                        local.tm_mday,
+                        local.tm_hour,
+                        local.tm_min,
+                        local.tm_sec,
+                        0};
         if (result.second > 59) result.second = 59;  // a leap second reads as the one before it
         result.millisecond = static_cast<int>(unix_ms - FloorDiv(unix_ms, 1000) * 1000);
         return result;
@@ -56,7 +64,7 @@ public:
         return DateTime::FromMilliseconds(kUnixEpochMilliseconds + UnixMilliseconds());
     }
 
-private:
+  private:
     static int64_t UnixMilliseconds() {
         using namespace std::chrono;
         return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -109,8 +117,12 @@ DateTime FixedClock::UtcNow() const {
     return local_.AddMilliseconds(-int64_t{utc_offset_minutes_} * 60000);
 }
 
-WallClock& Clock() { return *g_clock; }
+WallClock& Clock() {
+    return *g_clock;
+}
 
-void SetClock(WallClock* clock) { g_clock = clock ? clock : &g_system_clock; }
+void SetClock(WallClock* clock) {
+    g_clock = clock ? clock : &g_system_clock;
+}
 
 }  // namespace eng

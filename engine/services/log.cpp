@@ -9,7 +9,7 @@ namespace eng {
 namespace {
 
 class StderrSink : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view line) override {
         std::string text;
         if (level == LogLevel::Warning) text = "warning: ";
@@ -74,9 +74,15 @@ std::string Format(T value, int max_digits, int fixed_digits) {
 
 }  // namespace
 
-void Log(std::string_view line) { g_sink->Write(LogLevel::Info, line); }
-void LogWarning(std::string_view line) { g_sink->Write(LogLevel::Warning, line); }
-void LogError(std::string_view line) { g_sink->Write(LogLevel::Error, line); }
+void Log(std::string_view line) {
+    g_sink->Write(LogLevel::Info, line);
+}
+void LogWarning(std::string_view line) {
+    g_sink->Write(LogLevel::Warning, line);
+}
+void LogError(std::string_view line) {
+    g_sink->Write(LogLevel::Error, line);
+}
 
 LogSink* SetLogSink(LogSink* sink) {
     LogSink* previous = g_sink;
@@ -86,7 +92,9 @@ LogSink* SetLogSink(LogSink* sink) {
 
 LogCapture::LogCapture() : previous_(SetLogSink(this)) {}
 
-LogCapture::~LogCapture() { SetLogSink(previous_); }
+LogCapture::~LogCapture() {
+    SetLogSink(previous_);
+}
 
 void LogCapture::Write(LogLevel level, std::string_view line) {
     lines_.emplace_back(line);
@@ -94,8 +102,9 @@ void LogCapture::Write(LogLevel level, std::string_view line) {
 }
 
 bool LogCapture::Contains(std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
 }
 
 void LogCapture::Clear() {
@@ -103,7 +112,11 @@ void LogCapture::Clear() {
     levels_.clear();
 }
 
-std::string FormatFloat(float value) { return Format(value, 9, 7); }
-std::string FormatDouble(double value) { return Format(value, 17, 15); }
+std::string FormatFloat(float value) {
+    return Format(value, 9, 7);
+}
+std::string FormatDouble(double value) {
+    return Format(value, 17, 15);
+}
 
 }  // namespace eng

@@ -10,7 +10,7 @@ namespace eng {
 enum class LogLevel { Info, Warning, Error };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view line) = 0;
 };
@@ -19,14 +19,14 @@ void Log(std::string_view line);
 void LogWarning(std::string_view line);
 void LogError(std::string_view line);
 
-// Installs a sink and returns the previous one; nullptr restores the default, which writes each line
-// to standard error ("warning: " and "error: " prefixed).
+// Installs a sink and returns the previous one; nullptr restores the default, which writes each
+// line to standard error ("warning: " and "error: " prefixed).
 LogSink* SetLogSink(LogSink* sink);
 
 // Collects every line while it lives (nothing reaches standard error); restores the previous sink
 // when destroyed, so captures nest.
 class LogCapture : public LogSink {
-public:
+  public:
     LogCapture();
     ~LogCapture() override;
     LogCapture(const LogCapture&) = delete;
@@ -40,7 +40,7 @@ public:
     bool Contains(std::string_view text) const;
     void Clear();
 
-private:
+  private:
     LogSink* previous_;
     std::vector<std::string> lines_;
     std::vector<LogLevel> levels_;
@@ -48,7 +48,8 @@ private:
 
 // Shortest text that reads back to the same value: "0.5", "2", "7.5", "-0.001"; scientific form
 // ("1E+07", "1.5E-05") only for large or tiny magnitudes; "NaN", "Infinity", "-Infinity".
-// Locale-independent (always '.'), since std::format is not available on every toolchain we build with.
+// Locale-independent (always '.'), since std::format is not available on every toolchain we build
+// with.
 std::string FormatFloat(float value);
 std::string FormatDouble(double value);
 

@@ -62,11 +62,17 @@ float Range(float a, float b) {
     return std::clamp(value, std::min(a, b), std::max(a, b));
 }
 
-void Seed(uint64_t seed) { g_builtin.Seed(seed); }
+void Seed(uint64_t seed) {
+    g_builtin.Seed(seed);
+}
 
-void SetSource(RandomSource* source) { g_source = source ? source : &g_builtin; }
+void SetSource(RandomSource* source) {
+    g_source = source ? source : &g_builtin;
+}
 
-RandomSource& Source() { return *g_source; }
+RandomSource& Source() {
+    return *g_source;
+}
 
 }  // namespace Random
 }  // namespace eng

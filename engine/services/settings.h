@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 namespace eng {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     virtual bool HasKey(const std::string& key) const = 0;
@@ -27,14 +27,14 @@ public:
     virtual void DeleteAll() = 0;
 };
 
-// The service every component uses. Defaults to a built-in MemorySettings until the app installs the
-// persistent store; `store` is not owned, nullptr restores the built-in one.
+// The service every component uses. Defaults to a built-in MemorySettings until the app installs
+// the persistent store; `store` is not owned, nullptr restores the built-in one.
 SettingsStore& Settings();
 void SetSettings(SettingsStore* store);
 
 // Kept in memory only: for unit tests and as the fallback when no persistent store can be opened.
 class MemorySettings : public SettingsStore {
-public:
+  public:
     bool HasKey(const std::string& key) const override;
     int GetInt(const std::string& key, int def) const override;
     float GetFloat(const std::string& key, float def) const override;
@@ -45,18 +45,18 @@ public:
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
 
-private:
+  private:
     std::map<std::string, std::variant<int, float, std::string>> values_;
 };
 
 // A SQLite file. Every set is one committed transaction (rollback journal, synchronous=FULL), so it
 // is on disk when the call returns and a crash leaves either the old or the new value.
 class SqliteSettings : public SettingsStore {
-public:
+  public:
     // Opens or creates the store at `path` (creating its folder); *report is empty when it opened
     // cleanly. A store whose contents are unusable (not a SQLite file, failing its integrity check,
-    // another schema) is reported through LogError and *report, renamed to "<path>.corrupt-<n>" with
-    // the first unused n, and replaced by a fresh store. A store that cannot be reached (no
+    // another schema) is reported through LogError and *report, renamed to "<path>.corrupt-<n>"
+    // with the first unused n, and replaced by a fresh store. A store that cannot be reached (no
     // permission, read-only, locked) is reported and left alone, and Open returns nullptr; the
     // caller then keeps settings in memory for the session.
     static std::unique_ptr<SqliteSettings> Open(const std::string& path, std::string* report);
@@ -76,7 +76,7 @@ public:
 
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     SqliteSettings(std::string path, sqlite3* db);
     bool Prepare(std::string* error);
     // Runs `statement` (parameters bound) to completion; logs a failure naming the file and key.

@@ -16,13 +16,21 @@ T Get(const Map& values, const std::string& key, const T& def) {
 
 }  // namespace
 
-SettingsStore& Settings() { return *g_store; }
+SettingsStore& Settings() {
+    return *g_store;
+}
 
-void SetSettings(SettingsStore* store) { g_store = store ? store : &g_builtin; }
+void SetSettings(SettingsStore* store) {
+    g_store = store ? store : &g_builtin;
+}
 
-bool MemorySettings::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool MemorySettings::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
-int MemorySettings::GetInt(const std::string& key, int def) const { return Get(values_, key, def); }
+int MemorySettings::GetInt(const std::string& key, int def) const {
+    return Get(values_, key, def);
+}
 
 float MemorySettings::GetFloat(const std::string& key, float def) const {
     return Get(values_, key, def);
@@ -32,16 +40,24 @@ std::string MemorySettings::GetString(const std::string& key, const std::string&
     return Get(values_, key, def);
 }
 
-void MemorySettings::SetInt(const std::string& key, int value) { values_[key] = value; }
+void MemorySettings::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+}
 
-void MemorySettings::SetFloat(const std::string& key, float value) { values_[key] = value; }
+void MemorySettings::SetFloat(const std::string& key, float value) {
+    values_[key] = value;
+}
 
 void MemorySettings::SetString(const std::string& key, const std::string& value) {
     values_[key] = value;
 }
 
-void MemorySettings::DeleteKey(const std::string& key) { values_.erase(key); }
+void MemorySettings::DeleteKey(const std::string& key) {
+    values_.erase(key);
+}
 
-void MemorySettings::DeleteAll() { values_.clear(); }
+void MemorySettings::DeleteAll() {
+    values_.clear();
+}
 
 }  // namespace eng

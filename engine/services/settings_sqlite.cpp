@@ -33,7 +33,8 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version = 1;";
 
 constexpr const char* kSelect = "SELECT type, value FROM settings WHERE key = ?1";
-constexpr const char* kUpsert = "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kUpsert =
+    "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
 
@@ -47,7 +48,8 @@ struct StatementReset {
 };
 
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
 }
 
 // Why a store cannot be used. `damaged` tells a fault of the contents (set the file aside) from one
@@ -61,9 +63,11 @@ struct Problem {
 bool Query(sqlite3* db, const char* sql, std::vector<std::string>* rows, Problem* problem) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        rows->emplace_back(text ? text : "");
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            rows->emplace_back(text ? text : "");
+        }
     }
     if (rc != SQLITE_DONE) {
         const int code = rc & 0xff;
@@ -79,7 +83,19 @@ bool Query(sqlite3* db, const char* sql, std::vector<std::string>* rows, Problem
     return rc == SQLITE_DONE;
 }
 
-std::string Join(const std::vector<std::string>& items, size_t limit) {
+// The first `limit` findings of a check, on one line (integrity_check reports one per line).
+std::string Summary(const std::vector<std::string>& rows, size_t limit) {
+    std::vector<std::string> items;
+    for (const std::string& row : rows) {
+        size_t start = 0;
+        while (start <= row.size()) {
+            size_t end = row.find('\n', start);
+            if (end == std::string::npos) end = row.size();
+            const std::string item = row.substr(start, end - start);
+            if (!item.empty() && item.rfind("***", 0) != 0) items.push_back(item);
+            start = end + 1;
+        }
+    }
     std::string out;
     for (size_t i = 0; i < items.size() && i < limit; ++i) out += (i ? "; " : "") + items[i];
     if (items.size() > limit) out += "; ...";
@@ -91,7 +107,7 @@ bool Validate(sqlite3* db, Problem* problem) {
     std::vector<std::string> rows;
     if (!Query(db, "PRAGMA integrity_check", &rows, problem)) return false;
     if (rows.size() != 1 || rows[0] != "ok") {
-        *problem = {"integrity check failed: " + Join(rows, 3), true};
+        *problem = {"damaged (integrity check: " + Summary(rows, 3) + ")", true};
         return false;
     }
     rows.clear();
@@ -103,7 +119,8 @@ bool Validate(sqlite3* db, Problem* problem) {
     }
     if (rows.empty()) {
         if (sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            *problem = {std::string("cannot create the settings table (") + sqlite3_errmsg(db) + ")"};
+            *problem = {std::string("cannot create the settings table (") + sqlite3_errmsg(db) +
+                        ")"};
             return false;
         }
         return true;
@@ -114,7 +131,7 @@ bool Validate(sqlite3* db, Problem* problem) {
         columns != std::vector<std::string>{"key", "type", "value"} ||
         !Query(db, "PRAGMA user_version", &version, problem) ||
         version != std::vector<std::string>{std::to_string(kSchemaVersion)}) {
-        *problem = {"not a settings store (it holds: " + Join(rows, 5) + ")", true};
+        *problem = {"not a settings store (it holds: " + Summary(rows, 5) + ")", true};
         return false;
     }
     return true;
@@ -125,7 +142,8 @@ sqlite3* TryOpen(const std::string& path, Problem* problem) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
-        *problem = {std::string("cannot open (") + (db ? sqlite3_errmsg(db) : "out of memory") + ")"};
+        *problem = {std::string("cannot open (") + (db ? sqlite3_errmsg(db) : "out of memory") +
+                    ")"};
         sqlite3_close(db);
         return nullptr;
     }
@@ -194,13 +212,17 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, st
     const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);
-    if (ec) return fail(where + "cannot create the folder " + folder.string() + " (" + ec.message() + ")");
+    if (ec) {
+        return fail(where + "cannot create the folder " + folder.string() + " (" + ec.message() +
+                    ")");
+    }
 
     Problem problem;
     sqlite3* db = TryOpen(path, &problem);
     if (!db) {
         if (!problem.damaged) {
-            return fail(where + problem.text + (Exists(path) ? "; the file was left as it is" : ""));
+            return fail(where + problem.text +
+                        (Exists(path) ? "; the file was left as it is" : ""));
         }
         std::string move_error;
         const std::string aside = MoveAside(path, &move_error);
@@ -264,7 +286,8 @@ int SqliteSettings::GetInt(const std::string& key, int def) const {
     sqlite3_stmt* row = Find(key, "int");
     if (!row || sqlite3_column_type(row, 1) != SQLITE_INTEGER) return def;
     const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return def;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return def;
     return static_cast<int>(value);
 }
 
@@ -322,7 +345,9 @@ void SqliteSettings::DeleteKey(const std::string& key) {
     Write(delete_, key);
 }
 
-void SqliteSettings::DeleteAll() { Write(delete_all_, "*"); }
+void SqliteSettings::DeleteAll() {
+    Write(delete_all_, "*");
+}
 
 std::string PlayerDataDir() {
     fs::path base;
@@ -340,7 +365,9 @@ std::string PlayerDataDir() {
     const fs::path dir = base / "sorvo";
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) LogError("cannot create the player data folder " + dir.string() + " (" + ec.message() + ")");
+    if (ec)
+        LogError("cannot create the player data folder " + dir.string() + " (" + ec.message() +
+                 ")");
     return dir.string();
 }
 

@@ -69,8 +69,11 @@ TEST(DateTimeTest, LeapYearsFollowTheGregorianRules) {
 
 TEST(DateTimeTest, OutOfRangeFieldsCarryOver) {
     EXPECT_EQ((DateTime{2023, 12, 31, 23, 59, 59, 999}).AddMilliseconds(1), (DateTime{2024, 1, 1}));
-    EXPECT_EQ((DateTime{2024, 1, 1}).AddMilliseconds(-1), (DateTime{2023, 12, 31, 23, 59, 59, 999}));
-    const auto normalised = [](DateTime t) { return DateTime::FromMilliseconds(t.ToMilliseconds()); };
+    EXPECT_EQ((DateTime{2024, 1, 1}).AddMilliseconds(-1),
+              (DateTime{2023, 12, 31, 23, 59, 59, 999}));
+    const auto normalised = [](DateTime t) {
+        return DateTime::FromMilliseconds(t.ToMilliseconds());
+    };
     EXPECT_EQ(normalised({2024, 1, 32}), (DateTime{2024, 2, 1}));
     EXPECT_EQ(normalised({2024, 13, 1}), (DateTime{2025, 1, 1}));
     EXPECT_EQ(normalised({2024, 0, 1}), (DateTime{2023, 12, 1}));

@@ -10,17 +10,17 @@ namespace {
 
 // Plays back a fixed list of raw values, so the mapping from raw bits to results can be checked.
 class ScriptedSource : public RandomSource {
-public:
+  public:
     explicit ScriptedSource(std::vector<uint32_t> values) : values_(std::move(values)) {}
     uint32_t NextU32() override { return values_[next_++ % values_.size()]; }
 
-private:
+  private:
     std::vector<uint32_t> values_;
     size_t next_ = 0;
 };
 
 class RandomTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Random::Seed(12345); }
     void TearDown() override {
         Random::SetSource(nullptr);
@@ -40,8 +40,8 @@ TEST_F(RandomTest, IntRangeStaysInBoundsAndReturnsAWhenEmpty) {
     struct Case {
         int a, b;
     };
-    for (Case c : {Case{0, 1}, Case{-3, 3}, Case{10, 13}, Case{INT_MIN, INT_MAX}, Case{INT_MAX - 1, INT_MAX},
-                   Case{INT_MIN, INT_MIN + 1}}) {
+    for (Case c : {Case{0, 1}, Case{-3, 3}, Case{10, 13}, Case{INT_MIN, INT_MAX},
+                   Case{INT_MAX - 1, INT_MAX}, Case{INT_MIN, INT_MIN + 1}}) {
         for (int i = 0; i < 2000; ++i) {
             const int value = Random::Range(c.a, c.b);
             ASSERT_GE(value, c.a);
@@ -64,7 +64,7 @@ TEST_F(RandomTest, IntRangeHasNoModuloBias) {
     // A span of 3 * 2^30: reducing 32 random bits modulo the span would land in the first third
     // half of the time instead of a third.
     const int a = INT_MIN;
-    const int b = INT_MIN + 3 * (1 << 30);
+    const int b = static_cast<int>(int64_t{INT_MIN} + 3 * (int64_t{1} << 30));
     const int first_third_end = INT_MIN + (1 << 30);
     int in_first_third = 0;
     const int draws = 100000;
@@ -119,11 +119,13 @@ TEST_F(RandomTest, SeedMakesRunsRepeatable) {
 }
 
 TEST_F(RandomTest, SetSourceReplacesAndNullRestoresTheBuiltInGenerator) {
-    ScriptedSource scripted({0u, 0x80000000u});
+    // Raw values scale onto the range: the bottom, the middle and the top of 32 bits.
+    ScriptedSource scripted({1u, 0x80000001u, 0xffffffffu});
     Random::SetSource(&scripted);
     EXPECT_EQ(&Random::Source(), &scripted);
     EXPECT_EQ(Random::Range(0, 10), 0);
     EXPECT_EQ(Random::Range(0, 10), 5);
+    EXPECT_EQ(Random::Range(0, 10), 9);
 
     Random::SetSource(nullptr);
     Random::Seed(5);

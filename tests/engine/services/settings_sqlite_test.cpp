@@ -42,7 +42,7 @@ std::string Garbage(uint64_t seed, size_t size) {
 }
 
 class SqliteSettingsTest : public testing::Test {
-protected:
+  protected:
     std::unique_ptr<SqliteSettings> Open(std::string* report = nullptr) {
         std::string ignored;
         return SqliteSettings::Open(path_, report ? report : &ignored);
@@ -148,9 +148,9 @@ struct Corruption {
 void MakeAnotherSchema(const std::string& path) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE scores (id INTEGER, name TEXT);", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TABLE scores (id INTEGER, name TEXT);", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -159,11 +159,12 @@ void MakeDamagedPages(const std::string& path) {
         std::string report;
         auto store = SqliteSettings::Open(path, &report);
         ASSERT_NE(store, nullptr);
-        for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), Garbage(i, 300));
+        for (int i = 0; i < 20; ++i) store->SetString("key" + std::to_string(i), Garbage(i, 3000));
     }
     std::string bytes = ReadBytes(path);
     ASSERT_GT(bytes.size(), 8 * 4096u);
-    // Leave the header page alone, so the file still reads as SQLite, and scribble over b-tree pages.
+    // Leave the header page alone, so the file still reads as SQLite, and scribble over b-tree
+    // pages.
     for (size_t i = 4096 + 20; i < 6 * 4096; i += 7) bytes[i] = static_cast<char>(0xA5);
     WriteBytes(path, bytes);
 }
@@ -173,7 +174,7 @@ TEST_F(SqliteSettingsTest, UnusableStoreIsReportedMovedAsideAndReplaced) {
         {"garbage bytes", [](const std::string& p) { WriteBytes(p, Garbage(1, 5000)); },
          "not a SQLite database"},
         {"another schema", MakeAnotherSchema, "not a settings store (it holds: table scores)"},
-        {"damaged pages", MakeDamagedPages, "damaged"},
+        {"damaged pages", MakeDamagedPages, "damaged ("},
     };
     for (const Corruption& corruption : corruptions) {
         SCOPED_TRACE(corruption.name);
@@ -188,7 +189,8 @@ TEST_F(SqliteSettingsTest, UnusableStoreIsReportedMovedAsideAndReplaced) {
         ASSERT_NE(store, nullptr);
         EXPECT_NE(report.find("settings store " + path + ": "), std::string::npos) << report;
         EXPECT_NE(report.find(corruption.reason), std::string::npos) << report;
-        EXPECT_NE(report.find("moved aside to " + path + ".corrupt-1"), std::string::npos) << report;
+        EXPECT_NE(report.find("moved aside to " + path + ".corrupt-1"), std::string::npos)
+            << report;
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0], report);
         EXPECT_EQ(log.Levels()[0], LogLevel::Error);
@@ -230,7 +232,8 @@ TEST_F(SqliteSettingsTest, UnreachableStoreIsReportedAndLeftAlone) {
     // A folder where the file should be: it cannot be opened, and it is not ours to move.
     fs::create_directory(path_);
     EXPECT_EQ(Open(&report), nullptr);
-    EXPECT_NE(report.find("settings store " + path_ + ": cannot open"), std::string::npos) << report;
+    EXPECT_NE(report.find("settings store " + path_ + ": cannot open"), std::string::npos)
+        << report;
     EXPECT_TRUE(fs::is_directory(path_));
     EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
     EXPECT_EQ(log.Lines().size(), 2u);
@@ -269,14 +272,14 @@ TEST_F(SqliteSettingsTest, NaNIsRefusedAndTheStoredValueKept) {
 
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         value ? setenv(name, value, 1) : unsetenv(name);
     }
     ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };

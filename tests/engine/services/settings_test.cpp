@@ -43,7 +43,7 @@ struct SqliteBackend {
 
 template <class Backend>
 class SettingsContractTest : public testing::Test {
-protected:
+  protected:
     // Reopens the store (a real reopen for files): what was set must still be there.
     SettingsStore& Reopened() {
         store_ = Backend::Reopen(std::move(store_), dir_);
@@ -62,28 +62,29 @@ TYPED_TEST(SettingsContractTest, TypedValuesRoundTrip) {
     SettingsStore& s = this->Store();
     const std::pair<std::string, int> ints[] = {
         {"sv_slot_coins", 2500}, {"zero", 0}, {"negative", -1}, {"max", INT_MAX}, {"min", INT_MIN}};
-    const std::pair<std::string, float> floats[] = {{"sv_slot_level_progress", 7.5f},
-                                                    {"sv_volume", 0.3f},
-                                                    {"tiny", 1e-38f},
-                                                    {"huge", -FLT_MAX},
-                                                    {"inf", std::numeric_limits<float>::infinity()}};
-    const std::pair<std::string, std::string> strings[] = {
-        {"dealTimer_initTime", "10800"},
-        {"empty", ""},
-        {"unicode", "Grüße, 世界"},
-        {"nul", std::string("a\0b", 3)},
-        {"long", std::string(100000, 'x')}};
+    const std::pair<std::string, float> floats[] = {
+        {"sv_slot_level_progress", 7.5f},
+        {"sv_volume", 0.3f},
+        {"tiny", 1e-38f},
+        {"huge", -FLT_MAX},
+        {"inf", std::numeric_limits<float>::infinity()}};
+    const std::pair<std::string, std::string> strings[] = {{"dealTimer_initTime", "10800"},
+                                                           {"empty", ""},
+                                                           {"unicode", "Grüße, 世界"},
+                                                           {"nul", std::string("a\0b", 3)},
+                                                           {"long", std::string(100000, 'x')}};
     for (const auto& [key, value] : ints) s.SetInt(key, value);
     for (const auto& [key, value] : floats) s.SetFloat(key, value);
     for (const auto& [key, value] : strings) s.SetString(key, value);
 
-    for (SettingsStore* store : {&s, &this->Reopened()}) {
+    for (bool reopen : {false, true}) {
+        SettingsStore& store = reopen ? this->Reopened() : s;
         for (const auto& [key, value] : ints) {
-            EXPECT_TRUE(store->HasKey(key)) << key;
-            EXPECT_EQ(store->GetInt(key, 42), value) << key;
+            EXPECT_TRUE(store.HasKey(key)) << key;
+            EXPECT_EQ(store.GetInt(key, 42), value) << key;
         }
-        for (const auto& [key, value] : floats) EXPECT_EQ(store->GetFloat(key, 42), value) << key;
-        for (const auto& [key, value] : strings) EXPECT_EQ(store->GetString(key, "?"), value) << key;
+        for (const auto& [key, value] : floats) EXPECT_EQ(store.GetFloat(key, 42), value) << key;
+        for (const auto& [key, value] : strings) EXPECT_EQ(store.GetString(key, "?"), value) << key;
     }
 }
 
@@ -138,18 +139,9 @@ TYPED_TEST(SettingsContractTest, OverwriteDeleteAndDeleteAll) {
 
 TYPED_TEST(SettingsContractTest, KeysAreOnlyData) {
     // Keys that would change the meaning of SQL pasted into a statement, or match as patterns.
-    const std::string keys[] = {"'; DROP TABLE settings; --",
-                                "\"",
-                                "a'b",
-                                "x' OR '1'='1",
-                                "?1",
-                                "%",
-                                "_",
-                                "a%",
-                                "ab",
-                                "",
-                                std::string("k\0ey", 4),
-                                "k"};
+    const std::string keys[] = {
+        "'; DROP TABLE settings; --", "\"", "a'b", "x' OR '1'='1", "?1", "%", "_", "a%", "ab", "",
+        std::string("k\0ey", 4),      "k"};
     SettingsStore& s = this->Store();
     for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) s.SetInt(keys[i], i);
     s.DeleteKey("%");
