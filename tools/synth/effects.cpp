@@ -54,7 +54,8 @@ Sound Click() {
     OnePoleLowpass soften(7000.0);
     Phasor tone;
     Mono click = Render(0.04, [&](double t) {
-        const double tick = ExpDecay(t, 0.006) * Sine(tone.Advance(ExpSweep(t / 0.01, 1400.0, 1100.0)));
+        const double tick =
+            ExpDecay(t, 0.006) * Sine(tone.Advance(ExpSweep(t / 0.01, 1400.0, 1100.0)));
         const double body = 0.5 * ExpDecay(t, 0.010) * Sine(520.0 * t);
         const double grit = 0.4 * ExpDecay(t, 0.0015) * snap.Process(noise.Next()).band;
         return soften.Process(static_cast<float>(SmoothRise(t, 0.0003) * (tick + body + grit)));
@@ -77,15 +78,17 @@ Sound PopUp() {
 
 Sound Check() {
     const auto tick = [](double hz, float velocity) {
-        return Render(0.06, [=](double t) {
+        Mono note = Render(0.07, [=](double t) {
             return static_cast<float>(velocity * SmoothRise(t, 0.0004) *
                                       (ExpDecay(t, 0.018) * Sine(hz * t) +
                                        0.25 * ExpDecay(t, 0.005) * Sine(4.0 * hz * t)));
         });
+        FadeEdges(note, 0.0, 0.02);
+        return note;
     };
     Mono check(SecondsToFrames(0.08));
-    MixAt(check, tick(MidiToHz(91), 1.0f), 0, 1.0f);                         // G6
-    MixAt(check, tick(MidiToHz(96), 0.7f), SecondsToFrames(0.028), 1.0f);   // C7
+    MixAt(check, tick(MidiToHz(91), 1.0f), 0, 1.0f);                       // G6
+    MixAt(check, tick(MidiToHz(96), 0.7f), SecondsToFrames(0.028), 1.0f);  // C7
     return OneShot(std::move(check), 0.01);
 }
 
@@ -161,10 +164,9 @@ Sound LevelUp() {
                                                {kChordAt, 96, 0.5, 0.45f}}};
     Mono fanfare(SecondsToFrames(1.2));
     for (std::size_t i = 0; i < kArpeggio.size(); ++i) {
-        const Strike step{kStep * i, static_cast<double>(kArpeggio[i]), 0.07, 0.6f};
-        Play(fanfare, std::span(&step, 1), SquareLead, 1.0f);
-        MixAt(fanfare, Bell({MidiToHz(step.midi + 12), 0.12, 0.25f}), SecondsToFrames(step.at),
-              1.0f);
+        const std::size_t at = SecondsToFrames(kStep * static_cast<double>(i));
+        MixAt(fanfare, SquareLead({MidiToHz(kArpeggio[i]), 0.07, 0.6f}), at, 1.0f);
+        MixAt(fanfare, Bell({MidiToHz(kArpeggio[i] + 12), 0.12, 0.18f}), at, 1.0f);  // sparkle
     }
     Play(fanfare, kChord, SquareLead, 0.8f);
     // A shimmer of the chord's top notes, falling away.
@@ -193,7 +195,8 @@ Sound ReelRotation() {
         const bool accent = i % 3 == 0;
         const float velocity = (accent ? 1.0f : 0.6f) * (1.0f + 0.08f * noise.Next());
         const auto jitter = static_cast<long>(std::lround(25.0 * noise.Next()));
-        const auto at = static_cast<std::size_t>(static_cast<long>(kLoopFrames + i * kTickFrames) + jitter);
+        const auto at =
+            static_cast<std::size_t>(static_cast<long>(kLoopFrames + i * kTickFrames) + jitter);
         MixLooped(loop, ReelTick(noise, accent ? 0.85f : 1.0f, velocity), at, 1.0f);
     }
 
@@ -206,10 +209,12 @@ Sound ReelRotation() {
         const double t = FrameToSeconds(i);
         const double flutter = 0.7 + 0.3 * Sine(kTickHz * t);  // the drum's pulse
         const double hum = 0.05 * Sine(90.0 * t) + 0.025 * Sine(180.0 * t) + 0.01 * Sine(440.0 * t);
-        loop[i] += static_cast<float>(0.5 * flutter * whirr[i] + hum);
+        loop[i] += static_cast<float>(1.2 * flutter * whirr[i] + hum);
     }
+    // Rounds off the ticks' top and removes any offset, again as a loop to keep the seam smooth.
+    OnePoleLowpass soften(7000.0);
     DcBlocker dc;
-    ProcessAsLoop(std::span(loop), [&](float x) { return dc.Process(x); });
+    ProcessAsLoop(std::span(loop), [&](float x) { return dc.Process(soften.Process(x)); });
     NormalisePeak(loop, kEffectPeakDbfs);
     return {"", 1, true, std::move(loop)};
 }
@@ -237,12 +242,12 @@ Sound Lose() {
     Mono aww = Render(0.6, [&](double t) {
         // G4 slides to E4; the second note sags a little and wavers as it fades.
         const double vibrato = 0.15 * SmoothRise(t - 0.3, 0.1) * Sine(5.0 * t);
-        const double midi = 67.0 - 3.0 * SmoothRise(t - 0.19, 0.03) -
-                            0.8 * SmoothRise(t - 0.35, 0.25) + vibrato;
+        const double midi =
+            67.0 - 3.0 * SmoothRise(t - 0.19, 0.03) - 0.8 * SmoothRise(t - 0.35, 0.25) + vibrato;
         const double hz = MidiToHz(midi);
         const double phase = voice.Advance(hz);
         double source = 0.0;
-        for (int k = 1; k <= 12 && k * hz < kHighestPartialHz; ++k) source += Sine(k * phase) / k;
+        ForEachHarmonic(phase, 12, [&](int k, double sine) { source += sine / k; });
         // Formants near those of "aw"; the dip between the notes gives the second its onset.
         const auto in = static_cast<float>(source);
         const double vowel = lowFormant.Process(in).band + 0.6 * highFormant.Process(in).band +
@@ -258,8 +263,9 @@ Sound Lamp() {
     Phasor tone;
     Mono blip = Render(0.06, [&](double t) {
         const double phase = tone.Advance(ExpSweep(t / 0.01, 1760.0, 1900.0));
-        return static_cast<float>(AttackDecay(t, 0.002, 0.015) *
-                                  (Sine(phase) + 0.2 * Sine(2.0 * phase) + 0.1 * Sine(3.0 * phase)));
+        return static_cast<float>(
+            AttackDecay(t, 0.002, 0.015) *
+            (Sine(phase) + 0.2 * Sine(2.0 * phase) + 0.1 * Sine(3.0 * phase)));
     });
     return OneShot(std::move(blip), 0.01);
 }

@@ -1,7 +1,11 @@
 #pragma once
-// Amplitude and parameter curves, as pure functions of time in seconds.
+// Amplitude and parameter curves: pure functions of time in seconds, and a running decay for
+// voices that need one every frame.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "tools/synth/sound.h"
 
 namespace synth {
 
@@ -10,11 +14,28 @@ inline float ExpDecay(double t, double tau) {
     return t < 0.0 ? 0.0f : static_cast<float>(std::exp(-t / tau));
 }
 
+// ExpDecay from t = 0 on, by one multiplication a frame, for voices that need it every frame.
+class Decay {
+  public:
+    explicit Decay(double tau) : factor_(std::exp(-1.0 / (tau * kSampleRate))) {}
+
+    // This frame's level, then on to the next frame.
+    double Next() {
+        const double now = level_;
+        level_ *= factor_;
+        return now;
+    }
+
+  private:
+    double factor_;
+    double level_ = 1.0;
+};
+
 // Rises from 0 to 1 over `seconds` along a half cosine, so the slope is zero at both ends.
 inline float SmoothRise(double t, double seconds) {
     if (t <= 0.0) return 0.0f;
     if (t >= seconds) return 1.0f;
-    return static_cast<float>(0.5 - 0.5 * std::cos(3.14159265358979 * t / seconds));
+    return static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * t / seconds));
 }
 
 // A smooth attack of `attack` seconds followed by an exponential decay with time constant `tau`.

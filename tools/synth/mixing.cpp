@@ -46,7 +46,8 @@ void NormalisePeak(std::span<float> samples, double peakDbfs) {
 void FadeEdges(Mono& sound, double fadeInSeconds, double fadeOutSeconds) {
     const std::size_t n = sound.size();
     if (n == 0) return;
-    const std::size_t fadeIn = std::min(n, std::max<std::size_t>(1, SecondsToFrames(fadeInSeconds)));
+    const std::size_t fadeIn =
+        std::min(n, std::max<std::size_t>(1, SecondsToFrames(fadeInSeconds)));
     const std::size_t fadeOut =
         std::min(n, std::max<std::size_t>(1, SecondsToFrames(fadeOutSeconds)));
     // Frame i of a fade of length m gets SmoothRise(i / m): the edge frame itself becomes zero.

@@ -18,7 +18,9 @@ Mono Render(double seconds, SampleAt&& sampleAt) {
     return out;
 }
 
-inline float DbToGain(double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); }
+inline float DbToGain(double db) {
+    return static_cast<float>(std::pow(10.0, db / 20.0));
+}
 
 // Adds `note` × `gain` into `sound` from frame `offset`; whatever runs past the end is dropped.
 void MixAt(Mono& sound, const Mono& note, std::size_t offset, float gain);

@@ -51,7 +51,8 @@ constexpr MelodyNote kBridgeTurn[] = {{0, 1, 81}, {1, 1, 79}, {2, 1, 76},
 constexpr MelodyNote kBridgeRise[] = {{0, 2, 77}, {2, 1, 81}, {3, 1, 84}, {4, 2, 81}, {6, 2, 77}};
 constexpr MelodyNote kBridgeRun[] = {{0, 1, 74}, {1, 1, 76}, {2, 1, 77}, {3, 1, 79},
                                      {4, 1, 83}, {5, 1, 81}, {6, 2, 79}};
-constexpr MelodyNote kPeak[] = {{0, 1, 81}, {1, 1, 84}, {2, 2, 88}, {4, 1, 86}, {5, 1, 84}, {6, 2, 81}};
+constexpr MelodyNote kPeak[] = {{0, 1, 81}, {1, 1, 84}, {2, 2, 88},
+                                {4, 1, 86}, {5, 1, 84}, {6, 2, 81}};
 constexpr MelodyNote kTurnaround[] = {{0, 2, 83}, {2, 1, 79}, {3, 1, 77}, {4, 2, 74}, {6, 2, 77}};
 
 // Rootless voicings around middle C, close to each other so the chords glide.
@@ -98,7 +99,7 @@ constexpr std::array<Hit, 3> kLightComp = {{{0, 2}, {3, 2}, {6, 2}}};
 
 // The dry mix and the signal sent into the room, both loops of the whole tune.
 class Band {
-public:
+  public:
     Band() : dry_(kLoopFrames), send_(kLoopFrames) {}
 
     void Place(const Mono& note, std::size_t at, float gain, float pan, float reverb) {
@@ -120,7 +121,7 @@ public:
         return std::move(dry_);
     }
 
-private:
+  private:
     Stereo dry_, send_;
 };
 
@@ -160,9 +161,9 @@ void PlayMelody(Band& band, int bar) {
 
 void PlayDrums(Band& band, Noise& noise, int bar) {
     const bool phraseEnd = bar % 4 == 3;
-    band.Place(Kick(0.9f), EighthFrame(bar, 0), 0.55f, 0.0f, 0.0f);
-    band.Place(Kick(0.75f), EighthFrame(bar, 4), 0.55f, 0.0f, 0.0f);
-    if (phraseEnd) band.Place(Kick(0.5f), EighthFrame(bar, 7), 0.55f, 0.0f, 0.0f);
+    band.Place(Kick(0.9f), EighthFrame(bar, 0), 0.4f, 0.0f, 0.0f);
+    band.Place(Kick(0.75f), EighthFrame(bar, 4), 0.4f, 0.0f, 0.0f);
+    if (phraseEnd) band.Place(Kick(0.5f), EighthFrame(bar, 7), 0.4f, 0.0f, 0.0f);
 
     // Ride pattern "ding, ding-a, ding, ding-a": the backbeats ring a little longer.
     struct Ride {

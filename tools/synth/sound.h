@@ -33,6 +33,8 @@ inline std::size_t SecondsToFrames(double seconds) {
     return static_cast<std::size_t>(std::lround(seconds * kSampleRate));
 }
 
-inline double FrameToSeconds(std::size_t frame) { return static_cast<double>(frame) / kSampleRate; }
+inline double FrameToSeconds(std::size_t frame) {
+    return static_cast<double>(frame) / kSampleRate;
+}
 
 }  // namespace synth

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
+#include <vector>
 
 #include "tools/synth/envelopes.h"
 #include "tools/synth/filters.h"
@@ -13,13 +13,33 @@
 namespace synth {
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
 // Tails are cut where they are far below audibility; the fade keeps that cut silent.
 Mono Finished(Mono note) {
     FadeEdges(note, 0.0, 0.004);
     return note;
 }
+
+// Partials that each ring down on their own: the body of the struck voices.
+class Ringing {
+  public:
+    void Add(double hz, double amp, double tau) {
+        if (hz < kHighestPartialHz) partials_.push_back({Rotor(hz), Decay(tau), amp});
+    }
+
+    double Next() {
+        double sum = 0.0;
+        for (Partial& p : partials_) sum += p.amp * p.fade.Next() * p.tone.Next();
+        return sum;
+    }
+
+  private:
+    struct Partial {
+        Rotor tone;
+        Decay fade;
+        double amp;
+    };
+    std::vector<Partial> partials_;
+};
 
 }  // namespace
 
@@ -27,46 +47,60 @@ Mono ElectricPiano(const Note& note) {
     // Low notes ring longer, as on the real instrument.
     const double ring = 1.6 * std::pow(220.0 / note.hz, 0.3);
     const Adsr env{0.002, ring, 0.0f, 0.12};
+    Rotor carrier(note.hz);
+    Rotor chorus(note.hz * 1.0021);  // slow beating against the carrier
+    Rotor modulator(note.hz);
+    Rotor tine(14.0 * note.hz);
+    Decay brightness(0.25);
+    Decay tineFade(0.015);
     return Finished(Render(note.gate + 0.7, [&](double t) {
-        const double index = note.velocity * (0.35 + 1.3 * ExpDecay(t, 0.25));
-        const double mod = index * Sine(note.hz * t);
-        const double body = std::sin(kTwoPi * note.hz * t + mod);
-        const double chorus = std::sin(kTwoPi * note.hz * 1.0021 * t + mod);  // slow beating
-        const double tine = 0.15 * ExpDecay(t, 0.015) * Sine(14.0 * note.hz * t);
+        const double index = note.velocity * (0.35 + 1.3 * brightness.Next());
+        const double mod = index * modulator.Next();
+        // sin(carrier + mod), expanded so both carriers share one sine and cosine of mod.
+        const double sinMod = std::sin(mod);
+        const double cosMod = std::cos(mod);
+        const double body = carrier.Sin() * cosMod + carrier.Cos() * sinMod;
+        const double beat = chorus.Sin() * cosMod + chorus.Cos() * sinMod;
+        carrier.Turn();
+        chorus.Turn();
+        const double tineBark = 0.15 * tineFade.Next() * tine.Next();
         return static_cast<float>(note.velocity * AdsrAt(env, t, note.gate) *
-                                  (0.6 * body + 0.3 * chorus + tine));
+                                  (0.6 * body + 0.3 * beat + tineBark));
     }));
 }
 
 Mono Vibraphone(const Note& note) {
-    struct Mode {
-        double ratio, amp, tau;
-    };
-    constexpr std::array<Mode, 3> kModes = {{{1.0, 1.0, 1.8}, {4.0, 0.22, 0.35}, {10.0, 0.05, 0.07}}};
+    Ringing bars;  // modes tuned 1 : 4 : 10, the high ones short
+    bars.Add(note.hz, 1.0, 1.8);
+    bars.Add(4.0 * note.hz, 0.22, 0.35);
+    bars.Add(10.0 * note.hz, 0.05, 0.07);
+    Rotor motor(5.2);
     const double damped = 0.08;  // the damper bar meets the key when the note is let go
     return Finished(Render(note.gate + 0.5, [&](double t) {
-        double sum = 0.0;
-        for (const Mode& m : kModes) {
-            if (m.ratio * note.hz > kHighestPartialHz) continue;
-            sum += m.amp * ExpDecay(t, m.tau) * Sine(m.ratio * note.hz * t);
-        }
-        const double tremolo = 1.0 - 0.22 * (0.5 + 0.5 * Sine(5.2 * t));
+        const double tremolo = 1.0 - 0.22 * (0.5 + 0.5 * motor.Next());
         const double damper = t < note.gate ? 1.0 : ExpDecay(t - note.gate, damped);
-        return static_cast<float>(note.velocity * SmoothRise(t, 0.0015) * tremolo * damper * sum);
+        return static_cast<float>(note.velocity * SmoothRise(t, 0.0015) * tremolo * damper *
+                                  bars.Next());
     }));
 }
 
 Mono Bass(const Note& note) {
     const Adsr env{0.004, 0.4, 0.55f, 0.05};
     constexpr int kHarmonics = 6;
+    std::array<double, kHarmonics + 1> weight{};
+    for (int k = 1; k <= kHarmonics; ++k) weight[k] = 1.0 / std::pow(k, 1.2);
     const float drive = 1.3f;
+    // Each harmonic up dies faster: the pluck is bright, the held note round.
+    Decay fundamentalFade(1.0 / 0.8);
+    Decay steeperEachHarmonic(1.0 / 2.5);
     return Finished(Render(note.gate + 0.3, [&](double t) {
+        const double steeper = steeperEachHarmonic.Next();
+        double fade = fundamentalFade.Next();
         double sum = 0.0;
-        for (int k = 1; k <= kHarmonics; ++k) {
-            // Each harmonic up dies faster: the pluck is bright, the held note round.
-            const double fade = std::exp(-t * (0.8 + 2.5 * (k - 1)));
-            sum += fade / std::pow(k, 1.2) * Sine(k * note.hz * t);
-        }
+        ForEachHarmonic(note.hz * t, kHarmonics, [&](int k, double sine) {
+            sum += fade * weight[k] * sine;
+            fade *= steeper;
+        });
         const double shaped = std::tanh(drive * 0.7 * sum) / std::tanh(drive);
         return static_cast<float>(note.velocity * AdsrAt(env, t, note.gate) * shaped);
     }));
@@ -83,21 +117,30 @@ Mono Brass(const Note& note) {
         // Brightness follows the breath: it opens past the sustain on the attack, then settles.
         const double bright = 1.0 + 5.0 * SmoothRise(t, 0.05) - 1.5 * SmoothRise(t - 0.05, 0.3);
         const double openness = bright * std::min(1.0f, 0.3f + level);
+        const double rolloff = std::exp(-1.0 / openness);
+        double weight = 1.0;
         double sum = 0.0;
-        for (int k = 1; k <= harmonics; ++k)
-            sum += std::exp(-(k - 1) / openness) / k * Sine(k * phase);
+        ForEachHarmonic(phase, harmonics, [&](int k, double sine) {
+            sum += weight / k * sine;
+            weight *= rolloff;
+        });
         return static_cast<float>(note.velocity * level * 0.6 * sum);
     }));
 }
 
 Mono SquareLead(const Note& note) {
     const Adsr env{0.004, 0.12, 0.5f, 0.12};
-    const int harmonics = std::min(25, static_cast<int>(kHighestPartialHz / note.hz));
+    // Kept below 10 kHz: the lead plays high, and its top harmonics would only hiss.
+    const int harmonics = std::min(25, static_cast<int>(10000.0 / note.hz));
     return Finished(Render(note.gate + 0.6, [&](double t) {
-        const double bright = 1.5 + 6.0 * ExpDecay(t, 0.08);
+        const double rolloff = std::exp(-1.0 / (1.2 + 4.0 * ExpDecay(t, 0.06)));
+        double weight = 1.0;
         double sum = 0.0;
-        for (int k = 1; k <= harmonics; k += 2)
-            sum += std::exp(-(k - 1) / (2.0 * bright)) / k * Sine(k * note.hz * t);
+        ForEachHarmonic(note.hz * t, harmonics, [&](int k, double sine) {
+            if (k % 2 == 0) return;
+            sum += weight / k * sine;
+            weight *= rolloff;
+        });
         return static_cast<float>(note.velocity * AdsrAt(env, t, note.gate) * sum);
     }));
 }
@@ -109,14 +152,11 @@ Mono Bell(const Note& note) {
     // Modes of a free bar, plus a mistuned twin of the fundamental for the shimmer of metal.
     constexpr std::array<Mode, 6> kModes = {
         {{1.0, 1.0}, {1.0027, 0.35}, {2.756, 0.5}, {5.404, 0.28}, {8.933, 0.14}, {13.34, 0.07}}};
+    Ringing metal;
+    for (const Mode& m : kModes)
+        metal.Add(m.ratio * note.hz, m.amp, note.gate / std::pow(m.ratio, 0.7));
     return Finished(Render(note.gate * 5.0, [&](double t) {
-        double sum = 0.0;
-        for (const Mode& m : kModes) {
-            if (m.ratio * note.hz > kHighestPartialHz) continue;
-            sum += m.amp * ExpDecay(t, note.gate / std::pow(m.ratio, 0.7)) *
-                   Sine(m.ratio * note.hz * t);
-        }
-        return static_cast<float>(note.velocity * SmoothRise(t, 0.0005) * 0.6 * sum);
+        return static_cast<float>(note.velocity * SmoothRise(t, 0.0005) * 0.6 * metal.Next());
     }));
 }
 
@@ -143,7 +183,8 @@ Mono HiHat(Noise& noise, double decaySeconds, float velocity) {
 Mono Brush(Noise& noise, float velocity) {
     Svf sweep(2500.0, 0.7);
     return Finished(Render(0.4, [&](double t) {
-        const double swish = SmoothRise(t, 0.006) * ExpDecay(t, 0.08) * sweep.Process(noise.Next()).band;
+        const double swish =
+            SmoothRise(t, 0.006) * ExpDecay(t, 0.08) * sweep.Process(noise.Next()).band;
         const double body = 0.25 * AttackDecay(t, 0.002, 0.04) * Sine(190.0 * t);
         return static_cast<float>(velocity * (swish + body));
     }));
