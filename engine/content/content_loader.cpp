@@ -11,12 +11,16 @@ namespace {
 struct PendingFields {
     Component* component;
     nlohmann::json fields;
-    const ContentScope* scope;
-    std::string objectPath;
+    const ContentScope* scope;  // the file that wrote these fields; references resolve in its names
+    std::string objectPath;     // the object's path in that file
 };
 
 const std::set<std::string> kObjectKeys = {"name", "active", "position", "rotation", "scale",
                                            "components", "children", "prefab", "overrides"};
+
+std::string JoinPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
 
 class Builder {
 public:
@@ -31,7 +35,9 @@ public:
             for (auto& o : doc["objects"]) roots.push_back(&BuildObject(o, scope, "", parent, 0));
             ApplyFields();
         } catch (...) {
-            for (GameObject* r : created_) world_.DestroyImmediate(r);
+            // Newest first: children go before their parents, so every pointer is still valid.
+            for (auto it = created_.rbegin(); it != created_.rend(); ++it)
+                world_.DestroyImmediate(*it);
             throw;
         }
         return roots;
@@ -47,22 +53,23 @@ private:
     GameObject& BuildObject(const nlohmann::json& o, ContentScope& scope, const std::string& parentPath,
                             Transform* parent, int depth) {
         if (!o.is_object()) throw ContentError(scope.file, parentPath, "", "an object entry must be a JSON object");
-        std::string name = o.value("name", std::string("Object"));
-        if (!o.value("name", nlohmann::json("")).is_string())
+        if (o.contains("name") && !o["name"].is_string())
             throw ContentError(scope.file, parentPath, "name", "expected a string");
-        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        // A prefab instance without a name of its own keeps the prefab's.
+        std::string name = o.value("name", std::string());
+        std::string path = JoinPath(parentPath, name.empty() ? "Object" : name);
         for (auto it = o.begin(); it != o.end(); ++it)
             if (!kObjectKeys.count(it.key())) throw ContentError(scope.file, path, it.key(), "unknown key");
 
         GameObject* g;
         if (o.contains("prefab")) {
-            g = &BuildPrefabInstance(o, scope, path, parent, depth);
+            g = &BuildPrefabInstance(o, scope, parentPath, name, parent, depth);
+            path = JoinPath(parentPath, g->name());
         } else {
             if (o.contains("overrides")) throw ContentError(scope.file, path, "overrides", "only a prefab instance has overrides");
-            g = &world_.CreateStagedObject(name, parent);
+            g = &world_.CreateStagedObject(name.empty() ? "Object" : name, parent);
+            created_.push_back(g);
         }
-        if (!parent) created_.push_back(g);
-        g->SetName(name);
         scope.objects[path] = g;
         ReadTransform(o, *g, scope, path);
         if (o.contains("active")) {
@@ -80,8 +87,10 @@ private:
         return *g;
     }
 
-    GameObject& BuildPrefabInstance(const nlohmann::json& o, ContentScope& outer, const std::string& path,
+    GameObject& BuildPrefabInstance(const nlohmann::json& o, ContentScope& outer,
+                                    const std::string& parentPath, const std::string& name,
                                     Transform* parent, int depth) {
+        std::string path = JoinPath(parentPath, name.empty() ? "Object" : name);
         if (depth > 16) throw ContentError(outer.file, path, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
         if (!o["prefab"].is_string()) throw ContentError(outer.file, path, "prefab", "expected a prefab reference");
         std::string error;
@@ -94,36 +103,45 @@ private:
         GameObject& g = BuildObject(objects[0], inner, "", parent, depth + 1);
         // The instance's objects are also reachable from the outer file, under the instance's own path.
         std::string innerRoot = g.name();
+        if (!name.empty()) g.SetName(name);
+        path = JoinPath(parentPath, g.name());
         for (auto& [p, obj] : inner.objects) outer.objects[path + p.substr(innerRoot.size())] = obj;
-        if (o.contains("overrides")) ApplyOverrides(o["overrides"], inner, innerRoot, firstPending, outer.file, path);
+        if (o.contains("overrides"))
+            ApplyOverrides(o["overrides"], inner, innerRoot, firstPending, outer, path);
         return g;
     }
 
-    void ApplyOverrides(const nlohmann::json& overrides, const ContentScope& inner, const std::string& innerRoot,
-                        size_t firstPending, const std::string& file, const std::string& path) {
-        if (!overrides.is_object()) throw ContentError(file, path, "overrides", "expected an object");
+    // Overridden fields are read after the prefab's own, in the outer file's names; the prefab's
+    // own fields keep resolving inside the instance.
+    void ApplyOverrides(const nlohmann::json& overrides, const ContentScope& inner,
+                        const std::string& innerRoot, size_t firstPending,
+                        const ContentScope& outer, const std::string& path) {
+        if (!overrides.is_object())
+            throw ContentError(outer.file, path, "overrides", "expected an object");
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
             std::string target = it.key().empty() ? innerRoot : innerRoot + "/" + it.key();
+            std::string objectPath = it.key().empty() ? path : path + "/" + it.key();
             auto obj = inner.objects.find(target);
             if (obj == inner.objects.end())
-                throw ContentError(file, path, "overrides", "no object '" + it.key() + "' in the prefab");
-            if (!it.value().is_object()) throw ContentError(file, path, "overrides", "expected an object per path");
+                throw ContentError(outer.file, path, "overrides",
+                                   "no object '" + it.key() + "' in the prefab");
+            if (!it.value().is_object())
+                throw ContentError(outer.file, objectPath, "overrides",
+                                   "expected an object per path");
             for (auto kind = it.value().begin(); kind != it.value().end(); ++kind) {
-                PendingFields* found = nullptr;
+                Component* found = nullptr;
                 for (size_t i = firstPending; i < pending_.size() && !found; ++i) {
-                    auto* k = ComponentRegistry::Find(std::type_index(typeid(*pending_[i].component)));
-                    if (&pending_[i].component->gameObject() == obj->second && k && k->name == kind.key())
-                        found = &pending_[i];
+                    Component* c = pending_[i].component;
+                    auto* k = ComponentRegistry::Find(std::type_index(typeid(*c)));
+                    if (&c->gameObject() == obj->second && k && k->name == kind.key()) found = c;
                 }
                 if (!found)
-                    throw ContentError(file, path, "overrides",
-                                       "object '" + it.key() + "' of the prefab has no " + kind.key());
-                if (!kind.value().is_object()) throw ContentError(file, path, "overrides", "expected an object of fields");
-                for (auto f = kind.value().begin(); f != kind.value().end(); ++f) found->fields[f.key()] = f.value();
-                // Overridden references resolve in the outer file's names.
-                found->scope = scopes_.front().get();
-                for (auto& s : scopes_)
-                    if (s->file == file) found->scope = s.get();
+                    throw ContentError(outer.file, objectPath, "overrides",
+                                       "the prefab's object has no " + kind.key());
+                if (!kind.value().is_object())
+                    throw ContentError(outer.file, objectPath, "overrides",
+                                       "expected an object of fields");
+                pending_.push_back({found, kind.value(), &outer, objectPath});
             }
         }
     }
@@ -178,14 +196,19 @@ private:
     World& world_;
     std::vector<std::unique_ptr<ContentScope>> scopes_;
     std::vector<PendingFields> pending_;
-    std::vector<GameObject*> created_;
+    std::vector<GameObject*> created_;  // every object made, in creation order
 };
 
-size_t LineOf(const std::string& text, size_t byte) {
-    size_t line = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i)
-        if (text[i] == '\n') ++line;
-    return line;
+// "line 5, column 7" of the byte the parser stopped at (1-based, as the parser counts it).
+std::string PlaceOf(const std::string& text, size_t byte) {
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    size_t column = byte > lineStart ? byte - lineStart : 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 }  // namespace
@@ -194,7 +217,13 @@ nlohmann::json ContentLoader::ParseText(const std::string& text, const std::stri
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(fileName, "", "", "syntax error at line " + std::to_string(LineOf(text, e.byte)) + ": " + e.what());
+        // The parser's own text starts "[json.exception.parse_error.101] parse error at ...: ";
+        // keep only what went wrong.
+        std::string what = e.what();
+        size_t at = what.find(": ");
+        throw ContentError(
+            fileName, "", "",
+            PlaceOf(text, e.byte) + ": " + (at == std::string::npos ? what : what.substr(at + 2)));
     }
 }
 
@@ -209,15 +238,22 @@ std::vector<GameObject*> ContentLoader::BuildStaged(World& world, const nlohmann
     return Builder(world).Build(document, fileName, parent);
 }
 
+void ContentLoader::Activate(World& world, const std::vector<Ref<GameObject>>& roots) {
+    for (const Ref<GameObject>& r : roots)
+        if (GameObject* g = r.Get()) world.Activate(*g);
+}
+
 std::vector<GameObject*> ContentLoader::LoadInto(World& world, const std::string& ref) {
     auto roots = BuildStaged(world, ParseFile(ref), ref);
-    for (GameObject* r : roots) world.Activate(*r);
+    Activate(world, std::vector<Ref<GameObject>>(roots.begin(), roots.end()));
     return roots;
 }
 
 namespace {
 GameObject& InstantiateAt(const Prefab& prefab, const Vec3* position, Transform* parent) {
-    World& world = *World::Current();
+    World* target = parent ? &parent->gameObject().world() : World::Current();
+    if (!target) throw ContentError(prefab.ref, "", "", "no world to instantiate into");
+    World& world = *target;
     auto roots = ContentLoader::BuildStaged(world, prefab.document, prefab.ref, parent);
     if (roots.size() != 1) {
         for (GameObject* r : roots) world.DestroyImmediate(r);

@@ -5,12 +5,17 @@
 //       "position": [x, y, z], "rotation": [ex, ey, ez] (degrees), "scale": [x, y, z],
 //       "components": [ { "type": "SpriteRenderer", "enabled": true, "<field>": value, ... } ],
 //       "children": [ ...objects... ],
-//       "prefab": "prefabs/reel.json",                    (optional: this object is an instance of it)
-//       "overrides": { "Child/Path": { "SpriteRenderer": { "<field>": value } } }   (for a prefab instance;
-//                                                                                   "" is the instance root)
+//       "prefab": "prefabs/reel.json",                    (optional: this object is an instance of
+//       it;
+//                                                        without a "name" it keeps the prefab's)
+//       "overrides": { "Child/Path": { "SpriteRenderer": { "<field>": value } } }   (for a prefab
+//       instance;
+//                                                                                   "" is the
+//                                                                                   instance root)
 //   } ] }
-// Object references are paths from the file's top level ("Machine/Reels/Reel1"); inside a prefab they
-// are paths within the prefab. A broken file throws ContentError and leaves nothing behind.
+// Object references are paths from the file's top level ("Machine/Reels/Reel1"); inside a prefab
+// they are paths within the prefab, and overridden fields resolve in the names of the file that
+// overrides. A broken file throws ContentError and leaves nothing behind.
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +41,9 @@ public:
     // Builds the objects of a document without waking them. Throws ContentError; on error nothing stays.
     static std::vector<GameObject*> BuildStaged(World& world, const nlohmann::json& document,
                                                 const std::string& fileName, Transform* parent = nullptr);
+
+    // Wakes staged roots in order; one that an earlier root's callbacks destroyed is skipped.
+    static void Activate(World& world, const std::vector<Ref<GameObject>>& roots);
 
     // Builds and wakes the objects of a scene file as new roots.
     static std::vector<GameObject*> LoadInto(World& world, const std::string& ref);

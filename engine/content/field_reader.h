@@ -2,6 +2,8 @@
 // Reads declared fields from JSON. Components and content records declare their fields once:
 //     template <class F> void Fields(F& f) { f("mainRotateTime", mainRotateTime); ... }
 // and this reader (or any other visitor with the same call shape) walks them.
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -58,11 +60,9 @@ public:
             if (!j.is_boolean()) Fail(field, "expected true or false");
             value = j.get<bool>();
         } else if constexpr (std::is_enum_v<T>) {
-            if (!j.is_number_integer()) Fail(field, "expected an integer");
-            value = static_cast<T>(j.get<int>());
+            value = static_cast<T>(ReadInteger<std::underlying_type_t<T>>(j, field));
         } else if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) Fail(field, "expected an integer");
-            value = j.get<T>();
+            value = ReadInteger<T>(j, field);
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!j.is_number()) Fail(field, "expected a number");
             value = j.get<T>();
@@ -137,6 +137,26 @@ private:
     }
 
     void ReadColor(const nlohmann::json& j, Color& c, const std::string& field) const;
+
+    // An integer that fits T: a count of -1 or 300 in a byte must not wrap round silently.
+    template <class T>
+    T ReadInteger(const nlohmann::json& j, const std::string& field) const {
+        if (!j.is_number_integer()) Fail(field, "expected an integer");
+        bool fits;
+        if (j.is_number_unsigned()) {
+            fits = j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+        } else {
+            int64_t v = j.get<int64_t>();
+            fits = std::is_signed_v<T>
+                       ? v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                             v <= static_cast<int64_t>(std::numeric_limits<T>::max())
+                       : v >= 0 && static_cast<uint64_t>(v) <= std::numeric_limits<T>::max();
+        }
+        if (!fits)
+            Fail(field, "integer out of range (" + std::to_string(+std::numeric_limits<T>::min()) +
+                            " to " + std::to_string(+std::numeric_limits<T>::max()) + ")");
+        return j.get<T>();
+    }
 
     template <class T>
     void ReadRef(const nlohmann::json& j, Ref<T>& value, const std::string& field) const {

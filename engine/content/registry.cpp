@@ -9,6 +9,7 @@ namespace {
 struct Kinds {
     std::map<std::string, ComponentKind> byName;
     std::map<std::type_index, std::string> nameByType;
+    std::vector<std::string> conflicts;
 };
 Kinds& kinds() {
     static Kinds k;
@@ -24,9 +25,18 @@ std::string KindNameFromQualified(const char* qualified) {
 
 bool ComponentRegistry::Add(ComponentKind kind) {
     auto& k = kinds();
+    if (auto it = k.byName.find(kind.name); it != k.byName.end()) {
+        // Two kinds under one name would make content files mean whichever registered first.
+        if (it->second.type != kind.type) k.conflicts.push_back(kind.name);
+        return false;
+    }
     k.nameByType.emplace(kind.type, kind.name);
     k.byName.emplace(kind.name, std::move(kind));
     return true;
+}
+
+std::vector<std::string> ComponentRegistry::Conflicts() {
+    return kinds().conflicts;
 }
 
 const ComponentKind* ComponentRegistry::Find(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/content/field_reader.h"
 
@@ -19,7 +20,10 @@ struct ComponentKind {
 
 class ComponentRegistry {
 public:
+    // False when the name is taken already; a different type under a taken name is a conflict.
     static bool Add(ComponentKind kind);
+    // Names that more than one component type tried to register (only the first one counts).
+    static std::vector<std::string> Conflicts();
     static const ComponentKind* Find(const std::string& name);
     static const ComponentKind* Find(std::type_index type);
     static std::vector<std::string> Names();

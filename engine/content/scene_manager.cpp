@@ -18,13 +18,11 @@ SceneInfo& activeScene() {
     return s;
 }
 
-void ReplaceScene(World& world, const SceneInfo& info, const std::vector<GameObject*>& staged) {
-    // Staged roots are not live yet, so only the old scene's objects go.
-    auto roots = world.roots();
-    for (GameObject* r : roots)
-        if (!r->dontDestroyOnLoad() && r->live()) world.DestroyImmediate(r);
+void ReplaceScene(World& world, const SceneInfo& info, const std::vector<Ref<GameObject>>& staged) {
+    world.DestroySceneObjects();  // staged roots are not live yet, so only the old scene's objects
+                                  // go
     activeScene() = info;
-    for (GameObject* r : staged) world.Activate(*r);
+    ContentLoader::Activate(world, staged);
 }
 
 // Loads in steps, one per frame end: read, parse, build, then activate when allowed.
@@ -35,7 +33,7 @@ struct AsyncLoads {
         int stage = 0;
         std::string text;
         nlohmann::json document;
-        std::vector<GameObject*> staged;
+        std::vector<Ref<GameObject>> staged;  // held weakly: they may go before activation
     };
     std::vector<Job> jobs;
     int systemId = 0;
@@ -79,7 +77,7 @@ const SceneInfo& SceneManager::ActiveScene() { return activeScene(); }
 static void LoadSceneInfo(World& world, const SceneInfo* info, const std::string& what) {
     if (!info) throw ContentError("build.json", "", "", "no scene " + what + " in the build list");
     auto staged = ContentLoader::BuildStaged(world, ContentLoader::ParseFile(info->file), info->file);
-    ReplaceScene(world, *info, staged);
+    ReplaceScene(world, *info, std::vector<Ref<GameObject>>(staged.begin(), staged.end()));
 }
 
 void SceneManager::LoadScene(World& world, const std::string& name) { LoadSceneInfo(world, Find(name), "'" + name + "'"); }
@@ -125,7 +123,9 @@ static void Advance(World& world, AsyncLoads& loads) {
                     SceneManagerAccess::Set(op, 0.6f, false);
                     break;
                 case 2:
-                    job.staged = ContentLoader::BuildStaged(world, job.document, job.info.file);
+                    for (GameObject* g :
+                         ContentLoader::BuildStaged(world, job.document, job.info.file))
+                        job.staged.emplace_back(g);
                     SceneManagerAccess::Set(op, 0.9f, false);
                     break;
                 default:
@@ -139,7 +139,8 @@ static void Advance(World& world, AsyncLoads& loads) {
             }
             ++job.stage;
             keep.push_back(std::move(job));
-        } catch (const ContentError& e) {
+        } catch (const std::exception& e) {
+            // A failed load must not take the other loads (or the frame) down with it.
             LogError(e.what());
             SceneManagerAccess::Fail(op, e.what());
         }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/content_error.h"
 #include "engine/core/world.h"
 
 namespace eng {

@@ -18,33 +18,35 @@ Quat Quat::Euler(Vec3 d) {
 static float Wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;
-    if (r >= 360.0f) r -= 360.0f;
+    // Rounding leaves a turn of -0.00003 as 359.99997; read it as the 0 it is.
+    if (r >= 360.0f - 1e-4f) r = 0;
     return r;
 }
 
 Vec3 Quat::EulerAngles() const {
-    // Rows of the rotation matrix R = Ry * Rx * Rz: m12 = -sin(x), m02 = sin(y)cos(x), m22 = cos(y)cos(x),
-    // m10 = cos(x)sin(z), m11 = cos(x)cos(z).
+    // Entries of the rotation matrix R = Ry * Rx * Rz:
+    // m12 = -sin(x), m02 = sin(y)cos(x), m22 = cos(y)cos(x).
     Quat q = Normalized();
     float m12 = 2 * (q.y * q.z - q.w * q.x);
     float m02 = 2 * (q.x * q.z + q.w * q.y);
     float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-    float m10 = 2 * (q.x * q.y + q.w * q.z);
-    float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
-    float sx = Clamp(-m12, -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(m02, m22);
-        z = std::atan2(m10, m11);
+    // atan2 rather than asin(-m12): asin loses a hundredth of a degree and more near +-90.
+    float cx = std::sqrt(m02 * m02 + m22 * m22);
+    float x = std::atan2(-m12, cx) * kRad2Deg;
+    float y;
+    if (cx > 1e-4f) {
+        y = std::atan2(m02, m22) * kRad2Deg;
     } else {
-        // Gimbal lock: fold the whole remaining turn into y.
+        // Gimbal lock: the turns about Y and Z are one; fold it all into y.
         float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
         float m20 = 2 * (q.x * q.z - q.w * q.y);
-        y = std::atan2(-m20, m00);
-        z = 0;
+        y = std::atan2(-m20, m00) * kRad2Deg;
     }
-    return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
+    // z is whatever turn is left after y and x, so that the three angles rebuild q exactly even
+    // near the lock, where y and z alone are poorly determined.
+    Quat rest = (AngleAxis(y, {0, 1, 0}) * AngleAxis(x, {1, 0, 0})).Inverse() * q;
+    float z = 2 * std::atan2(rest.z, rest.w) * kRad2Deg;
+    return {Wrap360(x), Wrap360(y), Wrap360(z)};
 }
 
 Quat Quat::Normalized() const {

@@ -9,6 +9,12 @@ namespace eng {
 
 namespace {
 World* gCurrent = nullptr;
+// Every live world, oldest first, so that destroying worlds in any order never leaves Current()
+// pointing at a dead one.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 // Seconds waits compare with a little slack so that 12 frames of 1/60 s make 0.2 s.
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
@@ -27,7 +33,10 @@ struct World::CoEntry {
 
 World* World::Current() { return gCurrent; }
 
-World::World() : previous_(gCurrent) { gCurrent = this; }
+World::World() {
+    liveWorlds().push_back(this);
+    gCurrent = this;
+}
 
 World::~World() {
     // Objects go first, with their callbacks, while the world is still current for them.
@@ -38,7 +47,13 @@ World::~World() {
         if (e->handle) e->handle.destroy();
     coroutines_.clear();
     services_.clear();
-    gCurrent = outer == this ? previous_ : outer;
+    auto& worlds = liveWorlds();
+    worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
+    if (outer != this) {
+        gCurrent = outer;
+    } else {
+        gCurrent = worlds.empty() ? nullptr : worlds.back();
+    }
 }
 
 GameObject& World::NewObject(std::string name, Transform* parent, bool live) {
@@ -81,27 +96,42 @@ void World::RootChanged(GameObject& g, bool isRoot) {
 }
 
 void World::UpdateActivation(GameObject& g) {
+    // Callbacks may add, remove or destroy components and objects (this one included), so walk
+    // snapshots by reference and stop once this object is gone.
+    Ref<GameObject> self(&g);
     bool active = g.live_ && !g.destroying_ && g.activeInHierarchy();
     if (active != g.activated_) {
         g.activated_ = active;
-        for (size_t i = 0; i < g.components_.size() && g.activated_ == active; ++i) {
-            Component& c = *g.components_[i];
-            if (c.destroyed_) continue;
+        std::vector<Ref<Component>> components(g.components_.size());
+        for (size_t i = 0; i < components.size(); ++i) components[i] = g.components_[i].get();
+        for (const Ref<Component>& ref : components) {
+            if (!self || g.activated_ != active) break;
+            Component* c = ref.Get();
+            if (!c || c->destroyed_) continue;
             if (active) {
-                if (!c.awakened_) {
-                    c.awakened_ = true;
-                    c.Awake();
+                if (!c->awakened_) {
+                    c->awakened_ = true;
+                    c->Awake();
+                    if (!ref || !self) continue;
                 }
-                if (c.enabled_ && !c.registered_ && g.activated_ && !c.destroyed_) EnableComponent(c);
+                if (c->enabled_ && !c->registered_ && g.activated_ && !c->destroyed_)
+                    EnableComponent(*c);
             } else {
-                StopCoroutines(c);
-                if (c.registered_) DisableComponent(c);
+                StopCoroutines(*c);
+                if (c->registered_) DisableComponent(*c);
             }
         }
     }
-    // Children after their parent; a callback may have re-parented them, so copy the list.
-    auto children = g.transform_.children();
-    for (Transform* child : children) UpdateActivation(child->gameObject());
+    if (!self || g.transform_.children().empty()) return;
+    // Children after their parent; skip any that a callback destroyed or moved elsewhere.
+    std::vector<Ref<GameObject>> children;
+    children.reserve(g.transform_.children().size());
+    for (Transform* child : g.transform_.children()) children.emplace_back(&child->gameObject());
+    for (const Ref<GameObject>& child : children) {
+        if (!self) return;
+        if (GameObject* o = child.Get(); o && o->transform_.parent() == &g.transform_)
+            UpdateActivation(*o);
+    }
 }
 
 void World::EnableComponent(Component& c) {
@@ -125,8 +155,10 @@ void World::DisableComponent(Component& c) {
 void World::ComponentAttached(Component& c) {
     GameObject& g = *c.owner_;
     if (!g.activated_) return;  // wakes when its object becomes live and active
+    Ref<Component> alive(&c);
     c.awakened_ = true;
     c.Awake();
+    if (!alive) return;  // Awake destroyed it
     if (c.enabled_ && !c.registered_ && g.activated_ && !c.destroyed_) EnableComponent(c);
 }
 
@@ -134,8 +166,10 @@ void World::ComponentEnabledChanged(Component& c) {
     if (!c.owner_->activated_ || c.destroyed_) return;
     if (c.enabled_ && !c.registered_) {
         if (!c.awakened_) {
+            Ref<Component> alive(&c);
             c.awakened_ = true;
             c.Awake();
+            if (!alive || c.registered_ || !c.enabled_ || !c.owner_->activated_) return;
         }
         EnableComponent(c);
     } else if (!c.enabled_ && c.registered_) {
@@ -157,9 +191,10 @@ void World::DestroyImmediate(Object* target) {
 }
 
 void World::DestroySceneObjects() {
+    // Staged roots belong to a scene that is still loading, not to the one being replaced.
     auto roots = roots_;
     for (GameObject* r : roots)
-        if (!r->dontDestroyOnLoad_) DestroyObjectNow(*r);
+        if (!r->dontDestroyOnLoad_ && r->live_) DestroyObjectNow(*r);
 }
 
 void World::DestroyObjectNow(GameObject& g) {
@@ -175,14 +210,16 @@ void World::DestroyObjectNow(GameObject& g) {
         for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
     }
     UpdateActivation(g);
+    // By index: an OnDestroy may add components, which then go without callbacks of their own.
     for (GameObject* o : tree)
-        for (auto& c : o->components_) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
             StopCoroutines(*c);
-            if (c->awakened_ && !c->destroyed_) {
-                c->destroyed_ = true;
-                c->OnDestroy();
-            }
+            // Still registered when a callback destroyed the object mid-deactivation.
+            if (c->registered_) DisableComponent(*c);
+            bool wasAwake = c->awakened_ && !c->destroyed_;
             c->destroyed_ = true;
+            if (wasAwake) c->OnDestroy();
         }
     if (Transform* parent = g.transform_.parent()) {
         auto& siblings = parent->children_;
@@ -201,11 +238,14 @@ void World::DestroyObjectNow(GameObject& g) {
 }
 
 void World::DestroyComponentNow(Component& c) {
-    if (c.destroyed_) return;
+    // A component of an object being destroyed goes with it (and gets its OnDestroy there).
+    if (c.destroyed_ || c.owner_->destroying_) return;
+    Ref<GameObject> owner(c.owner_);
     StopCoroutines(c);
     if (c.registered_) DisableComponent(c);
     c.destroyed_ = true;
     if (c.awakened_) c.OnDestroy();
+    if (!owner || c.owner_->destroying_) return;  // its callbacks destroyed the object as well
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&c](auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
@@ -215,7 +255,7 @@ GameObject* World::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view root = path.substr(0, slash);
     for (GameObject* r : roots_)
-        if (r->name() == root) {
+        if (r->live_ && r->name() == root) {
             if (slash == std::string_view::npos) return r;
             if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
         }
@@ -272,13 +312,15 @@ void World::Step(float dt) {
     RunSystems(Phase::Input);
 
     RunStarts();
-    // Components enabled during this pass start next frame; they are appended beyond n.
-    for (size_t i = 0, n = updaters_.size(); i < n; ++i)
+    // Components enabled from here on are appended beyond n: they take part from the next frame,
+    // in Update and LateUpdate alike.
+    const size_t n = updaters_.size();
+    for (size_t i = 0; i < n; ++i)
         if (Component* c = updaters_[i]; c && c->started_) c->Update();
 
     ResumeWaiting(false);
 
-    for (size_t i = 0, n = updaters_.size(); i < n; ++i)
+    for (size_t i = 0; i < n; ++i)
         if (Component* c = updaters_[i]; c && c->started_) c->LateUpdate();
 
     RunSystems(Phase::Render);
@@ -334,7 +376,19 @@ void World::Resume(CoEntry& e) {
     e.handle.promise().wait = {};
     World* outer = gCurrent;
     gCurrent = this;
-    e.handle.resume();
+    try {
+        e.handle.resume();
+    } catch (...) {
+        // A sequence that throws is over, and so is the one awaiting it; Step's caller gets why.
+        gCurrent = outer;
+        e.running = false;
+        e.stopped = true;
+        Coroutine::Handle parent = e.handle.promise().parent;
+        Finish(e);
+        for (auto& p : coroutines_)
+            if (parent && p->handle == parent) StopCoroutine(CoroutineId{p->id});
+        throw;
+    }
     gCurrent = outer;
     e.running = false;
     e.waitStart = time_;
@@ -372,9 +426,13 @@ bool World::StartChild(Coroutine::Handle child, Coroutine::Handle awaiting) {
     CoEntry* parent = nullptr;
     for (auto& p : coroutines_)
         if (p->handle == awaiting) parent = p.get();
-    if (!parent || !parent->owner) {
+    if (!parent) {  // every sequence runs under the world, so this is never expected
         child.destroy();
         return false;
+    }
+    if (parent->stopped || !parent->owner) {
+        child.destroy();
+        return true;  // stays suspended; Resume finishes it
     }
     CoEntry* e = NewEntry(child, *parent->owner);
     parent->child = e->id;
@@ -382,7 +440,17 @@ bool World::StartChild(Coroutine::Handle child, Coroutine::Handle awaiting) {
     e->running = true;
     World* outer = gCurrent;
     gCurrent = this;
-    child.resume();
+    try {
+        child.resume();
+    } catch (...) {
+        // Thrown on into the awaiting sequence, as if from its co_await.
+        gCurrent = outer;
+        parent->child = 0;
+        e->running = false;
+        e->stopped = true;
+        Finish(*e);
+        throw;
+    }
     gCurrent = outer;
     e->running = false;
     e->waitStart = time_;
@@ -393,7 +461,8 @@ bool World::StartChild(Coroutine::Handle child, Coroutine::Handle awaiting) {
         e->handle = {};
         e->stopped = true;
         coroutineIndex_.erase(e->id);
-        return false;
+        // A child that stopped its parent (say, by destroying their owner) must not let it go on.
+        return parent->stopped;
     }
     child.promise().parent = awaiting;
     return true;

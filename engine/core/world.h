@@ -5,14 +5,15 @@
 //   1. time advances: Time::deltaTime() = dt, Time::time() += dt, frameCount += 1
 //   2. Phase::Input systems (platform input, UI event routing)
 //   3. Start of every component enabled since the last frame that has not started yet, then Update
+//      (a component enabled from here on takes part in Update and LateUpdate from the next frame)
 //   4. coroutines waiting for the next frame, for seconds, for a condition or for another coroutine
 //   5. LateUpdate
 //   6. Phase::Render systems (draw list building and drawing)
 //   7. coroutines waiting for the end of the frame
 //   8. deferred destruction (Destroy, and Destroy with a delay whose time has come)
 //   9. Phase::FrameEnd systems (scene activation)
-// Awake and OnEnable run when an object becomes live and active (at creation, activation or after its
-// content has been loaded); OnDisable and OnDestroy when it is deactivated or destroyed.
+// Awake and OnEnable run when an object becomes live and active (at creation, activation or after
+// its content has been loaded); OnDisable and OnDestroy when it is deactivated or destroyed.
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,7 +35,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that Time, Random-free helpers and content loaders act on: the most recently created.
+    // The world that Time, Random-free helpers and content loaders act on: the one stepping, else
+    // the most recently created one still alive.
     static World* Current();
 
     // A new live root object (or child of parent); components added to it wake at once.
@@ -47,7 +49,7 @@ public:
     // GameObject or Component. Destroy takes effect at the end of the frame (or after delay seconds).
     void Destroy(Object* target, float delay = 0);
     void DestroyImmediate(Object* target);
-    // Every root object not marked to survive scene loads, at once.
+    // Every live root object not marked to survive scene loads, at once (staged ones stay).
     void DestroySceneObjects();
 
     void Step(float dt);
@@ -57,19 +59,22 @@ public:
 
     const std::vector<GameObject*>& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
+    // Finds see live objects only: a scene still loading in the background stays out of sight.
     GameObject* Find(std::string_view path) const;  // "Root/Child"
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (GameObject* r : roots_)
-            if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+            if (r->live())
+                if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (GameObject* r : roots_)
-            for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            if (r->live())
+                for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
         return out;
     }
 
@@ -138,7 +143,6 @@ private:
     float deltaTime_ = 0;
     double time_ = 0;
     unsigned frame_ = 0;
-    World* previous_ = nullptr;
 };
 
 }  // namespace eng

@@ -28,8 +28,9 @@ bool BoxCollider2D::Hit(Vec2 p, float* depth) const {
     Vec3 origin = m.TransformPoint({offset.x, offset.y, 0});
     Vec3 ax = m.TransformVector({1, 0, 0});
     Vec3 ay = m.TransformVector({0, 1, 0});
-    Vec3 normal = Cross(ax, ay);  // the face's front normal points towards the camera (-Z)
-    if (normal.z >= -1e-6f) return false;
+    // Facing the camera means counter-clockwise once projected, as the draw list culls: an unturned
+    // face has Cross(ax, ay) along +Z, and its visible side towards the camera at -Z.
+    if (Cross(ax, ay).z <= 1e-6f) return false;
     // Solve origin + u*ax + v*ay = (p.x, p.y, z) for u, v in the XY projection.
     float det = ax.x * ay.y - ax.y * ay.x;
     if (std::fabs(det) < 1e-9f) return false;

@@ -28,8 +28,9 @@ void Batcher::Build(const DrawList& list) {
         bool newSegment = base + item.vertexCount - segmentStart > 65536;
         if (newSegment) segmentStart = base;
         if (batches_.empty() || newSegment || !SameState(batches_.back(), list, item)) {
-            batches_.push_back({item.texture, item.material, list.PropertiesOf(item), list.ScissorOf(item),
-                                segmentStart, static_cast<uint32_t>(indices_.size()), 0});
+            batches_.push_back({item.texture, item.material, list.PropertiesOf(item),
+                                list.ScissorOf(item), segmentStart,
+                                static_cast<uint32_t>(indices_.size()), 0});
         }
         vertices_.insert(vertices_.end(), srcVertices.begin() + item.firstVertex,
                          srcVertices.begin() + item.firstVertex + item.vertexCount);

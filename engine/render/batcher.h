@@ -1,6 +1,6 @@
 #pragma once
-// Turns a draw list into the vertex and index streams a GPU draws and the batches over them: runs of
-// consecutive items (in drawing order) with the same texture, material, overrides and scissor.
+// Turns a draw list into the vertex and index streams a GPU draws and the batches over them: runs
+// of consecutive items (in drawing order) with the same texture, material, overrides and scissor.
 // Shared by every renderer backend, so that the null renderer reports the same batches as GLES2.
 #include <cstdint>
 #include <span>

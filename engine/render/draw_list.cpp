@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace eng {
 
@@ -9,7 +10,9 @@ namespace {
 
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
 
 // The rows of an affine matrix that produce x, y and z; w is 1 for an orthographic camera.
 struct Affine {
@@ -43,7 +46,9 @@ bool OutsideView(const DrawVertex* v, size_t n) {
     return left || right || below || above || near || far;
 }
 
-uint32_t Biased16(int v) { return static_cast<uint32_t>(Clamp(v, -32768, 32767) + 32768); }
+uint32_t Biased16(int v) {
+    return static_cast<uint32_t>(Clamp(v, -32768, 32767) + 32768);
+}
 
 // Maps a float to an unsigned key in the same order, then reverses it so that farther sorts first.
 uint32_t FartherFirst(float depth) {
@@ -74,7 +79,11 @@ void DrawList::Clear() {
 
 bool DrawList::AddQuad(const DrawState& state, const Mat4& localToWorld, const LocalQuad& q) {
     Affine mvp(viewProjection_ * localToWorld);
-    DrawVertex v[4];
+    // Written in place: building the vertices elsewhere and copying them stalls on store
+    // forwarding.
+    auto firstVertex = static_cast<uint32_t>(vertices_.size());
+    vertices_.resize(vertices_.size() + 4);
+    DrawVertex* v = vertices_.data() + firstVertex;
     mvp.Apply(q.min.x, q.min.y, 0, v[0]);
     mvp.Apply(q.max.x, q.min.y, 0, v[1]);
     mvp.Apply(q.max.x, q.max.y, 0, v[2]);
@@ -83,23 +92,22 @@ bool DrawList::AddQuad(const DrawState& state, const Mat4& localToWorld, const L
     v[1].u = q.uvMax.x, v[1].v = q.uvMin.y;
     v[2].u = q.uvMax.x, v[2].v = q.uvMax.y;
     v[3].u = q.uvMin.x, v[3].v = q.uvMax.y;
+    v[0].color = v[1].color = v[2].color = v[3].color = q.color;
     // A projected planar quad is a parallelogram, so one triangle tells its winding.
     if ((state.cullBackFaces && Winding(v[0], v[1], v[2]) <= 0) || OutsideView(v, 4)) {
+        vertices_.resize(firstVertex);
         ++culled_;
         return false;
     }
-    auto firstVertex = static_cast<uint32_t>(vertices_.size());
-    for (DrawVertex& d : v) {
-        d.color = q.color;
-        vertices_.push_back(d);
-    }
+    float depth = (v[0].z + v[1].z + v[2].z + v[3].z) * 0.25f;
     auto firstIndex = static_cast<uint32_t>(indices_.size());
     indices_.insert(indices_.end(), kQuadIndices, kQuadIndices + 6);
-    PushItem(state, firstVertex, 4, firstIndex, 6, (v[0].z + v[1].z + v[2].z + v[3].z) * 0.25f);
+    PushItem(state, firstVertex, 4, firstIndex, 6, depth);
     return true;
 }
 
-bool DrawList::AddQuad(const DrawState& state, const Vec3 (&corners)[4], const Vec2 (&uvs)[4], uint32_t color) {
+bool DrawList::AddQuad(const DrawState& state, const Vec3 (&corners)[4], const Vec2 (&uvs)[4],
+                       uint32_t color) {
     Affine vp(viewProjection_);
     DrawVertex v[4];
     for (int i = 0; i < 4; ++i) {
@@ -122,8 +130,8 @@ bool DrawList::AddQuad(const DrawState& state, const Vec3 (&corners)[4], const V
     return true;
 }
 
-int DrawList::AddMesh(const DrawState& state, const Mat4& localToWorld, std::span<const MeshVertex> vertices,
-                      std::span<const uint16_t> indices) {
+int DrawList::AddMesh(const DrawState& state, const Mat4& localToWorld,
+                      std::span<const MeshVertex> vertices, std::span<const uint16_t> indices) {
     if (vertices.empty() || indices.size() < 3 || vertices.size() > 65536) {
         ++culled_;
         return 0;
@@ -163,8 +171,8 @@ int DrawList::AddMesh(const DrawState& state, const Mat4& localToWorld, std::spa
     return static_cast<int>(indexCount / 3);
 }
 
-void DrawList::PushItem(const DrawState& state, uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex,
-                        uint32_t indexCount, float depth) {
+void DrawList::PushItem(const DrawState& state, uint32_t firstVertex, uint32_t vertexCount,
+                        uint32_t firstIndex, uint32_t indexCount, float depth) {
     DrawItem item{};
     item.texture = state.texture;
     item.material = state.material;
@@ -184,7 +192,8 @@ void DrawList::PushItem(const DrawState& state, uint32_t firstVertex, uint32_t v
     if (!state.properties.empty()) {
         const DrawItem* last = items_.empty() ? nullptr : &items_.back();
         if (last && last->propertyCount == item.propertyCount &&
-            std::equal(state.properties.begin(), state.properties.end(), properties_.begin() + last->firstProperty))
+            std::equal(state.properties.begin(), state.properties.end(),
+                       properties_.begin() + last->firstProperty))
             item.firstProperty = last->firstProperty;
         else
             properties_.insert(properties_.end(), state.properties.begin(), state.properties.end());
@@ -192,7 +201,8 @@ void DrawList::PushItem(const DrawState& state, uint32_t firstVertex, uint32_t v
 
     item.scissor = -1;
     if (state.scissor) {
-        if (scissors_.empty() || !(scissors_.back() == *state.scissor)) scissors_.push_back(*state.scissor);
+        if (scissors_.empty() || !(scissors_.back() == *state.scissor))
+            scissors_.push_back(*state.scissor);
         item.scissor = static_cast<int32_t>(scissors_.size() - 1);
     }
     items_.push_back(item);
@@ -217,15 +227,31 @@ ScissorRect DrawList::ProjectRect(Vec3 a, Vec3 b) const {
 }
 
 std::span<const uint32_t> DrawList::SortedOrder() const {
-    if (!sorted_ || order_.size() != items_.size()) {
-        // The insertion index breaks ties, so equal keys keep the order they were added in.
-        sortScratch_.resize(items_.size());
-        for (size_t i = 0; i < items_.size(); ++i) sortScratch_[i] = {items_[i].sortKey, static_cast<uint32_t>(i)};
-        std::sort(sortScratch_.begin(), sortScratch_.end());
-        order_.resize(items_.size());
-        for (size_t i = 0; i < items_.size(); ++i) order_[i] = sortScratch_[i].second;
-        sorted_ = true;
+    if (sorted_ && order_.size() == items_.size()) return order_;
+    // A least-significant-digit radix sort on the 64-bit keys: stable, so equal keys keep the order
+    // they were added in, and bytes that every key shares (usually the layer's) cost no pass.
+    size_t n = items_.size();
+    order_.resize(n);
+    sortScratch_.resize(n);
+    uint32_t counts[8][256] = {};
+    for (size_t i = 0; i < n; ++i) {
+        order_[i] = static_cast<uint32_t>(i);
+        for (int b = 0; b < 8; ++b) ++counts[b][(items_[i].sortKey >> (8 * b)) & 0xff];
     }
+    for (int b = 0; b < 8; ++b) {
+        uint32_t* c = counts[b];
+        if (n == 0 || c[(items_[0].sortKey >> (8 * b)) & 0xff] == n) continue;
+        uint32_t sum = 0;
+        for (int k = 0; k < 256; ++k) {
+            uint32_t t = c[k];
+            c[k] = sum;
+            sum += t;
+        }
+        for (uint32_t idx : order_)
+            sortScratch_[c[(items_[idx].sortKey >> (8 * b)) & 0xff]++] = idx;
+        order_.swap(sortScratch_);
+    }
+    sorted_ = true;
     return order_;
 }
 

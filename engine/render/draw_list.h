@@ -86,11 +86,13 @@ public:
     // frame does (x right, y up, seen from -z).
     bool AddQuad(const DrawState& state, const Mat4& localToWorld, const LocalQuad& quad);
     // Corners in world space, counter-clockwise from the bottom left when facing the camera.
-    bool AddQuad(const DrawState& state, const Vec3 (&corners)[4], const Vec2 (&uvs)[4], uint32_t color);
+    bool AddQuad(const DrawState& state, const Vec3 (&corners)[4], const Vec2 (&uvs)[4],
+                 uint32_t color);
     // Triangles (three indices each, counter-clockwise at the front) of local-space vertices. With
-    // culling, triangles turned away are dropped one by one. Returns the number of triangles kept.
-    int AddMesh(const DrawState& state, const Mat4& localToWorld, std::span<const MeshVertex> vertices,
-                std::span<const uint16_t> indices);
+    // culling, triangles turned away are dropped one by one; at most 65,536 vertices. Returns the
+    // number of triangles kept.
+    int AddMesh(const DrawState& state, const Mat4& localToWorld,
+                std::span<const MeshVertex> vertices, std::span<const uint16_t> indices);
 
     // The NDC rectangle covering a world-space rectangle under the current view-projection.
     ScissorRect ProjectRect(Vec3 worldMin, Vec3 worldMax) const;
@@ -103,7 +105,8 @@ public:
     std::span<const DrawVertex> vertices() const { return vertices_; }
     std::span<const uint16_t> indices() const { return indices_; }
     std::span<const PropertyValue> PropertiesOf(const DrawItem& item) const {
-        return std::span<const PropertyValue>(properties_).subspan(item.firstProperty, item.propertyCount);
+        return std::span<const PropertyValue>(properties_)
+            .subspan(item.firstProperty, item.propertyCount);
     }
     const ScissorRect* ScissorOf(const DrawItem& item) const {
         return item.scissor < 0 ? nullptr : &scissors_[static_cast<size_t>(item.scissor)];
@@ -111,8 +114,8 @@ public:
     size_t culledCount() const { return culled_; }  // items dropped since Clear
 
 private:
-    void PushItem(const DrawState& state, uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex,
-                  uint32_t indexCount, float depth);
+    void PushItem(const DrawState& state, uint32_t firstVertex, uint32_t vertexCount,
+                  uint32_t firstIndex, uint32_t indexCount, float depth);
 
     Mat4 viewProjection_;
     std::vector<DrawItem> items_;
@@ -122,7 +125,7 @@ private:
     std::vector<ScissorRect> scissors_;
     size_t culled_ = 0;
     mutable std::vector<uint32_t> order_;
-    mutable std::vector<std::pair<uint64_t, uint32_t>> sortScratch_;
+    mutable std::vector<uint32_t> sortScratch_;
     mutable bool sorted_ = true;
 };
 

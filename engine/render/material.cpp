@@ -50,9 +50,11 @@ const float* FloatProperties::Find(int id) const {
     return nullptr;
 }
 
-Material::Material(std::string shader, std::string name) : shader_(std::move(shader)), name_(std::move(name)) {
+Material::Material(std::string shader, std::string name)
+    : shader_(std::move(shader)), name_(std::move(name)) {
     if (const ShaderInfo* info = FindShader(shader_))
-        for (const ShaderProperty& p : info->properties) floats_.Set(PropertyId(p.name), p.defaultValue);
+        for (const ShaderProperty& p : info->properties)
+            floats_.Set(PropertyId(p.name), p.defaultValue);
 }
 
 float Material::GetFloat(int id) const {

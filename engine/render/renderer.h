@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/image.h"
 
 namespace eng {
 
@@ -30,9 +30,11 @@ public:
     // Clears the target and draws the list in its sorted order.
     virtual void Render(const DrawList& list, const RenderParams& params) = 0;
     virtual RenderStats lastStats() const = 0;
+    // Waits until everything submitted has been drawn (for timing; presenting does not need it).
+    virtual void Finish() = 0;
     // The pixels of the last rendered frame, straight alpha, top row first; false when the backend
     // keeps none.
-    virtual bool ReadPixels(Image& out) = 0;
+    virtual bool ReadPixels(Bitmap& out) = 0;
 };
 
 }  // namespace eng

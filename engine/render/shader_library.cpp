@@ -8,8 +8,8 @@ constexpr ShaderProperty kFade[] = {{"_FadeEnable", 0}, {"_FadeSpeed", 1.5f}, {"
 // Vertical blur; _Size is the tap spacing in texels, 0 is sharp.
 constexpr ShaderProperty kBlur[] = {{"_Size", 0}};
 // _OutlineWidth is a fraction of the distance field's spread (0 = no outline).
-constexpr ShaderProperty kSdfText[] = {{"_OutlineWidth", 0}, {"_OutlineR", 0}, {"_OutlineG", 0},
-                                       {"_OutlineB", 0},     {"_OutlineA", 1}};
+constexpr ShaderProperty kSdfText[] = {
+    {"_OutlineWidth", 0}, {"_OutlineR", 0}, {"_OutlineG", 0}, {"_OutlineB", 0}, {"_OutlineA", 1}};
 
 constexpr ShaderInfo kShaders[] = {
     {"sprite", {}},
@@ -19,7 +19,9 @@ constexpr ShaderInfo kShaders[] = {
 };
 }  // namespace
 
-std::span<const ShaderInfo> BuiltInShaders() { return kShaders; }
+std::span<const ShaderInfo> BuiltInShaders() {
+    return kShaders;
+}
 
 const ShaderInfo* FindShader(std::string_view name) {
     for (const ShaderInfo& s : kShaders)

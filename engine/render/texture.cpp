@@ -3,13 +3,24 @@
 namespace eng {
 
 namespace {
-bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool PowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 }  // namespace
 
-Texture::Texture(Image straightAlpha, std::string name) : pixels_(std::move(straightAlpha)), name_(std::move(name)) {
+Texture::Texture(Bitmap straightAlpha, std::string name)
+    : pixels_(std::move(straightAlpha)),
+      width_(pixels_.width),
+      height_(pixels_.height),
+      name_(std::move(name)) {
     PremultiplyAlpha(pixels_);
 }
 
-bool Texture::isPowerOfTwo() const { return PowerOfTwo(width()) && PowerOfTwo(height()); }
+Texture::Texture(int width, int height, std::string name)
+    : width_(width), height_(height), name_(std::move(name)) {}
+
+bool Texture::isPowerOfTwo() const {
+    return PowerOfTwo(width()) && PowerOfTwo(height());
+}
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 namespace eng {
 
@@ -17,11 +17,14 @@ public:
 class Texture {
 public:
     // Takes straight-alpha pixels (as PNG files hold them) and premultiplies them.
-    explicit Texture(Image straightAlpha, std::string name = {});
+    explicit Texture(Bitmap straightAlpha, std::string name = {});
+    // A texture known only by its size (headless runs); it draws as plain white.
+    Texture(int width, int height, std::string name = {});
 
-    int width() const { return pixels_.width; }
-    int height() const { return pixels_.height; }
-    const Image& pixels() const { return pixels_; }  // premultiplied
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool hasPixels() const { return !pixels_.rgba.empty(); }
+    const Bitmap& pixels() const { return pixels_; }  // premultiplied
     const std::string& name() const { return name_; }
     // GLES2 (and WebGL 1) allow mipmaps only for power-of-two sizes.
     bool isPowerOfTwo() const;
@@ -30,7 +33,8 @@ public:
     void SetGpu(std::unique_ptr<GpuTexture> gpu) const { gpu_ = std::move(gpu); }
 
 private:
-    Image pixels_;
+    Bitmap pixels_;
+    int width_ = 0, height_ = 0;
     std::string name_;
     mutable std::unique_ptr<GpuTexture> gpu_;
 };

@@ -34,6 +34,19 @@ public:
     bool IsMatch5() const;
     std::vector<PayLine> GetWildLines(const SlotController* sC) const;
     float GetPayOutProb(const SlotController* sC) const;
+    // Whether symbols (one id per reel) show this pattern; another length never matches.
+    bool Matches(const std::vector<int>& symbols) const;
 };
+
+// Picks a line's win among its matching entries in pay-table order: a later match replaces the
+// kept one on a higher pay, or else on more free spins; on a tie the earlier one stays.
+inline bool WinReplaces(int keptPay, int keptFreeSpins, int pay, int freeSpins) {
+    return keptPay < pay || keptFreeSpins < freeSpins;
+}
+
+// The full pay table: every designed entry in order, each followed by its wild variants when the
+// controller's useAsWildMajor is set. Made at scene start and again by the pay-table report.
+std::vector<PayLine> MakePayTableFull(const std::vector<PayLine>& payTable,
+                                      const SlotController* sC);
 
 }  // namespace Sorvo

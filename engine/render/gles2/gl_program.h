@@ -26,7 +26,8 @@ public:
     ~GlProgram();
 
     // Compiles and links; false with *error set on failure.
-    bool Build(const ShaderInfo& info, const char* vertexSource, const char* fragmentSource, std::string* error);
+    bool Build(const ShaderInfo& info, const char* vertexSource, const char* fragmentSource,
+               std::string* error);
 
     GLuint id() const { return program_; }
     GLint texelSize() const { return texelSize_; }

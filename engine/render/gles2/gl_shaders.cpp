@@ -18,16 +18,16 @@ void main() {
 namespace {
 
 // Every fragment stage starts like this; colours are premultiplied throughout.
-#define SORVO_FRAGMENT_PRELUDE \
+#define SORVO_FRAGMENT_PRELUDE            \
     "#ifdef GL_FRAGMENT_PRECISION_HIGH\n" \
-    "precision highp float;\n" \
-    "#else\n" \
-    "precision mediump float;\n" \
-    "#endif\n" \
-    "uniform sampler2D u_texture;\n" \
-    "uniform vec2 u_texelSize;\n" \
-    "uniform float u_time;\n" \
-    "varying vec2 v_uv;\n" \
+    "precision highp float;\n"            \
+    "#else\n"                             \
+    "precision mediump float;\n"          \
+    "#endif\n"                            \
+    "uniform sampler2D u_texture;\n"      \
+    "uniform vec2 u_texelSize;\n"         \
+    "uniform float u_time;\n"             \
+    "varying vec2 v_uv;\n"                \
     "varying vec4 v_color;\n"
 
 const char* const kSprite = SORVO_FRAGMENT_PRELUDE R"(
@@ -65,7 +65,8 @@ void main() {
 
 // The glyph atlas holds distances in alpha: 0.5 on the outline, more inside. The edge is smoothed
 // over about one screen pixel, so glyphs stay sharp at every size.
-const char* const kSdfText = "#extension GL_OES_standard_derivatives : enable\n" SORVO_FRAGMENT_PRELUDE R"(
+const char* const kSdfText =
+    "#extension GL_OES_standard_derivatives : enable\n" SORVO_FRAGMENT_PRELUDE R"(
 uniform float _OutlineWidth;
 uniform float _OutlineR;
 uniform float _OutlineG;

@@ -10,7 +10,8 @@ public:
     const char* name() const override { return "null"; }
     void Render(const DrawList& list, const RenderParams& params) override;
     RenderStats lastStats() const override { return stats_; }
-    bool ReadPixels(Image&) override { return false; }
+    bool ReadPixels(Bitmap&) override { return false; }
+    void Finish() override {}
     const Batcher& batcher() const { return batcher_; }
 
 private:

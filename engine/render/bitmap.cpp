@@ -1,10 +1,10 @@
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 #include <algorithm>
 
 namespace eng {
 
-void PremultiplyAlpha(Image& image) {
+void PremultiplyAlpha(Bitmap& image) {
     uint8_t* p = image.rgba.data();
     for (size_t i = 0, n = image.rgba.size(); i + 3 < n; i += 4) {
         unsigned a = p[i + 3];
@@ -17,10 +17,11 @@ void PremultiplyAlpha(Image& image) {
     }
 }
 
-void FlipVertically(Image& image) {
+void FlipVertically(Bitmap& image) {
     size_t row = static_cast<size_t>(image.width) * 4;
     for (int y = 0; y < image.height / 2; ++y)
-        std::swap_ranges(image.Pixel(0, y), image.Pixel(0, y) + row, image.Pixel(0, image.height - 1 - y));
+        std::swap_ranges(image.Pixel(0, y), image.Pixel(0, y) + row,
+                         image.Pixel(0, image.height - 1 - y));
 }
 
 }  // namespace eng

@@ -1,0 +1,77 @@
+// The FruitParty machine stepped headless at 1/60 s: the cost of one frame while the reels turn
+// (the tween pass, re-skinning at the back, the polling cycle and the draw list the frame builds),
+// and whole spin cycles from press to rest.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/content/assets.h"
+#include "engine/content/content_loader.h"
+#include "engine/core/world.h"
+#include "engine/services/log.h"
+#include "engine/services/random.h"
+#include "game/core/slot_controller.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The cycle logs every spin; a benchmark run would print thousands of lines.
+class NullLog : public eng::LogSink {
+public:
+    NullLog() : previous_(eng::SetLogSink(this)) {}
+    ~NullLog() override { eng::SetLogSink(previous_); }
+    void Write(eng::LogLevel, std::string_view) override {}
+
+private:
+    eng::LogSink* previous_;
+};
+
+struct Machine {
+    Machine() {
+        eng::Assets::SetRoot(SORVO_CONTENT_DIR);
+        eng::Random::Seed(11);
+        eng::ContentLoader::LoadInto(world, "scenes/fruit_party.json");
+        world.Step(kDt);
+        sc = Sorvo::SlotController::Instance.Get();
+        for (int i = 0; i < 60 * 10 && (!sc->spinCount || sc->slotsRunned); ++i)
+            world.Step(kDt);  // intro
+    }
+    NullLog quiet;
+    eng::World world;
+    Sorvo::SlotController* sc = nullptr;
+};
+
+// Auto-spin keeps the reels turning; all but the last 0.2 s of a cycle have every reel in motion.
+void BM_FruitPartyFrameWhileSpinning(benchmark::State& state) {
+    Machine m;
+    m.sc->SetAutoPlay(true);
+    m.sc->SpinPress();
+    const uint32_t first = m.sc->spinCount;
+    for (auto _ : state) m.world.Step(kDt);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));  // frames
+    state.counters["spins_per_s"] = benchmark::Counter(static_cast<double>(m.sc->spinCount - first),
+                                                       benchmark::Counter::kIsRate);
+    state.counters["game_s_per_spin"] =
+        static_cast<double>(state.iterations()) * kDt / std::max(1u, m.sc->spinCount - first);
+}
+BENCHMARK(BM_FruitPartyFrameWhileSpinning)->MinTime(2.0);
+
+// One cycle per iteration: press, then frames until the cycle has ended.
+void BM_FruitPartySpinCycle(benchmark::State& state) {
+    Machine m;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        m.sc->SpinPress();
+        while (m.sc->slotsRunned) {
+            m.world.Step(kDt);
+            ++frames;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));  // spin cycles
+    state.counters["frames_per_cycle"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FruitPartySpinCycle)->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "engine/demo/demo_components.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/content/registry.h"
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+namespace eng {
+
+SORVO_COMPONENT(eng::Turner)
+SORVO_COMPONENT(eng::ClickCounter)
+
+void Turner::Update() {
+    transform().Rotate(axis, degreesPerSecond * Time::deltaTime());
+}
+
+void ClickCounter::Start() {
+    if (Text* t = label.Get()) t->text = prefix + std::to_string(clicks);
+    if (Button* b = gameObject().GetComponent<Button>()) {
+        button_ = b;
+        listener_ = b->onClick.AddListener([this] { Clicked(); });
+    }
+}
+
+void ClickCounter::OnDestroy() {
+    if (Button* b = button_.Get()) b->onClick.RemoveListener(listener_);
+}
+
+void ClickCounter::Clicked() {
+    ++clicks;
+    if (Text* t = label.Get()) t->text = prefix + std::to_string(clicks);
+    if (AudioSource* s = sound.Get()) s->Play();
+}
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#include "engine/render/frame_renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/camera.h"
+#include "engine/core/world.h"
+#include "engine/render/renderer_component.h"
+
+namespace eng {
+
+FrameRenderer& FrameRenderer::Of(World& world) {
+    FrameRenderer& f = world.Service<FrameRenderer>();
+    if (!f.world_) {
+        f.world_ = &world;
+        world.AddSystem(Phase::Render, [&f] { f.RenderFrame(); });
+    }
+    return f;
+}
+
+int FrameRenderer::AddContributor(std::function<void(DrawList&)> contributor) {
+    contributors_.push_back({++lastContributor_, std::move(contributor)});
+    return lastContributor_;
+}
+
+void FrameRenderer::RemoveContributor(int id) {
+    contributors_.erase(std::remove_if(contributors_.begin(), contributors_.end(),
+                                       [id](const auto& c) { return c.first == id; }),
+                        contributors_.end());
+}
+
+void FrameRenderer::Register(RendererComponent& r) {
+    if (std::find(renderers_.begin(), renderers_.end(), &r) == renderers_.end())
+        renderers_.push_back(&r);
+}
+
+void FrameRenderer::Unregister(RendererComponent& r) {
+    auto it = std::find(renderers_.begin(), renderers_.end(), &r);
+    if (it == renderers_.end()) return;
+    *it = nullptr;  // compacted at the next frame, so that the enable order stays
+    ++gaps_;
+}
+
+void FrameRenderer::BuildDrawList() {
+    if (gaps_) {
+        renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), nullptr),
+                         renderers_.end());
+        gaps_ = 0;
+    }
+    list_.Clear();
+    if (Camera* camera = Camera::main()) {
+        list_.SetViewProjection(camera->ViewProjection());
+        // A renderer may disable others while drawing; the list itself is walked by index.
+        for (size_t i = 0; i < renderers_.size(); ++i)
+            if (RendererComponent* r = renderers_[i]) r->Draw(list_);
+    }
+    for (size_t i = 0; i < contributors_.size(); ++i) contributors_[i].second(list_);
+}
+
+void FrameRenderer::RenderFrame() {
+    BuildDrawList();
+    if (!output_) {
+        stats_ = {static_cast<int>(list_.size()), 0, 0};
+        return;
+    }
+    RenderParams p;
+    p.width = Screen::width();
+    p.height = Screen::height();
+    if (Camera* camera = Camera::main()) p.clearColor = camera->backgroundColor;
+    p.time = world_ ? world_->time() : 0;
+    output_->Render(list_, p);
+    stats_ = output_->lastStats();
+}
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+// The frame's rendering step, the world's Phase::Render system (see world.h for its place in the
+// frame): clear the draw list, add every enabled world renderer through the main camera, let the
+// contributors add theirs (the UI), then draw the list with the output renderer, if one is set.
+#include <functional>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class RendererComponent;
+class World;
+
+class FrameRenderer {
+public:
+    // The world's frame renderer, installed into its frame loop on first use.
+    static FrameRenderer& Of(World& world);
+
+    // Not owned; nullptr builds the list each frame without drawing it (tests, headless runs).
+    void SetOutput(Renderer* renderer) { output_ = renderer; }
+    Renderer* output() const { return output_; }
+
+    // Called every frame after the world's renderers, in the order added; returns an id for
+    // removal.
+    int AddContributor(std::function<void(DrawList&)> contributor);
+    void RemoveContributor(int id);
+
+    // Builds this frame's list; the Render phase does this and then draws it.
+    void BuildDrawList();
+    void RenderFrame();
+
+    const DrawList& drawList() const { return list_; }
+    RenderStats lastStats() const { return stats_; }
+
+    // Renderer components keep themselves listed while enabled and active.
+    void Register(RendererComponent& renderer);
+    void Unregister(RendererComponent& renderer);
+    size_t rendererCount() const { return renderers_.size() - gaps_; }
+
+private:
+    World* world_ = nullptr;
+    Renderer* output_ = nullptr;
+    DrawList list_;
+    std::vector<RendererComponent*> renderers_;  // nullptr where one was unregistered
+    size_t gaps_ = 0;
+    std::vector<std::pair<int, std::function<void(DrawList&)>>> contributors_;
+    int lastContributor_ = 0;
+    RenderStats stats_;
+};
+
+}  // namespace eng

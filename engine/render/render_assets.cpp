@@ -1,0 +1,182 @@
+#include "engine/render/render_assets.h"
+
+#include <fstream>
+
+#include "engine/content/assets.h"
+#include "engine/content/content_loader.h"
+#include "engine/platform/image_io.h"
+#include "engine/render/font.h"
+#include "engine/render/material.h"
+#include "engine/render/shader_library.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+
+namespace {
+
+bool gDecodePixels = true;
+
+// The index the baker writes; loaded once per content root like any asset.
+struct SpriteIndex {
+    nlohmann::json sprites;
+    nlohmann::json textures;
+};
+
+// A PNG's size from its header: the signature, then the IHDR chunk with big-endian width and
+// height.
+bool PngSize(const std::string& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char b[24];
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature, kSignature + 8, b) ||
+        std::string(reinterpret_cast<char*>(b + 12), 4) != "IHDR")
+        return false;
+    auto be = [&](int at) {
+        return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]);
+    };
+    w = be(16);
+    h = be(20);
+    return w > 0 && h > 0;
+}
+
+std::shared_ptr<Texture> LoadTexture(const std::string& ref, std::string* error) {
+    std::string path = Assets::PathOf(ref);
+    if (!gDecodePixels) {
+        int w, h;
+        if (!PngSize(path, w, h)) {
+            *error = "cannot read the PNG header of " + path;
+            return nullptr;
+        }
+        return std::make_shared<Texture>(w, h, ref);
+    }
+    Bitmap bitmap;
+    if (!LoadImageFile(path, bitmap, error)) return nullptr;
+    return std::make_shared<Texture>(std::move(bitmap), ref);
+}
+
+std::shared_ptr<SpriteIndex> LoadSpriteIndex(const std::string& ref, std::string* error) {
+    try {
+        nlohmann::json doc = ContentLoader::ParseFile(ref);
+        if (!doc.is_object() || !doc.value("sprites", nlohmann::json()).is_object() ||
+            !doc.value("textures", nlohmann::json()).is_object()) {
+            *error =
+                ref + ": expected \"sprites\" and \"textures\" objects (is the content baked?)";
+            return nullptr;
+        }
+        auto index = std::make_shared<SpriteIndex>();
+        index->sprites = std::move(doc["sprites"]);
+        index->textures = std::move(doc["textures"]);
+        return index;
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Sprite> LoadSprite(const std::string& name, std::string* error) {
+    auto index = Assets::Load<SpriteIndex>("sprites.json", error);
+    if (!index) return nullptr;
+    auto it = index->sprites.find(name);
+    if (it == index->sprites.end()) {
+        *error = "no sprite '" + name + "' in sprites.json";
+        return nullptr;
+    }
+    try {
+        const nlohmann::json& e = *it;
+        std::string textureRef = e.at("texture").get<std::string>();
+        const nlohmann::json& size = index->textures.at(textureRef);
+        float tw = size.at("width").get<float>(), th = size.at("height").get<float>();
+        auto rect = e.at("rect").get<std::vector<float>>();
+        auto pivot = e.at("pivot").get<std::vector<float>>();
+        auto border = e.value("border", std::vector<float>{0, 0, 0, 0});
+        if (rect.size() != 4 || pivot.size() != 2 || border.size() != 4)
+            throw std::runtime_error("malformed rect, pivot or border");
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = name;
+        sprite->texture = Assets::Load<Texture>(textureRef, error);
+        if (!sprite->texture) return nullptr;
+        sprite->uvMin = {rect[0] / tw, rect[1] / th};
+        sprite->uvMax = {(rect[0] + rect[2]) / tw, (rect[1] + rect[3]) / th};
+        sprite->pixelSize = {rect[2], rect[3]};
+        sprite->pivot = {pivot[0], pivot[1]};
+        sprite->pixelsPerUnit = e.at("pixelsPerUnit").get<float>();
+        sprite->border = {border[0], border[1], border[2], border[3]};
+        return sprite;
+    } catch (const std::exception& ex) {
+        *error = "sprites.json: sprite '" + name + "': " + ex.what();
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Font> LoadFont(const std::string& ref, std::string* error) {
+    try {
+        nlohmann::json doc = ContentLoader::ParseFile(ref);
+        if (!doc.is_object() || !doc.value("texture", nlohmann::json()).is_string())
+            throw std::runtime_error("\"texture\": expected the glyph atlas's file");
+        std::string textureRef = doc["texture"].get<std::string>();
+        auto texture = Assets::Load<Texture>(textureRef, error);
+        if (!texture) return nullptr;
+        return Font::FromJson(doc, ref, texture, texture->width(), texture->height());
+    } catch (const std::exception& e) {
+        *error = ref + ": " + e.what();
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Material> LoadMaterial(const std::string& ref, std::string* error) {
+    try {
+        nlohmann::json doc = ContentLoader::ParseFile(ref);
+        if (!doc.is_object()) throw std::runtime_error("expected a JSON object");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "shader" && it.key() != "floats")
+                throw std::runtime_error("\"" + it.key() + "\": unknown key");
+        if (!doc.value("shader", nlohmann::json()).is_string())
+            throw std::runtime_error("\"shader\": expected a shader name");
+        std::string shader = doc["shader"].get<std::string>();
+        if (!FindShader(shader)) {
+            std::string known;
+            for (const ShaderInfo& s : BuiltInShaders())
+                known += (known.empty() ? "" : ", ") + std::string(s.name);
+            throw std::runtime_error("\"shader\": '" + shader + "' is not a built-in shader (" +
+                                     known + ")");
+        }
+        auto material = std::make_shared<Material>(shader, ref);
+        if (doc.contains("floats")) {
+            if (!doc["floats"].is_object())
+                throw std::runtime_error("\"floats\": expected an object of numbers");
+            for (auto it = doc["floats"].begin(); it != doc["floats"].end(); ++it) {
+                if (!it->is_number())
+                    throw std::runtime_error("\"floats." + it.key() + "\": expected a number");
+                material->SetFloat(it.key(), it->get<float>());
+            }
+        }
+        return material;
+    } catch (const std::exception& e) {
+        *error = ref + ": " + e.what();
+        return nullptr;
+    }
+}
+
+const bool kRegistered = [] {
+    Assets::RegisterLoader<Texture>(LoadTexture);
+    Assets::RegisterLoader<SpriteIndex>(LoadSpriteIndex);
+    Assets::RegisterLoader<Sprite>(LoadSprite);
+    Assets::RegisterLoader<Font>(LoadFont);
+    Assets::RegisterLoader<Material>(LoadMaterial);
+    return true;
+}();
+
+}  // namespace
+
+namespace RenderAssets {
+void SetDecodePixels(bool decode) {
+    gDecodePixels = decode;
+}
+bool decodePixels() {
+    return gDecodePixels;
+}
+}  // namespace RenderAssets
+
+}  // namespace eng

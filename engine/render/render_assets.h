@@ -1,0 +1,14 @@
+#pragma once
+// The render layer's asset kinds, loaded through eng::Assets (loaders register at start-up):
+//   Texture   "atlases/ui_0.png"        a PNG of the baked content
+//   Sprite    "symbol_cherry"           by name, from the baked sprites.json
+//   Font      "fonts/lato_black.json"   a baked distance-field font
+//   Material  "materials/blur.json"     { "shader": "blur", "floats": { "_Size": 0 } }
+// A material file names a built-in shader (engine/render/shader_library.h) and may set its floats.
+namespace eng::RenderAssets {
+
+// Headless runs need only sizes: textures then read just their PNG header. Default: decoded.
+void SetDecodePixels(bool decode);
+bool decodePixels();
+
+}  // namespace eng::RenderAssets

@@ -1,0 +1,47 @@
+#include "engine/ui/text.h"
+
+#include "engine/content/registry.h"
+#include "engine/render/text_label.h"
+#include "engine/ui/rect_transform.h"
+
+namespace eng {
+
+SORVO_COMPONENT(eng::Text)
+
+TextLayout Text::Layout() const {
+    Rect r = rectTransform().rect();
+    TextLayout l;
+    l.size = static_cast<float>(fontSize);
+    l.alignment = alignment;
+    l.boxMin = r.min();
+    l.boxMax = r.max();
+    l.wrap = wrap;
+    l.lineSpacing = lineSpacing;
+    return l;
+}
+
+Vec2 Text::preferredSize() const {
+    return font ? MeasureText(*font, text, Layout()) : Vec2{};
+}
+
+void Text::Populate(UiMesh& mesh, uint32_t color) const {
+    if (!font || text.empty()) return;
+    Key key{text, font.get(), Layout(), color};
+    if (!(key == built_)) {
+        cache_.Clear();
+        BuildTextMesh(*font, text, key.layout, color, cache_.vertices, cache_.indices);
+        built_ = std::move(key);
+    }
+    mesh.vertices.insert(mesh.vertices.end(), cache_.vertices.begin(), cache_.vertices.end());
+    mesh.indices.insert(mesh.indices.end(), cache_.indices.begin(), cache_.indices.end());
+}
+
+const Texture* Text::mainTexture() const {
+    return font ? font->texture().get() : nullptr;
+}
+
+const Material* Text::drawMaterial() const {
+    return material ? material.get() : DefaultTextMaterial();
+}
+
+}  // namespace eng

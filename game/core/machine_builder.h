@@ -1,0 +1,71 @@
+#pragma once
+// Builds a slot machine from one data file, so that designers describe a machine in a single file
+// of reasonable size instead of placing every reel, read point and pay line by hand.
+//
+// Put a MachineBuilder on the machine's root object, before its SlotController:
+//     "components": [ { "type": "MachineBuilder", "machine": "machines/fruit_party.json" },
+//                     { "type": "SlotController" } ]
+// When it wakes (before the controller does) it reads the file, creates the reels under a child
+// "Reels", one pay line per row pattern under a child "Lines", and fills the controller's fields.
+// The scene file can still set controller fields that point into the scene (jump targets); what
+// the machine file sets is applied after them.
+//
+// Machine file (JSON; every key but "symbols" and "reels" may be left out):
+// {
+//   "name": "FruitParty",
+//   "symbols": [                     symbol ids are the positions in this list
+//     { "name": "cherry" },          sprites "symbol_cherry" and "symbol_cherry_light"
+//     { "name": "bar", "iconSprite": "symbol_bar", "addIconSprite": "symbol_bar_light" }
+//   ],
+//   "wild": "wild", "scatter": "scatter", "bonus": "...", "freeSpin": "...",    symbol names
+//   "reels": [                       left to right
+//     { "strip": ["cherry", "lemon", ...],      the stop positions, by symbol name
+//       "addRotateTime": 0.2, "spinStartDelay": 0,
+//       "spinStartRandomize": 0, "spinSpeedMultiplier": 1 }     optional timing fields
+//   ],
+//   "payTable": [                    one cell per reel: a symbol name or "any"
+//     { "line": ["seven", "seven", "seven", "any", "any"], "pay": 50, "freeSpins": 0 }
+//   ],
+//   "lines": [ [1, 1, 1, 1, 1], [0, 0, 0, 0, 0] ],    rows per reel: 0 top, 1 middle, 2 bottom
+//   "controller": { "mainRotateTime": 1.6, ... },    any other SlotController field by name
+//   "layout": { "reelPrefab": "prefabs/reel.json",   the template cloned for every reel
+//               "reelSpacing": 4.6 }                 distance between reel centres, reel units
+// }
+// The reel template's root carries a SlotGroupBehavior whose TilesGroup and three read points
+// (topRayCaster, middleRayCaster, bottomRayCaster) refer to its own children; the builder puts
+// the read points over the rows of the cylinder. Mistakes (unknown keys or symbols, a line pattern
+// of the wrong length, a missing sprite) stop the load with an error naming the file and the entry;
+// a pay-table entry of the wrong length only draws a warning (CheckMachine, machine_check.h).
+//
+// Placement: reels are built at scale 1, so tiles stand 3.85 world units apart on a cylinder of
+// radius about 19 (30 tiles) and the window where hidden tiles are re-skinned (|y| < 10 from the
+// holder, behind it) spans about five tiles. Symbol sprites are baked 3.84 units tall to fill a row;
+// frame and windows are sized around that. Re-skinning takes one tile per frame, so a reel must turn
+// under one tile per frame: FruitParty peaks near 0.9 at 60 frames per second.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/object.h"
+
+namespace Sorvo {
+
+class SlotController;
+
+class MachineBuilder : public eng::Component {
+public:
+    std::string machine;  // asset reference of the machine file
+
+    template <class F>
+    void Fields(F& f) {
+        f("machine", machine);
+    }
+
+    void Awake() override;
+
+    // Builds the machine described by doc (read from file) under root into controller.
+    static void Build(const nlohmann::json& doc, const std::string& file, eng::GameObject& root,
+                      SlotController& controller);
+};
+
+}  // namespace Sorvo

@@ -1,0 +1,18 @@
+#pragma once
+// A fixed read point over one row of a reel window: finds the tile that the player sees there.
+#include "engine/core/object.h"
+
+namespace Sorvo {
+
+class SlotSymbol;
+
+class RayCaster : public eng::Component {
+public:
+    template <class F>
+    void Fields(F&) {}
+
+    // The tile under the read point's (x, y), or nullptr.
+    SlotSymbol* GetSymbol() const;
+};
+
+}  // namespace Sorvo

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Sorvo {
+
+// Which generator draws the stop positions of a machine.
+enum class RNGType : int { Engine = 0, MersenneTwister = 1 };
+
+}  // namespace Sorvo

@@ -1,0 +1,222 @@
+#include "game/core/slot_controller.h"
+
+#include <string>
+
+#include "engine/content/registry.h"
+#include "engine/core/world.h"
+#include "engine/render/material.h"
+#include "engine/services/log.h"
+#include "engine/ui/scene_event.h"
+#include "game/core/machine_check.h"
+#include "game/core/rng.h"
+#include "game/core/slot_group_behavior.h"
+#include "game/core/win_controller.h"
+#include "game/presentation/line_behavior.h"
+#include "game/tween/parallel_tween.h"
+#include "game/tween/simple_tween.h"
+
+namespace Sorvo {
+
+SORVO_COMPONENT(Sorvo::SlotController)
+SORVO_METHOD(Sorvo::SlotController, SpinPress)
+
+eng::Ref<SlotController> SlotController::Instance;
+
+namespace {
+constexpr float kBlurOn = 4;  // "_Size" while the reels turn
+constexpr float kBlurTime = 0.3f;
+}  // namespace
+
+SlotController::SlotController() = default;
+SlotController::~SlotController() = default;
+
+void SlotController::Awake() {
+    if (Instance && Instance.Get() != this) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    ApplyInvariants();
+    CheckMachine(*this);  // rejects strips and pay-table cells that would crash or misread
+}
+
+void SlotController::ApplyInvariants() {
+    mainRotateTimeRandomize = eng::Clamp(mainRotateTimeRandomize, 0, 20);
+    inRotTime = eng::Clamp(inRotTime, 0.0f, 1.0f);
+    outRotTime = eng::Clamp(outRotTime, 0.0f, 1.0f);
+    inRotAngle = eng::Clamp(inRotAngle, 0.0f, 10.0f);
+    outRotAngle = eng::Clamp(outRotAngle, 0.0f, 10.0f);
+}
+
+void SlotController::Start() {
+    if (Instance.Get() != this) return;  // a second controller, destroyed at the end of this frame
+
+    std::vector<ReelData> reelsData;
+    for (auto& reel : slotGroupsBeh) {
+        reelsData.emplace_back(reel ? &reel->symbOrder : nullptr);
+        if (reel) reel->CreateSlotCylinder(slotIcons, slotTilesCount, tileTemplate);
+    }
+
+    payTableFull = MakePayTableFull(payTable, this);
+
+    winController =
+        std::make_unique<WinController>(*this, world().FindObjectsOfType<LineBehavior>());
+    rng = std::make_unique<RNG>(RandomGenerator, std::move(reelsData));
+
+    // SlotPlayer::ResetPrevSession() runs here once the player state exists.
+    // SlotPlayer::SetLineButtons() runs here once the player state exists.
+    // SlotPlayer::SelectAllLines() runs here when selectAllLines is set, once the player state
+    // exists. SlotMenuController::Refresh() redraws the slot screen here once the slot screen
+    // controls exist.
+    SetInputActivity(true);
+    SetForegroundBlur(false, false);
+}
+
+void SlotController::Update() {
+    // A spin takes whatever was drawn in the most recent frame.
+    if (rng) rng->Update();
+}
+
+void SlotController::OnDisable() {
+    SetForegroundBlur(false, false);
+    if (winController) {
+        winController->WinLightCancel();
+        winController->WinZoomCancel();
+    }
+}
+
+void SlotController::OnDestroy() {
+    if (winController) {
+        winController->WinLightCancel();
+        winController->WinZoomCancel();
+    }
+}
+
+void SlotController::RunSlots() {
+    if (slotsRunned) return;
+    if (winController) {
+        winController->WinEffectsShow(false, false);
+        winController->WinZoomCancel();
+        winController->WinLightCancel();
+        winController->ResetLineWinning();
+    }
+    // Without a selected line (SlotPlayer::AnyLineSelected) the 1.5 s message box
+    // GuiController::ShowMessageC("", "Please select a any line.", 1.5) opens here and
+    // SlotMenuController::ResetAuto() ends auto-spin, once the player state and the windows exist.
+    // SlotPlayer::ApllyFreeSpin() takes a free spin here, else SlotPlayer::ApplyBet() the total
+    // bet; when neither can, GuiController::ShowMessageC("", "You have no money.", 1.5) and
+    // SlotMenuController::ResetAuto() instead of the cycle, once the player state exists.
+    StartCoroutine(RunSlotsAsync());
+}
+
+eng::Coroutine SlotController::RunSlotsAsync() {
+    // SlotMenuController::SetWinInfo(0) clears the win field here once the slot screen exists.
+    slotsRunned = true;
+    ++spinCount;
+    eng::Log("Spins count from game start: " + std::to_string(spinCount));
+    SetInputActivity(false);
+    if (winController) winController->HideAllLines();
+    // SoundMasterController::SoundPlayRotation(0, true, none) starts the looped sound here.
+    SetForegroundBlur(true, true);
+
+    // Shared with the callbacks, which may outlive this sequence when the controller goes away.
+    auto fullRotated = std::make_shared<bool>(false);
+    RotateSlots([fullRotated] {
+        // SoundMasterController::StopLoopClip() stops the looped sound here.
+        *fullRotated = true;
+    });
+    while (!*fullRotated) co_await wait0_2;
+
+    bool hasLineWin = false, hasScatterWin = false;
+    bool anyWin = false;
+    if (winController) {
+        winController->FindWinnSymbols();
+        anyWin = winController->HasAnyWinn(hasLineWin, hasScatterWin);
+    }
+    if (!anyWin) {
+        // SoundMasterController::SoundPlaySlotLoose(0, false, none) plays here.
+        // SlotPlayer::LevelProgress += 0.5 here once the player state exists.
+    } else {
+        int coins = winController->GetWinCoins();
+        (void)coins;
+        // SlotMenuController::SetWinInfo(coins) shows the unmultiplied total here.
+        // GuiController::ShowMessageC(bigWinTemplate, coins as text, "", 1.5) opens the big-win
+        // window here when coins >= SlotPlayer::minBigWinCoins.
+        auto showEnd = std::make_shared<bool>(false);
+        winController->WinEffectsShow(winLineFlashing, winSymbolParticles);
+        winController->WinSymbolShow(
+            winShowType,
+            [](int spins, int lineCoins) {
+                (void)spins;
+                (void)lineCoins;
+                // SlotPlayer: lineCoins *= LineBet when useLineBetMultiplier; FreeSpins += spins;
+                // Coins += lineCoins; SlotMenuController::Refresh(); LevelProgress += 2 — here.
+            },
+            [] {
+                // SlotPlayer::LevelProgress += 100 (a full level) here once the player state
+                // exists.
+            },
+            [showEnd] { *showEnd = true; });
+        while (!*showEnd) co_await wait0_2;
+    }
+
+    SetInputActivity(true);
+    slotsRunned = false;
+    SetForegroundBlur(false, true);
+    if (auto_) RunSlots();
+}
+
+void SlotController::RotateSlots(std::function<void()> rotCallBack) {
+    ParallelTween group;
+    const std::vector<int>& stops = rng->GetRandSymbols();
+    for (size_t n = 0; n < slotGroupsBeh.size(); ++n) {
+        eng::Ref<SlotGroupBehavior> reel = slotGroupsBeh[n];
+        const int stop = n < stops.size() ? stops[n] : 0;  // read now, not when the step runs
+        group.Add([this, reel, stop](std::function<void()> done) {
+            if (!reel) {
+                done();
+                return;
+            }
+            reel->NextRotateCylinderEase(mainRotateType, inRotType, outRotType, mainRotateTime,
+                                         static_cast<float>(mainRotateTimeRandomize) / 100.0f,
+                                         inRotTime, outRotTime, inRotAngle, outRotAngle, stop,
+                                         std::move(done));
+        });
+    }
+    group.Start(std::move(rotCallBack));
+}
+
+void SlotController::SetInputActivity(bool activity) {
+    // With activity and no free spin left (SlotPlayer::HasFreeSpin):
+    //   TouchManager::SetTouchActivity(true); SlotMenuController::SetControlActivity(true).
+    // With activity and a free spin left:
+    //   TouchManager::SetTouchActivity(false); SlotMenuController::SetControlActivity(false, true).
+    // Without activity:
+    //   TouchManager::SetTouchActivity(false); SlotMenuController::SetControlActivity(false,
+    //   auto_).
+    (void)activity;
+}
+
+void SlotController::SetForegroundBlur(bool enable, bool animate) {
+    if (!blurSymbols || !foregroundBlurMaterial) return;
+    std::shared_ptr<eng::Material> material = foregroundBlurMaterial;
+    if (!animate) {
+        material->SetFloat("_Size", enable ? kBlurOn : 0.0f);
+        return;
+    }
+    SimpleTween::Value(&gameObject(), enable ? 0.0f : kBlurOn, enable ? kBlurOn : 0.0f, kBlurTime)
+        .SetOnUpdate([material](float v) { material->SetFloat("_Size", v); });
+}
+
+void SlotController::ReStartSettings() {
+    if (winController) {
+        winController->WinEffectsShow(false, false);
+        winController->ResetLineWinning();
+    }
+    // Every pressed line button of the scene gets a press without an input event here, once the
+    // line buttons exist (LinesButtonBehavior), which releases it.
+    for (auto& reel : slotGroupsBeh)
+        if (reel && reel->TilesGroup) reel->TilesGroup->SetLocalRotation({});
+}
+
+}  // namespace Sorvo

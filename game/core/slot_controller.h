@@ -1,0 +1,161 @@
+#pragma once
+// The one component of a slot-machine scene that owns the machine's configuration and runs the spin
+// cycle: it builds the reels, the full pay table, the win controller and the outcome generator when
+// the scene starts; a spin rotates every reel to a freshly drawn stop position, lets the win
+// controller evaluate what shows, and runs the win show.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/content/content_loader.h"
+#include "engine/core/coroutine.h"
+#include "engine/core/object.h"
+#include "game/core/pay_line.h"
+#include "game/core/rng_type.h"
+#include "game/core/slot_icon.h"
+#include "game/core/win_show_type.h"
+#include "game/tween/ease.h"
+
+namespace eng {
+class Material;
+}
+
+namespace Sorvo {
+
+class RNG;
+class SlotGroupBehavior;
+class WinController;
+
+class SlotController : public eng::Component {
+public:
+    // Configuration, in declaration order (defaults are the component's own).
+    std::vector<PayLine> payTable;
+    bool useLineBetMultiplier = true;  // line wins are multiplied by the line bet when credited
+    std::vector<SlotIcon> slotIcons;   // index = symbol id
+    int scatter_id = 0;
+    int wild_id = 0;
+    bool useAsWildMajor = false;     // wild variants enter the full pay table
+    bool useAsScatterMajor = false;  // scatter wins are evaluated
+    int bonus_id = 0;
+    int freespin_id = 0;
+    bool useAsBonusMajor = false;
+    bool useAsFreeSpinMajor = false;
+    std::shared_ptr<eng::Prefab> tileTemplate;  // SlotSymbol, sprite renderer and 2D collider
+    std::shared_ptr<eng::Prefab> particlesStars;
+    std::shared_ptr<eng::Material> foregroundBlurMaterial;   // "_Size" is the blur strength
+    std::vector<eng::Ref<SlotGroupBehavior>> slotGroupsBeh;  // the reels, left to right
+    eng::Ref<eng::Transform> bottomJumpTarget;
+    eng::Ref<eng::Transform> topJumpTarget;
+    EaseAnim inRotType = EaseAnim::EaseLinear;
+    float inRotTime = 0.3f;  // seconds, [0, 1]
+    float inRotAngle = 7;    // degrees, [0, 10]
+    EaseAnim outRotType = EaseAnim::EaseLinear;
+    float outRotTime = 0.3f;  // seconds, [0, 1]
+    float outRotAngle = 7;    // degrees, [0, 10]
+    EaseAnim mainRotateType = EaseAnim::EaseLinear;
+    float mainRotateTime = 4;          // seconds
+    int mainRotateTimeRandomize = 10;  // percent, [0, 20]
+    WinShowType winShowType = WinShowType::JumpSymbols;
+    bool winLineFlashing = true;
+    bool winSymbolParticles = true;
+    RNGType RandomGenerator = RNGType::Engine;
+    int levelUpReward = 3000;  // coins
+    int maxLineBet = 20;
+    bool selectAllLines = false;
+    bool blurSymbols = false;
+    int slotTilesCount = 30;
+
+    template <class F>
+    void Fields(F& f) {
+        f("payTable", payTable);
+        f("useLineBetMultiplier", useLineBetMultiplier);
+        f("slotIcons", slotIcons);
+        f("scatter_id", scatter_id);
+        f("wild_id", wild_id);
+        f("useAsWildMajor", useAsWildMajor);
+        f("useAsScatterMajor", useAsScatterMajor);
+        f("bonus_id", bonus_id);
+        f("freespin_id", freespin_id);
+        f("useAsBonusMajor", useAsBonusMajor);
+        f("useAsFreeSpinMajor", useAsFreeSpinMajor);
+        f("tileTemplate", tileTemplate);
+        f("particlesStars", particlesStars);
+        f("foregroundBlurMaterial", foregroundBlurMaterial);
+        f("slotGroupsBeh", slotGroupsBeh);
+        f("bottomJumpTarget", bottomJumpTarget);
+        f("topJumpTarget", topJumpTarget);
+        f("inRotType", inRotType);
+        f("inRotTime", inRotTime);
+        f("inRotAngle", inRotAngle);
+        f("outRotType", outRotType);
+        f("outRotTime", outRotTime);
+        f("outRotAngle", outRotAngle);
+        f("mainRotateType", mainRotateType);
+        f("mainRotateTime", mainRotateTime);
+        f("mainRotateTimeRandomize", mainRotateTimeRandomize);
+        f("winShowType", winShowType);
+        f("winLineFlashing", winLineFlashing);
+        f("winSymbolParticles", winSymbolParticles);
+        f("RandomGenerator", RandomGenerator);
+        f("levelUpReward", levelUpReward);
+        f("maxLineBet", maxLineBet);
+        f("selectAllLines", selectAllLines);
+        f("blurSymbols", blurSymbols);
+        f("slotTilesCount", slotTilesCount);
+    }
+
+    // Run-time state.
+    static eng::Ref<SlotController> Instance;
+    std::unique_ptr<WinController> winController;
+    std::vector<PayLine>
+        payTableFull;  // payTable with the wild variants; read by the win controller
+    std::unique_ptr<RNG> rng;
+    bool auto_ = false;        // auto-spin is on (`auto` is a keyword here)
+    uint32_t spinCount = 0;    // spins started since the scene started
+    bool slotsRunned = false;  // a spin cycle is in progress
+
+    SlotController();
+    ~SlotController() override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The configuration invariants; applied when the content has been read.
+    void ApplyInvariants();
+
+    // The spin button's press.
+    void SpinPress() { RunSlots(); }
+    // Starts one spin cycle unless one runs.
+    void RunSlots();
+    // The spin cycle itself, a frame-driven sequence on this component.
+    eng::Coroutine RunSlotsAsync();
+    // Rotates every reel to its drawn stop position; rotCallBack once, after the last reel stopped.
+    void RotateSlots(std::function<void()> rotCallBack);
+    void SetInputActivity(bool activity);
+    void SetAutoPlay(bool autoPlay) { auto_ = autoPlay; }
+    void SetForegroundBlur(bool enable, bool animate);
+    // Puts the machine's visuals back to their start state.
+    void ReStartSettings();
+
+    // True for a special symbol whose major flag is set.
+    bool IsMajorSymbol(int symbolID) const;
+
+    // Design-time reports (game/core/slot_reports.cpp); nothing in the running game calls them.
+    using ReportGrid = std::vector<std::vector<std::string>>;
+    std::vector<std::string> GetIconNames(bool addAny) const;
+    ReportGrid CreatePropabilityTable() const;
+    ReportGrid CreatePayTable(float& sumPayOut);  // also rebuilds payTableFull
+    static void SetRow(ReportGrid& table, const std::vector<std::string>& row, int beginColumn,
+                       int rowNumber);
+    static void SetRow(ReportGrid& table, const std::vector<float>& row, int beginColumn,
+                       int rowNumber);
+
+private:
+    eng::WaitForSeconds wait0_2{0.2f};  // reused by every cycle's polling
+};
+
+}  // namespace Sorvo

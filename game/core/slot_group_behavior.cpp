@@ -1,0 +1,213 @@
+#include "game/core/slot_group_behavior.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/content/content_error.h"
+#include "engine/content/registry.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/services/random.h"
+#include "game/core/ray_caster.h"
+#include "game/presentation/slot_symbol.h"
+#include "game/tween/simple_tween.h"
+#include "game/tween/tween_seq.h"
+#include "game/visuals/sorting_order.h"
+
+namespace Sorvo {
+
+SORVO_COMPONENT(Sorvo::SlotGroupBehavior)
+
+namespace {
+constexpr float kDeg2Rad = 0.017453292f;  // pi / 180 in single precision
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kTileSpacing = 3.85f;  // distance between neighbouring tile centres
+// The back window where hidden tiles are re-skinned: offsets from the holder in world units.
+constexpr float kBackWindowHalfHeight = 10.0f;
+}  // namespace
+
+void SlotGroupBehavior::Awake() {
+    ApplyInvariants();
+}
+
+void SlotGroupBehavior::ApplyInvariants() {
+    spinStartRandomize = eng::Clamp(spinStartRandomize, 0, 20);
+    spinStartDelay = std::max(0.0f, spinStartDelay);
+    spinSpeedMultiplier = std::max(0, spinSpeedMultiplier);
+    addRotateTime = std::max(0.0f, addRotateTime);
+}
+
+void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& icons, int tiles,
+                                           const std::shared_ptr<eng::Prefab>& tileTemplate) {
+    if (!TilesGroup || !tileTemplate)
+        throw eng::ContentError("", gameObject().Path(),
+                                !TilesGroup ? "TilesGroup" : "tileTemplate",
+                                "a reel needs a tile holder and a tile template");
+    sprites = icons;
+    tileCount = tiles;
+    slotSymbols.assign(static_cast<size_t>(tileCount), nullptr);
+    anglePerTileDeg = 360.0f / static_cast<float>(tileCount);
+    anglePerTileRad = anglePerTileDeg * kDeg2Rad;
+    const float radius = static_cast<float>(tileCount + 1) * kTileSpacing / kTwoPi;
+
+    eng::Vec3 holder = TilesGroup->localPosition();
+    TilesGroup->SetLocalPosition({holder.x, holder.y, radius});
+
+    for (int i = 0; i < tileCount; ++i) {
+        eng::GameObject& tile = eng::Instantiate(*tileTemplate, transform().position());
+        auto* symbol = tile.GetComponent<SlotSymbol>();
+        if (!symbol)
+            throw eng::ContentError(tileTemplate->ref, "", "", "a reel tile needs a SlotSymbol");
+        slotSymbols[i] = symbol;
+        eng::Transform& t = tile.transform();
+        t.SetParent(&*TilesGroup, false);
+        const float angle = static_cast<float>(i) * anglePerTileRad;
+        t.SetLocalPosition({0, radius * std::sin(angle), -radius * std::cos(angle)});
+        t.SetLocalScale({1, 1, 1});
+        t.SetLocalEulerAngles({static_cast<float>(i) * anglePerTileDeg, 0, 0});
+        char name[32];
+        std::snprintf(name, sizeof name, "SlotSymbol: %02d", i);
+        tile.SetName(name);
+        if (auto* renderer = tile.GetComponent<eng::SpriteRenderer>())
+            renderer->sortingOrder = SortingOrder::Symbols;
+    }
+    for (int i = 0; i < tileCount; ++i) {
+        int s = symbOrder[GetNextSymb()];
+        slotSymbols[i]->SetIcon(sprites[s], s);
+        slotSymbols[i]->SetPosition(i);
+    }
+    nextReelSymbolToSet = tileCount;
+    symbProbabilities = GetReelSymbHitPropabilities(sprites);
+}
+
+int SlotGroupBehavior::GetNextSymb() {
+    // The remainder of a non-negative counter: the same value a float remainder gives while the
+    // counter is exactly representable, and still right after a few hundred thousand spins.
+    int result = next % StripLength();
+    ++next;
+    return result;
+}
+
+float SlotGroupBehavior::GetAngleToNextSymb(int p) const {
+    if (currOrderPosition < p) return static_cast<float>(p - currOrderPosition) * anglePerTileDeg;
+    return static_cast<float>(StripLength() + p - currOrderPosition) * anglePerTileDeg;
+}
+
+void SlotGroupBehavior::SnapToTile() {
+    eng::Vec3 e = TilesGroup->localEulerAngles();
+    // A turn beyond 90 degrees about X decomposes as (180 - turn, 180, 180); snapping the angle
+    // the decomposition shows would then miss a tile step when 180 is not a whole number of steps.
+    bool folded = std::fabs(e.y - 180.0f) < 90.0f && std::fabs(e.z - 180.0f) < 90.0f;
+    float turn = folded ? 180.0f - e.x : e.x;
+    float snapped = anglePerTileDeg * std::nearbyint(turn / anglePerTileDeg);  // ties to even
+    e.x = folded ? 180.0f - snapped : snapped;
+    TilesGroup->SetLocalEulerAngles(e);
+}
+
+void SlotGroupBehavior::ApplyTurn(float value, float& oldVal) {
+    TilesGroup->Rotate({1, 0, 0}, value - oldVal, eng::Space::Self);
+    oldVal = value;
+}
+
+void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim inRotType,
+                                               EaseAnim outRotType, float mainRotTime,
+                                               float mainRotateTimeRandomize, float inRotTime,
+                                               float outRotTime, float inRotAngle,
+                                               float outRotAngle, int nextOrderPosition,
+                                               std::function<void()> rotCallBack) {
+    addRotateTime = std::max(0.0f, addRotateTime);
+    const float r = eng::Clamp(mainRotateTimeRandomize, 0.0f, 0.2f);
+    const float mainTime =
+        addRotateTime + eng::Random::Range((1 - r) * mainRotTime, (1 + r) * mainRotTime);
+    spinStartDelay = std::max(0.0f, spinStartDelay);
+    const float r2 = eng::Clamp(static_cast<float>(spinStartRandomize) / 100.0f, 0.0f, 0.2f);
+    const float startDelay =
+        eng::Random::Range(spinStartDelay * (1 - r2), spinStartDelay * (1 + r2));
+    inRotTime = eng::Clamp(inRotTime, 0.0f, 1.0f);
+    outRotTime = eng::Clamp(outRotTime, 0.0f, 1.0f);
+    inRotAngle = eng::Clamp(inRotAngle, 0.0f, 10.0f);
+    outRotAngle = eng::Clamp(outRotAngle, 0.0f, 10.0f);
+    spinSpeedMultiplier = std::max(0, spinSpeedMultiplier);
+
+    const float angle = GetAngleToNextSymb(nextOrderPosition) +
+                        anglePerTileDeg * static_cast<float>(StripLength() * spinSpeedMultiplier);
+    SnapToTile();
+
+    // The holder's turn always equals the running phase's value; the tweens belong to the holder.
+    auto oldVal = std::make_shared<float>(0.0f);
+    eng::Ref<SlotGroupBehavior> self(this);
+    eng::Ref<eng::GameObject> holder(&TilesGroup->gameObject());
+    TweenSeq seq;
+    seq.Add([=](std::function<void()> done) {
+        SimpleTween::Value(holder, 0, inRotAngle, inRotTime)
+            .SetEase(inRotType)
+            .SetDelay(startDelay)
+            .SetOnUpdate([self, oldVal](float v) {
+                if (self) self->ApplyTurn(v, *oldVal);
+            })
+            .AddCompleteCallBack(done);
+    });
+    seq.Add([=](std::function<void()> done) {
+        SimpleTween::Value(holder, inRotAngle, -(angle + outRotAngle), mainTime)
+            .SetEase(mainRotType)
+            .SetOnUpdate([self, oldVal](float v) {
+                if (!self) return;
+                self->ApplyTurn(v, *oldVal);
+                self->ChangeIcon();
+            })
+            .AddCompleteCallBack(done);
+    });
+    seq.Add([=](std::function<void()> done) {
+        SimpleTween::Value(holder, -(angle + outRotAngle), -angle, outRotTime)
+            .SetEase(outRotType)
+            .SetOnUpdate([self, oldVal](float v) {
+                if (self) self->ApplyTurn(v, *oldVal);
+            })
+            .AddCompleteCallBack([self, nextOrderPosition, rotCallBack, done] {
+                if (self) self->currOrderPosition = nextOrderPosition;
+                if (rotCallBack) rotCallBack();
+                done();
+            });
+    });
+    seq.Start();
+}
+
+void SlotGroupBehavior::ChangeIcon() {
+    // The tile's offset from the holder in world units: the holder's placement applied to the
+    // tile's local position, which equals the difference of the two world positions.
+    const eng::Mat4& holder = TilesGroup->LocalToWorld();
+    for (SlotSymbol* tile : slotSymbols) {
+        if (tile->Position() != nextReelSymbolToChange) continue;
+        pos = holder.TransformVector(tile->transform().localPosition());
+        if (pos.y > -kBackWindowHalfHeight && pos.y < kBackWindowHalfHeight && pos.z > 0) {
+            tile->SetPosition(nextReelSymbolToSet);
+            int s = symbOrder[GetNextSymb()];
+            tile->SetIcon(sprites[s], s);
+            ++nextReelSymbolToChange;
+            ++nextReelSymbolToSet;
+        }
+        return;  // running numbers are unique: no other tile can qualify
+    }
+}
+
+bool SlotGroupBehavior::HasSymbolInAnyRayCaster(int symbID, std::vector<SlotSymbol*>& found) const {
+    found.clear();
+    for (const eng::Ref<RayCaster>* rc : {&topRayCaster, &middleRayCaster, &bottomRayCaster}) {
+        if (!*rc) continue;
+        SlotSymbol* s = (*rc)->GetSymbol();
+        if (s && s->iconID == symbID) found.push_back(s);
+    }
+    return !found.empty();
+}
+
+std::vector<float> SlotGroupBehavior::GetReelSymbHitPropabilities(
+    const std::vector<SlotIcon>& symSprites) const {
+    if (symSprites.empty()) return {};
+    std::vector<float> p(symSprites.size(), 0.0f);
+    for (int id : symbOrder)
+        if (id >= 0 && id < static_cast<int>(p.size())) p[id] += 1;
+    for (float& v : p) v /= static_cast<float>(symbOrder.size());
+    return p;
+}
+
+}  // namespace Sorvo

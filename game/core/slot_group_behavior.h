@@ -1,0 +1,92 @@
+#pragma once
+// One reel: a cylinder of tiles turning about its horizontal axis. The cylinder has a fixed number
+// of tiles; tiles passing its hidden back take the next symbol of the strip, so a strip of any
+// length scrolls past the window. A spin turns the cylinder in three eased phases by exactly the
+// tile steps that bring the drawn strip position to the front, plus whole passes over the strip.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/content/content_loader.h"
+#include "engine/core/object.h"
+#include "game/core/slot_icon.h"
+#include "game/tween/ease.h"
+
+namespace Sorvo {
+
+class RayCaster;
+class SlotSymbol;
+
+class SlotGroupBehavior : public eng::Component {
+public:
+    // Designer fields.
+    eng::Ref<eng::Transform> TilesGroup;  // the rotating holder of the tiles (child of the reel)
+    std::vector<int> symbOrder;           // the strip: symbol ids; a stop position indexes it
+    eng::Ref<RayCaster> topRayCaster;
+    eng::Ref<RayCaster> middleRayCaster;
+    eng::Ref<RayCaster> bottomRayCaster;
+    float addRotateTime = 0;      // seconds added to this reel's main rotation
+    float spinStartDelay = 0;     // seconds before this reel starts
+    int spinStartRandomize = 0;   // percent spread of the start delay
+    int spinSpeedMultiplier = 1;  // extra whole passes over the strip per spin
+
+    // Set when built.
+    int tileCount = 0;
+    std::vector<SlotSymbol*> slotSymbols;  // index = tile number; children of TilesGroup
+    std::vector<SlotIcon> sprites;         // the controller's symbol set
+    int nextReelSymbolToChange = 0;        // running number of the next tile to re-skin
+    int nextReelSymbolToSet = 0;           // running number given to a re-skinned tile
+    int currOrderPosition = 0;             // strip position at the front
+    float anglePerTileRad = 0;
+    float anglePerTileDeg = 0;
+    std::vector<float> symbProbabilities;
+    eng::Vec3 pos;  // scratch: offset of the tile under test from the holder
+    int next = 0;   // running counter of strip symbols handed out
+
+    template <class F>
+    void Fields(F& f) {
+        f("TilesGroup", TilesGroup);
+        f("symbOrder", symbOrder);
+        f("topRayCaster", topRayCaster);
+        f("middleRayCaster", middleRayCaster);
+        f("bottomRayCaster", bottomRayCaster);
+        f("addRotateTime", addRotateTime);
+        f("spinStartDelay", spinStartDelay);
+        f("spinStartRandomize", spinStartRandomize);
+        f("spinSpeedMultiplier", spinSpeedMultiplier);
+    }
+
+    // The designer invariants, applied once the content is loaded.
+    void Awake() override;
+    void ApplyInvariants();
+
+    void CreateSlotCylinder(const std::vector<SlotIcon>& sprites, int tileCount,
+                            const std::shared_ptr<eng::Prefab>& tileTemplate);
+    // One spin to strip position nextOrderPosition; mainRotateTimeRandomize is a fraction.
+    // rotCallBack runs once, when the reel has stopped.
+    void NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim inRotType, EaseAnim outRotType,
+                                float mainRotTime, float mainRotateTimeRandomize, float inRotTime,
+                                float outRotTime, float inRotAngle, float outRotAngle,
+                                int nextOrderPosition, std::function<void()> rotCallBack);
+    // Re-skins at most one tile that is passing the back of the cylinder.
+    void ChangeIcon();
+    // The strip position of the next symbol to hand out; advances next.
+    int GetNextSymb();
+    // Degrees from the front position forward to p; a stop at the front costs a full pass.
+    float GetAngleToNextSymb(int nextOrderPosition) const;
+    // True when a read point sees a tile showing symbID; slotSymbols receives those tiles.
+    bool HasSymbolInAnyRayCaster(int symbID, std::vector<SlotSymbol*>& slotSymbols) const;
+
+    const std::vector<float>& SymbProbabilities() const { return symbProbabilities; }
+    // Per symbol id: its share of this reel's strip; empty without symbols.
+    std::vector<float> GetReelSymbHitPropabilities(const std::vector<SlotIcon>& symSprites) const;
+
+private:
+    int StripLength() const { return static_cast<int>(symbOrder.size()); }
+    // Puts the holder's X turn back on a whole number of tile steps.
+    void SnapToTile();
+    // Turns the holder by the change of a phase value since the last one applied.
+    void ApplyTurn(float value, float& oldVal);
+};
+
+}  // namespace Sorvo

@@ -1,0 +1,47 @@
+#pragma once
+// One pay line on screen. This part holds its evaluation: the read points over the reels (one per
+// reel, in reel order), whether the line is played, and its current win.
+#include <optional>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "game/core/pay_line.h"
+#include "game/core/win_data.h"
+
+namespace Sorvo {
+
+class RayCaster;
+class SlotSymbol;
+
+class LineBehavior : public eng::Component {
+public:
+    std::vector<eng::Ref<RayCaster>> rayCasters;  // element i lies on reel i
+    std::optional<WinData> win;                   // none at start and after every reset
+    bool isSelected = false;
+
+    template <class F>
+    void Fields(F& f) {
+        f("rayCasters", rayCasters);
+        f("isSelected", isSelected);
+    }
+
+    bool IsSelected() const { return isSelected; }
+    void SetSelected(bool selected) { isSelected = selected; }
+    bool IsWinningLine() const { return win.has_value(); }
+    int WonSpins() const { return win ? win->FreeSpins() : 0; }
+    int WonCoins() const { return win ? win->Pay() : 0; }
+
+    // Keeps the best matching entry of payTable (WinReplaces).
+    void FindWin(const std::vector<PayLine>& payTable);
+    // Matches one entry against the tiles under the read points; none on the first mismatch.
+    std::optional<WinData> GetPayLineWin(const PayLine* payLine) const;
+    void ResetLineWinning() { win.reset(); }
+
+    // The tiles under the read points now, in reel order (nullptr where none lies).
+    std::vector<SlotSymbol*> ReadCells() const;
+    // Matches one entry against cells read before.
+    static std::optional<WinData> MatchCells(const PayLine& payLine,
+                                             const std::vector<SlotSymbol*>& cells);
+};
+
+}  // namespace Sorvo

@@ -1,0 +1,202 @@
+#include "game/presentation/slot_symbol.h"
+
+#include "engine/content/registry.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/tween/simple_tween.h"
+#include "game/tween/tween_seq.h"
+#include "game/visuals/creator.h"
+#include "game/visuals/sorting_order.h"
+
+namespace Sorvo {
+
+SORVO_COMPONENT(Sorvo::SlotSymbol)
+
+namespace {
+
+void SetUniformScale(const eng::Ref<eng::GameObject>& g, float v) {
+    if (g) g->transform().SetLocalScale({v, v, v});
+}
+
+// At once rather than at the frame's end: a completion that follows a removal must find it gone.
+void DestroyObject(const eng::Ref<eng::GameObject>& g) {
+    if (g) g->world().DestroyImmediate(g.Get());
+}
+
+}  // namespace
+
+void SlotSymbol::SetIcon(const SlotIcon& icon, int id) {
+    iconID = id;
+    sR = gameObject().GetComponent<eng::SpriteRenderer>();
+    if (sR) sR->sprite = icon.iconSprite;
+    winLightSprite = icon.addIconSprite;
+}
+
+void SlotSymbol::ShowParticles(bool activity,
+                               const std::shared_ptr<eng::Prefab>& particlesTemplate) {
+    if (!activity) {
+        DestroyObject(particles);
+        particles.Reset();
+        return;
+    }
+    if (!particlesTemplate || particles) return;
+    eng::Transform& t = transform();
+    eng::GameObject& p = eng::Instantiate(*particlesTemplate, t.position());
+    p.transform().SetRotation(t.rotation());
+    p.transform().SetParent(t.parent(), true);
+    p.transform().SetLocalScale(t.localScale());
+    particles = &p;
+}
+
+eng::GameObject* SlotSymbol::CreateJumpClone(int addOrder) {
+    auto* renderer = gameObject().GetComponent<eng::SpriteRenderer>();
+    std::shared_ptr<eng::Sprite> sprite = renderer ? renderer->sprite : nullptr;
+    int layer = renderer ? renderer->sortingLayer : 0;
+    eng::SpriteRenderer* clone =
+        Creator::CreateSpriteAtPosition(transform().parent(), sprite, transform().position(), layer,
+                                        SortingOrder::SymbolsToFront + addOrder);
+    return clone ? &clone->gameObject() : nullptr;
+}
+
+void SlotSymbol::WinJump(std::function<void()> completeCallBack, const eng::Transform* firstPos,
+                         const eng::Transform* secPos, int addOrder, float delay) {
+    eng::Ref<eng::GameObject> copy = CreateJumpClone(addOrder);
+    eng::Ref<SlotSymbol> self = this;
+    eng::Ref<eng::Transform> top = firstPos, bottom = secPos;
+    // The jump's sequence belongs to the running jump alone: the continuations keep it alive.
+    TweenSeq ts;
+    ts.Add([copy, self, delay](std::function<void()> next) {
+        float s = self ? self->transform().localScale().x : 1.0f;
+        SimpleTween::Value(copy, s, 2 * s, 0.2f)
+            .SetDelay(delay)
+            .SetOnUpdate([copy](float v) {
+                if (!copy) return;
+                if (!copy->activeSelf()) copy->SetActive(true);
+                SetUniformScale(copy, v);
+            })
+            .AddCompleteCallBack(next);
+    });
+    ts.Add([copy, top](std::function<void()> next) {
+        eng::Vec3 from = copy ? copy->transform().position() : eng::Vec3{};
+        eng::Vec3 to = top ? top->position() : from;
+        SimpleTween::Move(copy, from, to, 0.5f)
+            .SetEase(EaseAnim::EaseOutBounce)
+            .AddCompleteCallBack(next);
+    });
+    ts.Add([copy, bottom, completeCallBack](std::function<void()> next) {
+        eng::Vec3 from = copy ? copy->transform().position() : eng::Vec3{};
+        eng::Vec3 to = bottom ? bottom->position() : from;
+        SimpleTween::Move(copy, from, to, 0.5f)
+            .SetEase(EaseAnim::EaseInCirc)
+            .AddCompleteCallBack(next);
+        float s = copy ? copy->transform().localScale().x : 0.0f;
+        SimpleTween::Value(copy, s, 0.0f, 0.25f)
+            .SetDelay(0.26f)
+            .SetOnUpdate([copy](float v) { SetUniformScale(copy, v); })
+            .AddCompleteCallBack([copy, completeCallBack] {
+                DestroyObject(copy);
+                if (completeCallBack) completeCallBack();
+            });
+    });
+    ts.Start();
+}
+
+void SlotSymbol::WinZoom(std::function<void()> completeCallBack, float delay, int count) {
+    blinkTS = std::make_shared<TweenSeq>();
+    localScale = transform().localScale();
+    eng::Ref<SlotSymbol> self = this;
+    eng::Ref<eng::GameObject> tile = &gameObject();
+    auto pulse = [self, tile, delay](float from, float to) {
+        return [self, tile, delay, from, to](std::function<void()> next) {
+            SimpleTween::Value(tile, from, to, 0.15f)
+                .SetEase(EaseAnim::EaseInSine)
+                .SetDelay(delay)
+                .SetOnUpdate([self](float v) {
+                    if (self) self->transform().SetLocalScale({v, v, 1});
+                })
+                .AddCompleteCallBack(next);
+        };
+    };
+    float s = localScale.x;
+    for (int i = 0; i < count; ++i) {
+        blinkTS->Add(pulse(s, s * 1.1f));
+        blinkTS->Add(pulse(s * 1.1f, s));
+    }
+    blinkTS->Add([self, completeCallBack](std::function<void()> next) {
+        if (self) self->transform().SetLocalScale(self->localScale);
+        if (completeCallBack) completeCallBack();
+        next();
+    });
+    blinkTS->Start();
+}
+
+void SlotSymbol::WinLight(std::function<void()> completeCallBack, float delay, int count) {
+    lightTS = std::make_shared<TweenSeq>();
+    localScale = transform().localScale();
+    eng::Transform& t = transform();
+    int layer = sR ? sR->sortingLayer : 0;
+    eng::Ref<eng::SpriteRenderer> overlay = Creator::CreateSpriteAtPosition(
+        t.parent(), winLightSprite, t.position(), layer, SortingOrder::SymbolsToFront);
+    eng::Color c = overlay ? overlay->color : eng::Color::White();
+    if (overlay) {
+        overlay->transform().SetRotation(t.rotation());
+        overlay->transform().SetLocalScale(t.localScale());
+        winLightGO = &overlay->gameObject();
+    } else {
+        winLightGO.Reset();
+    }
+    eng::Ref<SlotSymbol> self = this;
+    eng::Ref<eng::GameObject> tile = &gameObject();
+    // The fades belong to the tile's own object, so cancelling the tile stops them as well.
+    auto fade = [tile, overlay, c, delay](float from, float to) {
+        return [tile, overlay, c, delay, from, to](std::function<void()> next) {
+            SimpleTween::Value(tile, from, to, 0.25f)
+                .SetEase(EaseAnim::EaseInSine)
+                .SetDelay(delay)
+                .SetOnUpdate([overlay, c](float v) {
+                    if (overlay) overlay->color = {c.r, c.g, c.b, v};
+                })
+                .AddCompleteCallBack(next);
+        };
+    };
+    for (int i = 0; i < count; ++i) {
+        lightTS->Add(fade(1, 0));
+        lightTS->Add(fade(0, 1));
+    }
+    lightTS->Add([self, overlay, c, completeCallBack](std::function<void()> next) {
+        if (overlay) overlay->color = c;
+        if (self) {
+            DestroyObject(self->winLightGO);
+            self->winLightGO.Reset();
+        }
+        if (completeCallBack) completeCallBack();
+        next();
+    });
+    lightTS->Start();
+}
+
+void SlotSymbol::WinZoomCancel() {
+    if (blinkTS) blinkTS->Break();
+    // The cancelled tweens report 1 as their last value: a pulse ends at scale 1, a fade at
+    // alpha 1.
+    SimpleTween::Cancel(eng::Ref<eng::GameObject>(&gameObject()), false, 1.0f);
+}
+
+void SlotSymbol::WinLightCancel() {
+    if (lightTS) lightTS->Break();
+    SimpleTween::Cancel(eng::Ref<eng::GameObject>(&gameObject()), false);
+    DestroyObject(winLightGO);
+    winLightGO.Reset();
+}
+
+void SlotSymbol::OnDisable() {
+    WinZoomCancel();
+    WinLightCancel();
+}
+
+void SlotSymbol::OnDestroy() {
+    WinZoomCancel();
+    WinLightCancel();
+}
+
+}  // namespace Sorvo

@@ -1,0 +1,164 @@
+#include "engine/render/frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/camera.h"
+#include "engine/core/world.h"
+#include "engine/render/null/null_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+namespace {
+
+// A world with a camera 10 units high on a 200x100 screen, and a 100x100-pixel sprite at 100
+// px/unit.
+class FrameRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(200, 100);
+        GameObject& cam = world.CreateObject("Camera");
+        cam.transform().SetLocalPosition({0, 0, -10});
+        camera = &cam.AddComponent<Camera>();
+        sprite->texture = std::make_shared<Texture>(256, 256);
+        sprite->pixelSize = {100, 100};
+        sprite->pixelsPerUnit = 100;
+        sprite->uvMin = {0.25f, 0.5f};
+        sprite->uvMax = {0.5f, 0.75f};
+    }
+
+    SpriteRenderer& AddSprite(const char* name, Vec3 position, int order = 0) {
+        GameObject& g = world.CreateObject(name);
+        g.transform().SetLocalPosition(position);
+        auto& r = g.AddComponent<SpriteRenderer>();
+        r.sprite = sprite;
+        r.sortingOrder = order;
+        return r;
+    }
+
+    const DrawList& Build() {
+        FrameRenderer& f = FrameRenderer::Of(world);
+        f.BuildDrawList();
+        return f.drawList();
+    }
+
+    World world;
+    Camera* camera = nullptr;
+    std::shared_ptr<Sprite> sprite = std::make_shared<Sprite>();
+};
+
+TEST_F(FrameRendererTest, DrawsEnabledRenderersOfActiveObjectsOnly) {
+    SpriteRenderer& a = AddSprite("A", {0, 0, 0});
+    SpriteRenderer& b = AddSprite("B", {1, 0, 0});
+    AddSprite("C", {2, 0, 0});
+    EXPECT_EQ(Build().size(), 3u);
+
+    a.SetEnabled(false);
+    b.gameObject().SetActive(false);
+    EXPECT_EQ(Build().size(), 1u);
+    EXPECT_EQ(FrameRenderer::Of(world).rendererCount(), 1u);
+
+    b.gameObject().SetActive(true);
+    a.SetEnabled(true);
+    world.Destroy(&b.gameObject());
+    world.Step(1.0f / 60);
+    EXPECT_EQ(Build().size(), 2u);
+
+    a.sprite.reset();  // a renderer without a sprite draws nothing
+    EXPECT_EQ(Build().size(), 1u);
+}
+
+TEST_F(FrameRendererTest, PlacesTheSpriteAroundItsPivotThroughTheCamera) {
+    SpriteRenderer& r = AddSprite("A", {1, 0, 0});
+    sprite->pivot = {0, 0};  // bottom-left corner at the object's origin
+    const DrawList& list = Build();
+    ASSERT_EQ(list.size(), 1u);
+    auto v = list.vertices();
+    // The camera sees x in [-10, 10] and y in [-5, 5]: the unit sprite spans NDC x 0.1 ... 0.2, y 0
+    // ... 0.2.
+    EXPECT_FLOAT_EQ(v[0].x, 0.1f);
+    EXPECT_FLOAT_EQ(v[0].y, 0.0f);
+    EXPECT_FLOAT_EQ(v[2].x, 0.2f);
+    EXPECT_FLOAT_EQ(v[2].y, 0.2f);
+    // Texture corners: the bottom-left vertex shows the bottom-left of the sprite's rectangle (v
+    // grows down).
+    EXPECT_FLOAT_EQ(v[0].u, 0.25f);
+    EXPECT_FLOAT_EQ(v[0].v, 0.75f);
+    EXPECT_FLOAT_EQ(v[2].u, 0.5f);
+    EXPECT_FLOAT_EQ(v[2].v, 0.5f);
+
+    r.flipX = true;  // mirrored about the pivot: now spans x 0 ... -1 from the origin
+    const DrawList& flipped = Build();
+    ASSERT_EQ(flipped.size(), 1u);
+    EXPECT_FLOAT_EQ(flipped.vertices()[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(flipped.vertices()[0].u, 0.5f);
+}
+
+TEST_F(FrameRendererTest, CullsTurnedAwaySpritesButNotMirroredOnes) {
+    AddSprite("Front", {0, 0, 0});
+    AddSprite("Tilted", {0, 0, 0}).transform().SetLocalEulerAngles({60, 0, 0});
+    AddSprite("Away", {0, 0, 0}).transform().SetLocalEulerAngles({120, 0, 0});
+    AddSprite("Mirrored", {0, 0, 0}).transform().SetLocalScale({-1, 1, 1});
+    SpriteRenderer& awayMirrored = AddSprite("AwayMirrored", {0, 0, 0});
+    awayMirrored.transform().SetLocalEulerAngles({0, 180, 0});
+    awayMirrored.transform().SetLocalScale({-1, 1, 1});
+    const DrawList& list = Build();
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.culledCount(), 2u);
+}
+
+TEST_F(FrameRendererTest, PropertyBlocksAndSharedMaterialsReachTheItems) {
+    auto blur = std::make_shared<Material>("blur");
+    SpriteRenderer& a = AddSprite("A", {0, 0, 0});
+    SpriteRenderer& b = AddSprite("B", {1, 0, 0});
+    a.material = blur;
+    b.material = blur;
+    MaterialPropertyBlock block;
+    a.GetPropertyBlock(block);
+    EXPECT_TRUE(block.isEmpty());
+    block.SetFloat("_Size", 3);
+    a.SetPropertyBlock(block);
+    block.SetFloat("_Size", 9);  // the renderer keeps its own copy
+    MaterialPropertyBlock readBack;
+    a.GetPropertyBlock(readBack);
+    EXPECT_EQ(readBack.GetFloat("_Size"), 3.0f);
+
+    const DrawList& list = Build();
+    ASSERT_EQ(list.size(), 2u);
+    auto props = list.PropertiesOf(list.items()[0]);
+    ASSERT_EQ(props.size(), 1u);
+    EXPECT_EQ(props[0].value, 3.0f);
+    EXPECT_TRUE(list.PropertiesOf(list.items()[1]).empty());
+    EXPECT_EQ(list.items()[1].material, blur.get());
+    blur->SetFloat("_Size", 4);  // one material, every user
+    EXPECT_EQ(list.items()[0].material->GetFloat("_Size"), 4.0f);
+}
+
+TEST_F(FrameRendererTest, ContributorsFollowTheWorldAndTheFrameDrawsThroughTheOutput) {
+    AddSprite("A", {0, 0, 0}, 5);
+    FrameRenderer& f = FrameRenderer::Of(world);
+    size_t seenByContributor = 0;
+    int id = f.AddContributor([&](DrawList& list) {
+        seenByContributor = list.size();
+        list.SetViewProjection(Mat4::Identity());
+        DrawState s;
+        s.sortingLayer = 100;
+        list.AddQuad(s, Mat4::Identity(), {{-1, -1}, {1, 1}, {0, 1}, {1, 0}});
+    });
+    NullRenderer output;
+    f.SetOutput(&output);
+    world.Step(1.0f / 60);  // the Render phase builds and draws
+    EXPECT_EQ(seenByContributor, 1u);
+    EXPECT_EQ(output.lastStats().items, 2);
+    EXPECT_EQ(f.lastStats().batches, 2);  // different textures
+
+    f.RemoveContributor(id);
+    camera->SetEnabled(false);  // without a camera nothing of the world is drawn
+    world.Step(1.0f / 60);
+    EXPECT_EQ(output.lastStats().items, 0);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,57 @@
+#include "game/core/rng.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/services/random.h"
+
+namespace Sorvo {
+namespace {
+
+TEST(RNGTest, ReelDataIsTheReelsOwnStrip) {
+    std::vector<int> strip{1, 2, 3};
+    ReelData data(&strip);
+    EXPECT_EQ(data.Length(), 3);
+    strip.push_back(4);
+    EXPECT_EQ(data.Length(), 4);
+    EXPECT_EQ(ReelData().Length(), 0);
+}
+
+TEST(RNGTest, EachGeneratorDrawsEveryStopOfEveryReelAndNothingElse) {
+    eng::Random::Seed(99);
+    std::vector<int> a(1), b(7), c(32);
+    for (RNGType type : {RNGType::Engine, RNGType::MersenneTwister}) {
+        RNG rng(type, {ReelData(&a), ReelData(&b), ReelData(&c)});
+        EXPECT_EQ(rng.randomMT != nullptr, type == RNGType::MersenneTwister);
+        ASSERT_EQ(rng.GetRandSymbols().size(), 3u);
+        std::vector<std::vector<int>> seen{std::vector<int>(1), std::vector<int>(7),
+                                           std::vector<int>(32)};
+        for (int i = 0; i < 4000; ++i) {
+            rng.Update();
+            for (size_t r = 0; r < 3; ++r) {
+                int stop = rng.GetRandSymbols()[r];
+                ASSERT_GE(stop, 0);
+                ASSERT_LT(stop, static_cast<int>(seen[r].size()));
+                ++seen[r][stop];
+            }
+        }
+        for (auto& reel : seen)
+            for (int count : reel) EXPECT_GT(count, 0);
+    }
+    eng::Random::Seed(0);
+}
+
+TEST(RNGTest, MersenneDrawFollowsTheTwisterSeededWith4357) {
+    std::vector<int> a(5), b(9);
+    RNG rng(RNGType::MersenneTwister, {ReelData(&a), ReelData(&b)});
+    RandomMT reference;
+    for (int i = 0; i < 100; ++i) {
+        rng.Update();
+        EXPECT_EQ(rng.randSymb[0], reference.RandomRange(0, 4));
+        EXPECT_EQ(rng.randSymb[1], reference.RandomRange(0, 8));
+    }
+}
+
+}  // namespace
+}  // namespace Sorvo

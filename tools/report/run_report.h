@@ -1,0 +1,13 @@
+#pragma once
+// The sorvo-report command: builds a machine headlessly (no window, no sound) from its scene name
+// or machine file and prints its hit-probability and pay-table reports.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace report {
+
+// Exit codes: 0 printed, 1 the machine cannot be found or built, 2 a wrong command line.
+int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace report
