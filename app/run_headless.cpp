@@ -6,6 +6,7 @@
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/render/render_assets.h"
 
 namespace app {
 
@@ -14,6 +15,7 @@ int RunHeadlessSpins(const AppOptions& options);
 int RunHeadless(const AppOptions& options) {
     Session session;
     if (!StartSession(options, session)) return 1;
+    eng::RenderAssets::SetDecodePixels(false);  // nothing is drawn: sizes are all that matter
     if (!options.machine.empty()) return RunHeadlessSpins(options);
 
     eng::World world;

@@ -8,6 +8,7 @@
 
 #include "app/app_options.h"
 #include "app/startup.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/camera.h"
@@ -50,6 +51,11 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
     eng::Screen::SetSize(video->pixelWidth(), video->pixelHeight());
+
+    eng::StartAudio(eng::AudioBackendKind::OpenAl);
+    struct AudioStop {
+        ~AudioStop() { eng::StopAudio(); }
+    } audioStop;
 
     eng::World world;
     eng::FrameRenderer::Of(world).SetOutput(&video->renderer());

@@ -176,17 +176,24 @@ void SlotGroupBehavior::ChangeIcon() {
     // The tile's offset from the holder in world units: the holder's placement applied to the
     // tile's local position, which equals the difference of the two world positions.
     const eng::Mat4& holder = TilesGroup->LocalToWorld();
-    for (SlotSymbol* tile : slotSymbols) {
-        if (tile->Position() != nextReelSymbolToChange) continue;
-        pos = holder.TransformVector(tile->transform().localPosition());
-        if (pos.y > -kBackWindowHalfHeight && pos.y < kBackWindowHalfHeight && pos.z > 0) {
-            tile->SetPosition(nextReelSymbolToSet);
-            int s = symbOrder[GetNextSymb()];
-            tile->SetIcon(sprites[s], s);
-            ++nextReelSymbolToChange;
-            ++nextReelSymbolToSet;
+    // A slow frame can carry several tiles past the back at once; re-skinning only the first would
+    // leave the others showing stale symbols when they reach the window, so every tile that qualifies
+    // is re-skinned, still strictly in running-number order.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (SlotSymbol* tile : slotSymbols) {
+            if (tile->Position() != nextReelSymbolToChange) continue;
+            pos = holder.TransformVector(tile->transform().localPosition());
+            if (pos.y > -kBackWindowHalfHeight && pos.y < kBackWindowHalfHeight && pos.z > 0) {
+                tile->SetPosition(nextReelSymbolToSet);
+                int s = symbOrder[GetNextSymb()];
+                tile->SetIcon(sprites[s], s);
+                ++nextReelSymbolToChange;
+                ++nextReelSymbolToSet;
+                changed = true;
+            }
+            break;  // running numbers are unique: no other tile can qualify
         }
-        return;  // running numbers are unique: no other tile can qualify
     }
 }
 

@@ -12,6 +12,7 @@
 #include "tools/bake/font.h"
 #include "tools/bake/skyline_packer.h"
 #include "tools/bake/sprites.h"
+#include "tests/support/temp_dir.h"
 
 namespace bake {
 namespace {
@@ -115,7 +116,7 @@ TEST(WildcardTest, MatchesStarsAndQuestionMarks) {
 class BakeSpritesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / "sorvo_bake_sprites";
+        root = fs::path(eng::testing_support::ProcessTempDir()) / "sorvo_bake_sprites";
         fs::remove_all(root);
         fs::create_directories(root / "art");
         Svg("dot", 20, 10);
@@ -186,7 +187,7 @@ TEST_F(BakeSpritesTest, ReportsManifestMistakesByKey) {
 TEST(BakeFontTest, WritesTheDistanceFieldAtlasAndItsMetrics) {
     const char* lato = "/usr/share/fonts/truetype/lato/Lato-Bold.ttf";
     if (!fs::exists(lato)) GTEST_SKIP() << "fonts-lato is not installed";
-    fs::path out = fs::path(::testing::TempDir()) / "sorvo_bake_font";
+    fs::path out = fs::path(eng::testing_support::ProcessTempDir()) / "sorvo_bake_font";
     fs::remove_all(out);
     BakeFont({lato, "small", 16, 3, out.string()});
     nlohmann::json doc = nlohmann::json::parse(std::ifstream(out / "fonts" / "small.json"));

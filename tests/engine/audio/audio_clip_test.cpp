@@ -6,7 +6,7 @@
 
 #include "engine/content/assets.h"
 #include "tests/engine/audio/wav_bytes.h"
-#include "tests/engine/services/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/offscreen_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -175,7 +176,7 @@ TEST_F(Gles2RendererTest, ScreenshotsRoundTripThroughPng) {
     DrawList list;
     list.AddQuad({}, Mat4::Identity(), Rect(-1, 0, 1, 1, {0.2f, 0.4f, 0.6f, 1}));
     Bitmap img = Render(list, {1, 1, 1, 1});
-    std::string path = ::testing::TempDir() + "/sorvo_roundtrip.png";
+    std::string path = eng::testing_support::ProcessTempDir() + "/sorvo_roundtrip.png";
     std::string error;
     ASSERT_TRUE(SavePng(path, img, &error)) << error;
     Bitmap back;

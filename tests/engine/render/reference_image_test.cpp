@@ -16,6 +16,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/random.h"
 #include "tests/engine/render/offscreen_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -79,7 +80,7 @@ TEST(ReferenceImageTest, BasicSceneMatchesItsReviewedPicture) {
     Bitmap actual = RenderScene(*video, data + "render_basic.json", 20);
     ASSERT_EQ(actual.width, kWidth);
     ASSERT_EQ(actual.height, kHeight);
-    std::string actualPath = ::testing::TempDir() + "/render_basic_actual.png";
+    std::string actualPath = eng::testing_support::ProcessTempDir() + "/render_basic_actual.png";
     ASSERT_TRUE(SavePng(actualPath, actual, &error)) << error;
 
     const std::string referencePath = data + "render_basic.png";

@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -21,7 +22,7 @@ class RenderAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = Assets::Root();
-        root_ = fs::path(::testing::TempDir()) / "sorvo_render_assets";
+        root_ = fs::path(eng::testing_support::ProcessTempDir()) / "sorvo_render_assets";
         fs::remove_all(root_);
         fs::create_directories(root_ / "materials");
         Assets::SetRoot(root_.string());

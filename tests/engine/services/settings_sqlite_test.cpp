@@ -17,7 +17,7 @@
 #include "engine/services/log.h"
 #include "engine/services/random.h"
 #include "engine/services/settings.h"
-#include "tests/engine/services/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {

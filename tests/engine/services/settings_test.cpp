@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/services/log.h"
-#include "tests/engine/services/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {

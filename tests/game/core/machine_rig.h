@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
+#include "tests/support/temp_dir.h"
 
 namespace Sorvo::testing {
 
@@ -51,7 +52,7 @@ inline nlohmann::json SmallMachine() {
 }
 
 inline std::string WriteMachineFile(const nlohmann::json& machine, const std::string& name) {
-    std::string path = ::testing::TempDir() + "/" + name + ".json";
+    std::string path = eng::testing_support::ProcessTempDir() + "/" + name + ".json";
     std::ofstream(path) << machine.dump(2);
     return path;
 }

@@ -145,7 +145,11 @@ TEST(MachineSpins, WinsThroughTheReadPointsMatchTheStripsAndStops) {
 
     world.Step(1.0f / 60);  // the controller starts: reels built, win controller made
     eng::LogCapture quiet;
+#ifdef NDEBUG
     const int kSpins = 2000;
+#else
+    const int kSpins = 200;  // debug and sanitizer builds run each frame some forty times slower
+#endif
     int lineWins = 0, scatterWins = 0;
     for (int spin = 0; spin < kSpins; ++spin) {
         sc->SpinPress();

@@ -29,6 +29,7 @@ struct SpinTiming {
     float randomize = 0.1f;
     float inTime = 0.15f, outTime = 0.3f;
     float inAngle = 6, outAngle = 7;
+    float frameTime = 1.0f / 60.0f;
 };
 
 class ReelRig {
@@ -79,7 +80,7 @@ public:
                                      [&trace] { ++trace.callbacks; });
         float last = HolderAngle();
         for (; trace.callbacks == 0 && trace.frames < 60 * 60; ++trace.frames) {
-            world.Step(1.0f / 60.0f);
+            world.Step(t.frameTime);
             float now = HolderAngle();
             float d = std::remainder(now - last, 360.0f);  // frames turn far less than half a turn
             trace.turn += d;

@@ -89,6 +89,31 @@ TEST_F(ReelTest, EverySpinShowsTheDrawnStopWithItsNeighboursAboveAndBelow) {
     }
 }
 
+// A slow device turns a reel by several tiles per frame; every tile that passed the back in that
+// frame is re-skinned in turn, so the window still shows the drawn stop. (The limit is the back
+// window itself, about five tiles: a frame that carries a tile right across it cannot work.)
+TEST_F(ReelTest, ReelsTurningSeveralTilesPerFrameStillShowTheDrawnStop) {
+    struct Case {
+        float frameTime, mainTime;
+    } cases[] = {{1.0f / 30.0f, 0.6f}, {1.0f / 20.0f, 1.0f}};  // two to three tiles per frame
+    for (const Case& c : cases) {
+        ReelRig rig(36);
+        SlotGroupBehavior& reel = *rig.reel;
+        SpinTiming timing;
+        timing.mainTime = c.mainTime;
+        timing.frameTime = c.frameTime;
+        const float frameTime = c.frameTime;
+        for (int stop : {5, 5, 35, 0, 17}) {
+            SCOPED_TRACE("frame time " + std::to_string(frameTime) + ", stop " + std::to_string(stop));
+            ASSERT_EQ(rig.Spin(stop, timing).callbacks, 1);
+            EXPECT_EQ(rig.Seen(reel.middleRayCaster), stop);
+            EXPECT_EQ(rig.Seen(reel.topRayCaster), (stop + 1) % 36);
+            EXPECT_EQ(rig.Seen(reel.bottomRayCaster), (stop + 35) % 36);
+            EXPECT_EQ(reel.nextReelSymbolToChange, reel.nextReelSymbolToSet - reel.tileCount);
+        }
+    }
+}
+
 TEST_F(ReelTest, AStopAtTheFrontCostsAFullPassAndOtherStopsTurnForward) {
     ReelRig rig(10);
     SlotGroupBehavior& reel = *rig.reel;

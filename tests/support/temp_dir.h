@@ -2,14 +2,16 @@
 // A fresh folder per test, removed with everything in it when the test ends.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace eng::testing_support {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "sorvo-test-XXXXXX").string();
@@ -26,8 +28,23 @@ class TempDir {
     const std::filesystem::path& Path() const { return path_; }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-  private:
+private:
     std::filesystem::path path_;
 };
+
+// A folder of this test process alone, with a trailing '/': ctest runs tests in parallel
+// processes, so fixed names under the shared temporary folder would race. Removed at exit.
+inline const std::string& ProcessTempDir() {
+    static const std::string dir = [] {
+        auto p = std::filesystem::temp_directory_path() / ("sorvo-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(p);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ProcessTempDir(), ignored);
+        });
+        return p.string() + "/";
+    }();
+    return dir;
+}
 
 }  // namespace eng::testing_support
