@@ -14,6 +14,8 @@
 #include "game/core/ray_caster.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
+#include "game/core/win_controller.h"
+#include "game/presentation/line_behavior.h"
 #include "game/presentation/slot_symbol.h"
 
 namespace app {
@@ -125,6 +127,8 @@ int RunHeadlessSpins(const AppOptions& options) {
     for (size_t r = 0; r < reelCount; ++r)
         counts[r].assign(sc->slotGroupsBeh[r]->symbOrder.size(), 0);
     long long shownWrong = 0;  // the middle read point does not see the drawn stop's symbol
+    long long winningSpins = 0, lineWins = 0, coins = 0, freeSpins = 0, scatterWins = 0;
+    long long playedLines = 0;
 
     for (int spin = 0; spin < options.spins; ++spin) {
         sc->SpinPress();
@@ -145,6 +149,22 @@ int RunHeadlessSpins(const AppOptions& options) {
                 reel.middleRayCaster ? reel.middleRayCaster->GetSymbol() : nullptr;
             if (!front || front->iconID != reel.symbOrder[stop]) ++shownWrong;
         }
+        // The spin's wins stay on the lines and the win controller until the next spin starts.
+        bool won = false;
+        for (const auto& line : sc->winController->lineBehL) {
+            if (!line) continue;
+            if (line->IsSelected()) ++playedLines;
+            if (!line->IsWinningLine()) continue;
+            won = true;
+            ++lineWins;
+            coins += line->WonCoins();
+            freeSpins += line->WonSpins();
+        }
+        if (sc->winController->useScatter && !sc->winController->scatterWinSymbols.empty()) {
+            won = true;
+            ++scatterWins;
+        }
+        if (won) ++winningSpins;
     }
 
     std::printf(
@@ -154,6 +174,12 @@ int RunHeadlessSpins(const AppOptions& options) {
         world.time(), sc->spinCount);
     std::printf("front symbol differed from the drawn stop: %lld of %lld reel stops\n", shownWrong,
                 static_cast<long long>(options.spins) * static_cast<long long>(reelCount));
+    std::printf(
+        "wins: %lld winning spins (%.1f %%), %lld line wins paying %lld coins at a line bet of 1 "
+        "(%.1f %% of %lld lines played), %lld free spins, %lld scatter wins\n",
+        winningSpins, options.spins ? 100.0 * winningSpins / options.spins : 0.0, lineWins, coins,
+        playedLines ? 100.0 * static_cast<double>(coins) / static_cast<double>(playedLines) : 0.0,
+        playedLines, freeSpins, scatterWins);
     for (size_t r = 0; r < reelCount; ++r) {
         const auto& strip = sc->slotGroupsBeh[r]->symbOrder;
         const double expected =

@@ -103,7 +103,7 @@ void ParticleEffect::Draw(DrawList& list) {
         vertices_.push_back({p.position - right + up, {uvBL.x, uvTR.y}, packed});
         for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<uint16_t>(base + k));
     }
-    DrawState s = BaseState();
+    DrawState s = BaseState(list);
     s.texture = sprite ? sprite->texture.get() : nullptr;
     s.cullBackFaces = false;
     list.AddMesh(s, Mat4::Identity(), vertices_, indices_);

@@ -1,5 +1,7 @@
 #include "engine/render/renderer_component.h"
 
+#include "engine/render/clip_rect.h"
+
 #include "engine/core/world.h"
 #include "engine/render/frame_renderer.h"
 
@@ -12,8 +14,12 @@ void RendererComponent::OnDisable() {
     FrameRenderer::Of(world()).Unregister(*this);
 }
 
-DrawState RendererComponent::BaseState(const Material* fallback) const {
+DrawState RendererComponent::BaseState(const DrawList& list, const Material* fallback) const {
     DrawState s;
+    if (const ClipRect* clip = ClipRect::Enclosing(*this)) {
+        clip_ = clip->Project(list);
+        s.scissor = &clip_;
+    }
     s.material = material ? material.get() : fallback;
     s.properties = block_.values();
     s.sortingLayer = sortingLayer;

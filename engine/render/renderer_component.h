@@ -38,13 +38,15 @@ protected:
         f("sortingOrder", sortingOrder);
     }
     // The state every item of this renderer shares; `fallback` stands in for a missing material.
-    DrawState BaseState(const Material* fallback = nullptr) const;
+    // Clipped by the nearest ClipRect above the renderer, if any.
+    DrawState BaseState(const DrawList& list, const Material* fallback = nullptr) const;
     // True when the object's world matrix mirrors (negative determinant), which turns the front
     // side.
     static bool Mirrors(const Mat4& m);
 
 private:
     MaterialPropertyBlock block_;
+    mutable ScissorRect clip_;  // the state points at it; the list copies it when an item is added
 };
 
 }  // namespace eng

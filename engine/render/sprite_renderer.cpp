@@ -35,7 +35,7 @@ void SpriteRenderer::Draw(DrawList& list) {
         std::swap(q.uvMin.x, q.uvMax.x);
     }
     q.color = PackColor(color);
-    DrawState s = BaseState();
+    DrawState s = BaseState(list);
     s.texture = sprite->texture.get();
     list.AddQuad(s, world, q);
 }

@@ -44,7 +44,7 @@ void TextLabel::Draw(DrawList& list) {
         built_ = std::move(key);
     }
     if (indices_.empty()) return;
-    DrawState s = BaseState(DefaultTextMaterial());
+    DrawState s = BaseState(list, DefaultTextMaterial());
     s.texture = font->texture().get();
     list.AddMesh(s, world, vertices_, indices_);
 }

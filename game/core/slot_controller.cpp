@@ -59,15 +59,18 @@ void SlotController::Start() {
 
     payTableFull = MakePayTableFull(payTable, this);
 
-    winController =
-        std::make_unique<WinController>(*this, world().FindObjectsOfType<LineBehavior>());
+    std::vector<LineBehavior*> lines = world().FindObjectsOfType<LineBehavior>();
+    winController = std::make_unique<WinController>(*this, lines);
     rng = std::make_unique<RNG>(RandomGenerator, std::move(reelsData));
 
     // SlotPlayer::ResetPrevSession() runs here once the player state exists.
     // SlotPlayer::SetLineButtons() runs here once the player state exists.
-    // SlotPlayer::SelectAllLines() runs here when selectAllLines is set, once the player state
-    // exists. SlotMenuController::Refresh() redraws the slot screen here once the slot screen
-    // controls exist.
+    // SlotPlayer::SelectAllLines() takes over here once the player state exists; until then the
+    // lines are selected directly, so that spins are evaluated.
+    if (selectAllLines)
+        for (LineBehavior* line : lines) line->SetSelected(true);
+    // SlotMenuController::Refresh() redraws the slot screen here once the slot screen controls
+    // exist.
     SetInputActivity(true);
     SetForegroundBlur(false, false);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/render/clip_rect.h"
 #include "engine/render/null/null_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -68,6 +69,37 @@ TEST_F(FrameRendererTest, DrawsEnabledRenderersOfActiveObjectsOnly) {
 
     a.sprite.reset();  // a renderer without a sprite draws nothing
     EXPECT_EQ(Build().size(), 1u);
+}
+
+// A reel window clips its tiles: renderers at or below a ClipRect get its rectangle on screen.
+TEST_F(FrameRendererTest, ClipRectsClipTheRenderersBelowThem) {
+    GameObject& window = world.CreateObject("Window");
+    window.transform().SetLocalPosition({1, 0, 0});
+    window.transform().SetLocalScale({2, 1, 1});
+    ClipRect& clip = window.AddComponent<ClipRect>();
+    clip.size = {2, 2};  // 4 x 2 world units around (1, 0)
+    SpriteRenderer& tile = AddSprite("Tile", {0, 3, 0});
+    tile.transform().SetParent(&window.transform());
+    AddSprite("Outside", {-5, 0, 0});
+
+    auto scissorOf = [&](const char* name) -> const ScissorRect* {
+        const DrawList& list = Build();
+        for (const DrawItem& item : list.items())
+            if ((list.vertices()[item.firstVertex].x < -0.3f) == (std::string(name) == "Outside"))
+                return list.ScissorOf(item);
+        ADD_FAILURE() << name << " was not drawn";
+        return nullptr;
+    };
+    const ScissorRect* s = scissorOf("Tile");
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(s->x0, -0.1f, 1e-5f);  // world x -1 .. 3 of -10 .. 10
+    EXPECT_NEAR(s->x1, 0.3f, 1e-5f);
+    EXPECT_NEAR(s->y0, -0.2f, 1e-5f);  // world y -1 .. 1 of -5 .. 5
+    EXPECT_NEAR(s->y1, 0.2f, 1e-5f);
+    EXPECT_EQ(scissorOf("Outside"), nullptr);
+
+    clip.SetEnabled(false);
+    EXPECT_EQ(scissorOf("Tile"), nullptr);
 }
 
 TEST_F(FrameRendererTest, PlacesTheSpriteAroundItsPivotThroughTheCamera) {
