@@ -35,16 +35,20 @@ private:
 // A folder of this test process alone, with a trailing '/': ctest runs tests in parallel
 // processes, so fixed names under the shared temporary folder would race. Removed at exit.
 inline const std::string& ProcessTempDir() {
-    static const std::string dir = [] {
-        auto p = std::filesystem::temp_directory_path() / ("sorvo-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(p);
-        std::atexit([] {
+    struct Folder {
+        std::string path;
+        Folder() {
+            auto p = std::filesystem::temp_directory_path() / ("sorvo-test-" + std::to_string(getpid()));
+            std::filesystem::create_directories(p);
+            path = p.string() + "/";
+        }
+        ~Folder() {
             std::error_code ignored;
-            std::filesystem::remove_all(ProcessTempDir(), ignored);
-        });
-        return p.string() + "/";
-    }();
-    return dir;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 }  // namespace eng::testing_support

@@ -171,13 +171,16 @@ TEST_F(SlotControllerTest, AWinningSpinRunsTheWinShowBeforeTheCycleEnds) {
 TEST_F(SlotControllerTest, ConfigurationIsClampedWhenLoaded) {
     auto machine = SmallMachine();
     machine["controller"].erase("inRotTime");
-    MachineRig fromScene(machine, nlohmann::json::parse(R"({ "mainRotateTimeRandomize": 35,
-        "inRotTime": 2, "inRotAngle": 12, "outRotAngle": -4, "outRotTime": 0.5 })"));
-    EXPECT_EQ(fromScene.sc->mainRotateTimeRandomize, 20);
-    EXPECT_EQ(fromScene.sc->inRotTime, 1);
-    EXPECT_EQ(fromScene.sc->inRotAngle, 10);
-    EXPECT_EQ(fromScene.sc->outRotAngle, 0);
-    EXPECT_EQ(fromScene.sc->outRotTime, 0.2f);  // the machine file is read after the scene
+    {
+        // One machine at a time: a second controller would remove itself while this one lives.
+        MachineRig fromScene(machine, nlohmann::json::parse(R"({ "mainRotateTimeRandomize": 35,
+            "inRotTime": 2, "inRotAngle": 12, "outRotAngle": -4, "outRotTime": 0.5 })"));
+        EXPECT_EQ(fromScene.sc->mainRotateTimeRandomize, 20);
+        EXPECT_EQ(fromScene.sc->inRotTime, 1);
+        EXPECT_EQ(fromScene.sc->inRotAngle, 10);
+        EXPECT_EQ(fromScene.sc->outRotAngle, 0);
+        EXPECT_EQ(fromScene.sc->outRotTime, 0.2f);  // the machine file is read after the scene
+    }
 
     machine["controller"]["mainRotateTimeRandomize"] = -5;
     machine["controller"]["outRotTime"] = 3;
