@@ -31,6 +31,11 @@ struct World::CoEntry {
     bool stopped = false;
 };
 
+size_t World::NextServiceIndex() {
+    static size_t next = 0;
+    return next++;
+}
+
 World* World::Current() { return gCurrent; }
 
 World::World() {

@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -81,7 +80,10 @@ public:
     // Per-world subsystems (physics registry, draw list, ...), created on first use.
     template <class T>
     T& Service() {
-        auto& slot = services_[std::type_index(typeid(T))];
+        // Called per renderer and collider every frame: a dense index, not a hash of the type name.
+        const size_t index = ServiceIndex<T>();
+        if (index >= services_.size()) services_.resize(index + 1);
+        auto& slot = services_[index];
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
@@ -134,7 +136,13 @@ private:
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::pair<int, std::pair<Phase, std::function<void()>>>> systems_;
     int lastSystemId_ = 0;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    static size_t NextServiceIndex();
+    template <class T>
+    static size_t ServiceIndex() {
+        static const size_t index = NextServiceIndex();
+        return index;
+    }
+    std::vector<std::shared_ptr<void>> services_;
 
     std::vector<std::unique_ptr<CoEntry>> coroutines_;
     std::unordered_map<uint64_t, CoEntry*> coroutineIndex_;

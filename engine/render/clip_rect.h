@@ -20,12 +20,18 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The rectangle on screen, in the list's normalised device coordinates.
-    ScissorRect Project(const DrawList& list) const;
+    // The rectangle on screen, in the list's normalised device coordinates; worked out once per
+    // build of the list, since every renderer below the clip asks for it.
+    const ScissorRect& Project(const DrawList& list) const;
 
     // The nearest enabled clip at or above the component's object, or nullptr; free while no clip
     // is enabled in the world.
     static const ClipRect* Enclosing(const Component& c);
+
+private:
+    mutable ScissorRect projected_;
+    mutable const DrawList* projectedFor_ = nullptr;
+    mutable uint64_t projectedGeneration_ = 0;
 };
 
 }  // namespace eng

@@ -75,6 +75,7 @@ void DrawList::Clear() {
     order_.clear();
     culled_ = 0;
     sorted_ = true;
+    ++generation_;
 }
 
 bool DrawList::AddQuad(const DrawState& state, const Mat4& localToWorld, const LocalQuad& q) {

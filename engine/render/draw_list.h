@@ -78,6 +78,8 @@ class DrawList {
 public:
     // Empties the list and keeps its memory for the next frame.
     void Clear();
+    // Rises with every Clear, so that per-build caches (a clip's rectangle) know when to renew.
+    uint64_t generation() const { return generation_; }
 
     void SetViewProjection(const Mat4& viewProjection) { viewProjection_ = viewProjection; }
     const Mat4& viewProjection() const { return viewProjection_; }
@@ -124,6 +126,7 @@ private:
     std::vector<PropertyValue> properties_;
     std::vector<ScissorRect> scissors_;
     size_t culled_ = 0;
+    uint64_t generation_ = 0;
     mutable std::vector<uint32_t> order_;
     mutable std::vector<uint32_t> sortScratch_;
     mutable bool sorted_ = true;

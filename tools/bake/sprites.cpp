@@ -19,7 +19,7 @@ using nlohmann::json;
 
 namespace {
 
-struct SpriteSpec {
+struct SpriteRecipe {
     std::string name;
     std::string file;
     std::string atlas;  // empty for its own texture
@@ -51,9 +51,9 @@ public:
             Fail("groups", "expected a list of groups");
     }
 
-    // The spec of one SVG file: defaults, then its group, then its own entry.
-    SpriteSpec Resolve(const std::string& name, const std::string& file) {
-        SpriteSpec s;
+    // The recipe of one SVG file: defaults, then its group, then its own entry.
+    SpriteRecipe Resolve(const std::string& name, const std::string& file) {
+        SpriteRecipe s;
         s.name = name;
         s.file = file;
         s.pixelsPerUnit = Number(doc_, "pixelsPerUnit", 100, "");
@@ -119,7 +119,7 @@ private:
             out[i] = a[i].get<double>();
         }
     }
-    void Apply(const json& j, SpriteSpec& s, const std::string& where) const {
+    void Apply(const json& j, SpriteRecipe& s, const std::string& where) const {
         static const std::set<std::string> known = {"match",  "atlas",  "ownTexture",    "scale",
                                                     "width",  "height", "pixelsPerUnit", "pivot",
                                                     "border", "extrude"};
@@ -145,8 +145,8 @@ private:
     std::set<std::string> used_;
 };
 
-// Rasterises at the spec's size; returns the scale from SVG units to pixels.
-Bitmap Rasterise(const SpriteSpec& s, double& pixelsPerSvgUnit) {
+// Rasterises at the recipe's size; returns the scale from SVG units to pixels.
+Bitmap Rasterise(const SpriteRecipe& s, double& pixelsPerSvgUnit) {
     double w, h;
     SvgSize(s.file, w, h);
     int pw = s.width, ph = s.height;
@@ -202,10 +202,10 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
             files[e.path().stem().string()] = e.path().string();
     if (files.empty()) throw std::runtime_error(artDir + ": no SVG files");
 
-    std::map<std::string, std::vector<SpriteSpec>> atlases;
-    std::vector<SpriteSpec> own;
+    std::map<std::string, std::vector<SpriteRecipe>> atlases;
+    std::vector<SpriteRecipe> own;
     for (auto& [name, file] : files) {
-        SpriteSpec s = manifest.Resolve(name, file);
+        SpriteRecipe s = manifest.Resolve(name, file);
         (s.atlas.empty() ? own : atlases[s.atlas]).push_back(s);
     }
     manifest.CheckAllSpritesUsed();
@@ -214,7 +214,7 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
     fs::create_directories(atlasDir);
     std::set<std::string> written;
     json textures = json::object(), sprites = json::object();
-    auto describe = [&](const SpriteSpec& s, const std::string& texture, int x, int y,
+    auto describe = [&](const SpriteRecipe& s, const std::string& texture, int x, int y,
                         const Bitmap& b, double k) {
         sprites[s.name] = {{"texture", texture},
                            {"rect", Rect(x, y, b.width, b.height)},
@@ -232,10 +232,10 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
         textures["atlases/" + file] = {{"width", b.width}, {"height", b.height}};
     };
 
-    for (auto& [atlasName, specs] : atlases) {
+    for (auto& [atlasName, recipes] : atlases) {
         std::vector<AtlasEntry> entries;
         std::vector<double> scales;
-        for (const SpriteSpec& s : specs) {
+        for (const SpriteRecipe& s : recipes) {
             double k;
             entries.push_back({s.name, Rasterise(s, k), s.extrude});
             scales.push_back(k);
@@ -245,12 +245,12 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
             PackAtlas(entries, manifest.maxSize, manifest.padding, placements);
         for (size_t p = 0; p < pages.size(); ++p)
             write(atlasName + "_" + std::to_string(p) + ".png", pages[p]);
-        for (size_t i = 0; i < specs.size(); ++i)
-            describe(specs[i],
+        for (size_t i = 0; i < recipes.size(); ++i)
+            describe(recipes[i],
                      "atlases/" + atlasName + "_" + std::to_string(placements[i].page) + ".png",
                      placements[i].x, placements[i].y, entries[i].image, scales[i]);
     }
-    for (const SpriteSpec& s : own) {
+    for (const SpriteRecipe& s : own) {
         double k;
         Bitmap b = Rasterise(s, k);
         write(s.name + ".png", b);
