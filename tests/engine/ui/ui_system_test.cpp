@@ -8,21 +8,12 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_test_scene.h"
+#include "tests/support/test_font.h"
 
 namespace eng {
 namespace {
 
-std::shared_ptr<Font> TestFont() {
-    nlohmann::json doc = {
-        {"size", 10},
-        {"spread", 2},
-        {"ascent", 8},
-        {"descent", -2},
-        {"lineHeight", 12},
-        {"glyphs", {{{"code", 65}, {"advance", 6}, {"rect", {0, 0, 4, 8}}, {"offset", {1, 8}}}}},
-    };
-    return Font::FromJson(doc, "test", nullptr, 16, 8);
-}
+using testing_support::TestFont;
 
 // A world with a camera, one world sprite and a canvas over it.
 class UiDrawTest : public ::testing::Test {
