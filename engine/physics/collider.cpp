@@ -59,8 +59,19 @@ std::vector<BoxCollider2D*> OverlapPointAll(Vec2 point) {
 }
 
 BoxCollider2D* OverlapPoint(Vec2 point) {
-    auto all = OverlapPointAll(point);
-    return all.empty() ? nullptr : all.front();
+    // The read points of a spin ask this a hundred times; no list, no sort.
+    World* w = World::Current();
+    if (!w) return nullptr;
+    BoxCollider2D* best = nullptr;
+    float bestDepth = 0;
+    for (BoxCollider2D* c : w->Service<ColliderSet>().all) {
+        float depth;
+        if (c->Hit(point, &depth) && (!best || depth < bestDepth)) {
+            best = c;
+            bestDepth = depth;
+        }
+    }
+    return best;
 }
 
 }  // namespace Physics2D
