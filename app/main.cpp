@@ -10,7 +10,7 @@ namespace {
 
 const char* kUsage =
     "usage: sorvo [options]\n"
-    "  (no mode)                     open a window on the lobby\n"
+    "  (no mode)                     open a window on the first scene of the build list\n"
     "  --screenshot FILE             render offscreen and write frame N as a PNG\n"
     "      [--frames N] [--scene NAME] [--size WxH]\n"
     "  --headless                    run without display or sound\n"
