@@ -6,10 +6,7 @@
 
 namespace app {
 
-enum class Mode { Window, Screenshot, Headless };
-
 struct AppOptions {
-    Mode mode = Mode::Window;
     std::string scene;              // scene name from the build list; empty = the first scene
     std::string machine;            // --machine NAME (headless spins)
     std::string screenshotFile;     // --screenshot FILE

@@ -1,4 +1,6 @@
 // The sorvo executable: a window on the lobby, or one of the modes that need no display.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,11 +43,8 @@ int main(int argc, char** argv) {
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](const char* flag) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)flag;
-            return argv[++i];
-        };
+        // The argument after a flag, or nullptr when the command line ends at the flag.
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         long long n = 0;
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
@@ -53,31 +52,31 @@ int main(int argc, char** argv) {
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--screenshot") {
-            const char* v = value("--screenshot");
+            const char* v = value();
             if (!v) return UsageError("--screenshot needs a file name");
             o.screenshotFile = v;
         } else if (a == "--scene") {
-            const char* v = value("--scene");
+            const char* v = value();
             if (!v) return UsageError("--scene needs a scene name");
             o.scene = v;
         } else if (a == "--machine") {
-            const char* v = value("--machine");
+            const char* v = value();
             if (!v) return UsageError("--machine needs a machine name");
             o.machine = v;
         } else if (a == "--frames") {
-            const char* v = value("--frames");
+            const char* v = value();
             if (!v || !ParseInt(v, 0, 100000000, &n)) return UsageError("--frames needs a count of frames");
             o.frames = static_cast<int>(n);
         } else if (a == "--spins") {
-            const char* v = value("--spins");
+            const char* v = value();
             if (!v || !ParseInt(v, 0, 100000000, &n)) return UsageError("--spins needs a count of spins");
             o.spins = static_cast<int>(n);
         } else if (a == "--seed") {
-            const char* v = value("--seed");
+            const char* v = value();
             if (!v || !ParseInt(v, 0, INT64_MAX, &n)) return UsageError("--seed needs a non-negative number");
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--size") {
-            const char* v = value("--size");
+            const char* v = value();
             int w = 0, h = 0;
             char x = 0, extra = 0;
             if (!v || std::sscanf(v, "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
@@ -86,11 +85,11 @@ int main(int argc, char** argv) {
             o.width = w;
             o.height = h;
         } else if (a == "--data-dir") {
-            const char* v = value("--data-dir");
+            const char* v = value();
             if (!v) return UsageError("--data-dir needs a folder");
             o.dataDir = v;
         } else if (a == "--content") {
-            const char* v = value("--content");
+            const char* v = value();
             if (!v) return UsageError("--content needs a folder");
             o.contentDir = v;
         } else {
@@ -99,13 +98,11 @@ int main(int argc, char** argv) {
     }
     if (headless && !o.screenshotFile.empty()) return UsageError("--headless and --screenshot do not go together");
     if (headless) {
-        o.mode = app::Mode::Headless;
         if (o.machine.empty() && o.scene.empty()) return UsageError("--headless needs --scene NAME or --machine NAME");
         if (!o.machine.empty() && o.spins <= 0 && o.frames < 0) return UsageError("--machine needs --spins N");
         return app::RunHeadless(o);
     }
     if (!o.screenshotFile.empty()) {
-        o.mode = app::Mode::Screenshot;
         return app::RunScreenshot(o);
     }
     return app::RunWindow(o);

@@ -31,16 +31,8 @@ public:
     QuietLog() : previous_(eng::SetLogSink(this)) {}
     ~QuietLog() override { eng::SetLogSink(previous_); }
     void Write(eng::LogLevel level, std::string_view line) override {
-        if (level == eng::LogLevel::Info) {
-            ++infoLines;
-            lastInfo = line;
-            return;
-        }
-        std::fprintf(stderr, "%s: %.*s\n", level == eng::LogLevel::Warning ? "warning" : "error",
-                     static_cast<int>(line.size()), line.data());
+        if (level != eng::LogLevel::Info) previous_->Write(level, line);
     }
-    size_t infoLines = 0;
-    std::string lastInfo;
 
 private:
     eng::LogSink* previous_;

@@ -19,26 +19,31 @@ struct AudioSources {
 };
 }  // namespace
 
+VoiceId AudioSource::LiveVoice() const {
+    // A voice of a replaced backend is gone with it.
+    return generation_ == AudioGeneration() ? voice_ : 0;
+}
+
 VoiceId AudioSource::Voice() {
-    if (voice_ && generation_ == AudioGeneration()) return voice_;
-    voice_ = Audio().CreateVoice();  // a voice of a replaced backend is gone with it
+    if (VoiceId v = LiveVoice()) return v;
+    voice_ = Audio().CreateVoice();
     generation_ = AudioGeneration();
     return voice_;
 }
 
 void AudioSource::ReleaseVoice() {
-    if (voice_ && generation_ == AudioGeneration()) Audio().DestroyVoice(voice_);
+    if (VoiceId v = LiveVoice()) Audio().DestroyVoice(v);
     voice_ = 0;
 }
 
 void AudioSource::SetVolume(float volume) {
     volume_ = Clamp01(volume);
-    if (voice_ && generation_ == AudioGeneration()) Audio().SetVolume(voice_, volume_);
+    if (VoiceId v = LiveVoice()) Audio().SetVolume(v, volume_);
 }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
-    if (voice_ && generation_ == AudioGeneration()) Audio().SetLoop(voice_, loop_);
+    if (VoiceId v = LiveVoice()) Audio().SetLoop(v, loop_);
 }
 
 void AudioSource::Play() {
@@ -47,19 +52,21 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (voice_ && generation_ == AudioGeneration()) Audio().Stop(voice_);
+    if (VoiceId v = LiveVoice()) Audio().Stop(v);
 }
 
 bool AudioSource::isPlaying() const {
-    return voice_ && generation_ == AudioGeneration() && Audio().IsPlaying(voice_);
+    VoiceId v = LiveVoice();
+    return v && Audio().IsPlaying(v);
 }
 
 float AudioSource::time() const {
-    return voice_ && generation_ == AudioGeneration() ? Audio().PlaybackTime(voice_) : 0;
+    VoiceId v = LiveVoice();
+    return v ? Audio().PlaybackTime(v) : 0;
 }
 
 void AudioSource::Advance(float dt) {
-    if (voice_ && generation_ == AudioGeneration()) Audio().Advance(voice_, dt);
+    if (VoiceId v = LiveVoice()) Audio().Advance(v, dt);
 }
 
 void AudioSource::OnEnable() {

@@ -45,6 +45,9 @@ public:
     void Advance(float dt);
 
 private:
+    // The voice if it belongs to the backend in use, else 0.
+    VoiceId LiveVoice() const;
+    // The live voice, made on first use.
     VoiceId Voice();
     void ReleaseVoice();
 

@@ -10,6 +10,7 @@ namespace {
 
 struct PendingFields {
     Component* component;
+    const ComponentKind* kind;
     nlohmann::json fields;
     const ContentScope* scope;  // the file that wrote these fields; references resolve in its names
     std::string objectPath;     // the object's path in that file
@@ -129,11 +130,11 @@ private:
                 throw ContentError(outer.file, objectPath, "overrides",
                                    "expected an object per path");
             for (auto kind = it.value().begin(); kind != it.value().end(); ++kind) {
-                Component* found = nullptr;
+                const PendingFields* found = nullptr;
                 for (size_t i = firstPending; i < pending_.size() && !found; ++i) {
-                    Component* c = pending_[i].component;
-                    auto* k = ComponentRegistry::Find(std::type_index(typeid(*c)));
-                    if (&c->gameObject() == obj->second && k && k->name == kind.key()) found = c;
+                    const PendingFields& p = pending_[i];
+                    if (&p.component->gameObject() == obj->second && p.kind->name == kind.key())
+                        found = &p;
                 }
                 if (!found)
                     throw ContentError(outer.file, objectPath, "overrides",
@@ -141,7 +142,8 @@ private:
                 if (!kind.value().is_object())
                     throw ContentError(outer.file, objectPath, "overrides",
                                        "expected an object of fields");
-                pending_.push_back({found, kind.value(), &outer, objectPath});
+                pending_.push_back(
+                    {found->component, found->kind, kind.value(), &outer, objectPath});
             }
         }
     }
@@ -180,15 +182,14 @@ private:
         nlohmann::json fields = c;
         fields.erase("type");
         fields.erase("enabled");
-        pending_.push_back({&comp, std::move(fields), &scope, path});
+        pending_.push_back({&comp, kind, std::move(fields), &scope, path});
     }
 
     // After every object exists, so that references can point anywhere in the file.
     void ApplyFields() {
         for (auto& p : pending_) {
-            const ComponentKind* kind = ComponentRegistry::Find(std::type_index(typeid(*p.component)));
-            FieldReader r(p.fields, *p.scope, p.objectPath, kind->name + ".");
-            kind->readFields(*p.component, r);
+            FieldReader r(p.fields, *p.scope, p.objectPath, p.kind->name + ".");
+            p.kind->readFields(*p.component, r);
             r.RejectUnknown();
         }
     }

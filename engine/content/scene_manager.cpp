@@ -19,8 +19,8 @@ SceneInfo& activeScene() {
 }
 
 void ReplaceScene(World& world, const SceneInfo& info, const std::vector<Ref<GameObject>>& staged) {
-    world.DestroySceneObjects();  // staged roots are not live yet, so only the old scene's objects
-                                  // go
+    // Staged roots are not live yet, so only the old scene's objects go.
+    world.DestroySceneObjects();
     activeScene() = info;
     ContentLoader::Activate(world, staged);
 }

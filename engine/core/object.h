@@ -62,7 +62,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
         VisitTree(includeInactive, [&](const GameObject& g) {
-            if (!found) found = g.GetComponent<T>();
+            found = g.GetComponent<T>();
             return found == nullptr;
         });
         return found;

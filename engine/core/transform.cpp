@@ -20,12 +20,9 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 
 void Transform::MarkDirty() {
-    if (dirty_) {
-        // Children of a dirty transform are dirty already, unless they were read since; check them.
-        bool allDirty = true;
-        for (Transform* c : children_) allDirty = allDirty && c->dirty_;
-        if (allDirty) return;
-    }
+    // The subtree of a dirty transform is dirty already: reading any of it cleans its ancestors
+    // first, and SetParent marks a moved subtree afresh.
+    if (dirty_) return;
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }

@@ -114,13 +114,7 @@ void World::UpdateActivation(GameObject& g) {
             Component* c = ref.Get();
             if (!c || c->destroyed_) continue;
             if (active) {
-                if (!c->awakened_) {
-                    c->awakened_ = true;
-                    c->Awake();
-                    if (!ref || !self) continue;
-                }
-                if (c->enabled_ && !c->registered_ && g.activated_ && !c->destroyed_)
-                    EnableComponent(*c);
+                Wake(*c);
             } else {
                 StopCoroutines(*c);
                 if (c->registered_) DisableComponent(*c);
@@ -157,26 +151,26 @@ void World::DisableComponent(Component& c) {
     c.OnDisable();
 }
 
+void World::Wake(Component& c) {
+    if (!c.awakened_) {
+        Ref<Component> alive(&c);
+        c.awakened_ = true;
+        c.Awake();
+        if (!alive) return;  // Awake destroyed it, or its object
+    }
+    // Awake may have disabled it, deactivated its object or enabled it already.
+    if (c.enabled_ && !c.registered_ && c.owner_->activated_ && !c.destroyed_) EnableComponent(c);
+}
+
 void World::ComponentAttached(Component& c) {
-    GameObject& g = *c.owner_;
-    if (!g.activated_) return;  // wakes when its object becomes live and active
-    Ref<Component> alive(&c);
-    c.awakened_ = true;
-    c.Awake();
-    if (!alive) return;  // Awake destroyed it
-    if (c.enabled_ && !c.registered_ && g.activated_ && !c.destroyed_) EnableComponent(c);
+    // On an inactive or staged object it wakes later, once the object becomes live and active.
+    if (c.owner_->activated_) Wake(c);
 }
 
 void World::ComponentEnabledChanged(Component& c) {
     if (!c.owner_->activated_ || c.destroyed_) return;
     if (c.enabled_ && !c.registered_) {
-        if (!c.awakened_) {
-            Ref<Component> alive(&c);
-            c.awakened_ = true;
-            c.Awake();
-            if (!alive || c.registered_ || !c.enabled_ || !c.owner_->activated_) return;
-        }
-        EnableComponent(c);
+        Wake(c);
     } else if (!c.enabled_ && c.registered_) {
         DisableComponent(c);
     }
@@ -462,10 +456,7 @@ bool World::StartChild(Coroutine::Handle child, Coroutine::Handle awaiting) {
     e->waitFrame = frame_;
     if (e->stopped || child.done()) {
         parent->child = 0;
-        e->handle.destroy();
-        e->handle = {};
-        e->stopped = true;
-        coroutineIndex_.erase(e->id);
+        Finish(*e);  // not linked to its parent yet, so this does not resume it
         // A child that stopped its parent (say, by destroying their owner) must not let it go on.
         return parent->stopped;
     }

@@ -111,6 +111,8 @@ private:
 
     GameObject& NewObject(std::string name, Transform* parent, bool live);
     void UpdateActivation(GameObject& g);
+    // Awake once, then OnEnable if it is still enabled on an active object.
+    void Wake(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void ComponentAttached(Component& c);

@@ -16,7 +16,7 @@ void Turner::Update() {
 }
 
 void ClickCounter::Start() {
-    if (Text* t = label.Get()) t->text = prefix + std::to_string(clicks);
+    ShowCount();
     if (Button* b = gameObject().GetComponent<Button>()) {
         button_ = b;
         listener_ = b->onClick.AddListener([this] { Clicked(); });
@@ -29,8 +29,12 @@ void ClickCounter::OnDestroy() {
 
 void ClickCounter::Clicked() {
     ++clicks;
-    if (Text* t = label.Get()) t->text = prefix + std::to_string(clicks);
+    ShowCount();
     if (AudioSource* s = sound.Get()) s->Play();
+}
+
+void ClickCounter::ShowCount() {
+    if (Text* t = label.Get()) t->text = prefix + std::to_string(clicks);
 }
 
 }  // namespace eng

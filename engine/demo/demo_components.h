@@ -44,6 +44,7 @@ public:
 
 private:
     void Clicked();
+    void ShowCount();
     Ref<Button> button_;
     int listener_ = 0;
 };

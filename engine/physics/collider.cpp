@@ -29,11 +29,11 @@ bool BoxCollider2D::Hit(Vec2 p, float* depth) const {
     Vec3 ax = m.TransformVector({1, 0, 0});
     Vec3 ay = m.TransformVector({0, 1, 0});
     // Facing the camera means counter-clockwise once projected, as the draw list culls: an unturned
-    // face has Cross(ax, ay) along +Z, and its visible side towards the camera at -Z.
-    if (Cross(ax, ay).z <= 1e-6f) return false;
+    // face has Cross(ax, ay) along +Z, and its visible side towards the camera at -Z. That z is
+    // also the determinant below, so an edge-on face never divides by zero.
+    const float det = Cross(ax, ay).z;
+    if (det <= 1e-6f) return false;
     // Solve origin + u*ax + v*ay = (p.x, p.y, z) for u, v in the XY projection.
-    float det = ax.x * ay.y - ax.y * ay.x;
-    if (std::fabs(det) < 1e-9f) return false;
     float dx = p.x - origin.x, dy = p.y - origin.y;
     float u = (dx * ay.y - dy * ay.x) / det;
     float v = (ax.x * dy - ax.y * dx) / det;

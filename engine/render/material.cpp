@@ -57,14 +57,4 @@ Material::Material(std::string shader, std::string name)
             floats_.Set(PropertyId(p.name), p.defaultValue);
 }
 
-float Material::GetFloat(int id) const {
-    const float* v = floats_.Find(id);
-    return v ? *v : 0.0f;
-}
-
-float MaterialPropertyBlock::GetFloat(int id) const {
-    const float* v = floats_.Find(id);
-    return v ? *v : 0.0f;
-}
-
 }  // namespace eng

@@ -24,6 +24,10 @@ class FloatProperties {
 public:
     void Set(int id, float value);
     const float* Find(int id) const;
+    float Get(int id) const {  // 0 when not set
+        const float* v = Find(id);
+        return v ? *v : 0.0f;
+    }
     void Clear() { values_.clear(); }
     bool empty() const { return values_.empty(); }
     std::span<const PropertyValue> values() const { return values_; }
@@ -43,7 +47,8 @@ public:
     void SetFloat(std::string_view name, float value) { SetFloat(PropertyId(name), value); }
     void SetFloat(int id, float value) { floats_.Set(id, value); }
     float GetFloat(std::string_view name) const { return GetFloat(PropertyId(name)); }
-    float GetFloat(int id) const;  // 0 for a property neither set nor declared by the shader
+    // 0 for a property neither set nor declared by the shader.
+    float GetFloat(int id) const { return floats_.Get(id); }
     bool HasFloat(std::string_view name) const { return floats_.Find(PropertyId(name)) != nullptr; }
     std::span<const PropertyValue> floats() const { return floats_.values(); }
 
@@ -58,7 +63,7 @@ public:
     void SetFloat(std::string_view name, float value) { SetFloat(PropertyId(name), value); }
     void SetFloat(int id, float value) { floats_.Set(id, value); }
     float GetFloat(std::string_view name) const { return GetFloat(PropertyId(name)); }
-    float GetFloat(int id) const;  // 0 when not set
+    float GetFloat(int id) const { return floats_.Get(id); }  // 0 when not set
     bool HasFloat(std::string_view name) const { return floats_.Find(PropertyId(name)) != nullptr; }
     void Clear() { floats_.Clear(); }
     bool isEmpty() const { return floats_.empty(); }

@@ -80,8 +80,8 @@ void ParticleEffect::Draw(DrawList& list) {
     if (particles_.empty() || color.a <= 0) return;
     vertices_.clear();
     indices_.clear();
-    Vec2 uvBL = sprite ? Vec2{sprite->uvMin.x, sprite->uvMax.y} : Vec2{0, 1};
-    Vec2 uvTR = sprite ? Vec2{sprite->uvMax.x, sprite->uvMin.y} : Vec2{1, 0};
+    Vec2 uvBL = sprite ? sprite->uvBottomLeft() : Vec2{0, 1};
+    Vec2 uvTR = sprite ? sprite->uvTopRight() : Vec2{1, 0};
     float aspect =
         sprite && sprite->pixelSize.y > 0 ? sprite->pixelSize.x / sprite->pixelSize.y : 1;
     float scale = std::fabs(transform().lossyScale().x);

@@ -16,10 +16,8 @@ void RendererComponent::OnDisable() {
 
 DrawState RendererComponent::BaseState(const DrawList& list, const Material* fallback) const {
     DrawState s;
-    if (const ClipRect* clip = ClipRect::Enclosing(*this)) {
-        clip_ = clip->Project(list);
-        s.scissor = &clip_;
-    }
+    // The clip keeps its rectangle for the whole build; the list copies it when an item is added.
+    if (const ClipRect* clip = ClipRect::Enclosing(*this)) s.scissor = &clip->Project(list);
     s.material = material ? material.get() : fallback;
     s.properties = block_.values();
     s.sortingLayer = sortingLayer;

@@ -46,7 +46,6 @@ protected:
 
 private:
     MaterialPropertyBlock block_;
-    mutable ScissorRect clip_;  // the state points at it; the list copies it when an item is added
 };
 
 }  // namespace eng

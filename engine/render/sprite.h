@@ -25,6 +25,10 @@ struct Sprite {
     // The sprite's rectangle in its own local units, the pivot at the origin.
     Vec2 localMin() const { return {-pivot.x * worldSize().x, -pivot.y * worldSize().y}; }
     Vec2 localMax() const { return localMin() + worldSize(); }
+    // Texture coordinates at the picture's bottom-left and top-right corners, for quads that are
+    // built up from the bottom left while textures count rows from the top.
+    Vec2 uvBottomLeft() const { return {uvMin.x, uvMax.y}; }
+    Vec2 uvTopRight() const { return {uvMax.x, uvMin.y}; }
 };
 
 }  // namespace eng

@@ -13,8 +13,8 @@ void SpriteRenderer::Draw(DrawList& list) {
     LocalQuad q;
     q.min = sprite->localMin();
     q.max = sprite->localMax();
-    q.uvMin = {sprite->uvMin.x, sprite->uvMax.y};  // bottom-left corner of the picture
-    q.uvMax = {sprite->uvMax.x, sprite->uvMin.y};
+    q.uvMin = sprite->uvBottomLeft();
+    q.uvMax = sprite->uvTopRight();
     if (flipX) {
         q.min.x = -q.min.x;
         q.max.x = -q.max.x;

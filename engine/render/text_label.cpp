@@ -30,12 +30,12 @@ Vec2 TextLabel::Measure() const {
 void TextLabel::Draw(DrawList& list) {
     if (!font || text.empty() || color.a <= 0) return;
     const Mat4& world = transform().LocalToWorld();
-    Key key{text, font.get(), size, lineSpacing, alignment, PackColor(color), Mirrors(world)};
+    Key key{text, font.get(), LayoutOf(*this), PackColor(color), Mirrors(world)};
     // Laid out again only when something it depends on changed.
     if (!(key == built_)) {
         vertices_.clear();
         indices_.clear();
-        BuildTextMesh(*font, text, LayoutOf(*this), key.color, vertices_, indices_);
+        BuildTextMesh(*font, text, key.layout, key.color, vertices_, indices_);
         // Under a mirroring transform the front is the other side: wind every triangle the other
         // way.
         if (key.mirrored)

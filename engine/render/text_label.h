@@ -39,8 +39,7 @@ private:
     struct Key {
         std::string text;
         const Font* font = nullptr;
-        float size = 0, lineSpacing = 0;
-        TextAlignment alignment{};
+        TextLayout layout;
         uint32_t color = 0;
         bool mirrored = false;
         bool operator==(const Key&) const = default;

@@ -31,6 +31,7 @@ struct TextLayout {
     Vec2 boxMax{0, 0};
     bool wrap = false;  // break lines at spaces to fit the box's width
     float lineSpacing = 1;
+    bool operator==(const TextLayout&) const = default;
 };
 
 // Appends the quads (counter-clockwise, local z = 0) and returns the laid out block's size.

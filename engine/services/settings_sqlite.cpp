@@ -29,8 +29,7 @@ constexpr const char* kCreateSchema =
     " CHECK ((type = 'int' AND typeof(value) = 'integer') OR"
     "        (type = 'float' AND typeof(value) = 'real') OR"
     "        (type = 'string' AND typeof(value) = 'text'))"
-    ") WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
+    ") WITHOUT ROWID;";
 
 constexpr const char* kSelect = "SELECT type, value FROM settings WHERE key = ?1";
 constexpr const char* kUpsert =
@@ -118,7 +117,9 @@ bool Validate(sqlite3* db, Problem* problem) {
         return false;
     }
     if (rows.empty()) {
-        if (sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string create = std::string(kCreateSchema) + "PRAGMA user_version = " +
+                                   std::to_string(kSchemaVersion) + ";";
+        if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             *problem = {std::string("cannot create the settings table (") + sqlite3_errmsg(db) +
                         ")"};
             return false;

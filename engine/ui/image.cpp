@@ -115,8 +115,7 @@ void Image::Populate(UiMesh& mesh, uint32_t color) const {
             r.height = h;
         }
     }
-    UvMap map{r, s ? Vec2{s->uvMin.x, s->uvMax.y} : Vec2{0, 1},
-              s ? Vec2{s->uvMax.x, s->uvMin.y} : Vec2{1, 0}};
+    UvMap map{r, s ? s->uvBottomLeft() : Vec2{0, 1}, s ? s->uvTopRight() : Vec2{1, 0}};
     float amount = Clamp01(fillAmount);
     if (amount <= 0) return;
     if (imageType == ImageType::Sliced && s && amount >= 1) {

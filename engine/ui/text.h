@@ -47,12 +47,7 @@ private:
         const Font* font = nullptr;
         TextLayout layout;
         uint32_t color = 0;
-        bool operator==(const Key& o) const {
-            return text == o.text && font == o.font && color == o.color &&
-                   layout.size == o.layout.size && layout.alignment == o.layout.alignment &&
-                   layout.boxMin == o.layout.boxMin && layout.boxMax == o.layout.boxMax &&
-                   layout.wrap == o.layout.wrap && layout.lineSpacing == o.layout.lineSpacing;
-        }
+        bool operator==(const Key&) const = default;
     };
     // Laid out again only when something it depends on changed.
     mutable Key built_;

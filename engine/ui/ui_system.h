@@ -2,9 +2,9 @@
 // The UI of one world: its canvases, its event system, and its two places in the frame loop, taken
 // on first use (a canvas does that when it is enabled):
 //   Input phase:  lay out every canvas, then route the world's queued input (engine/input).
-//   Render phase: as a contributor of the world's FrameRenderer, lay out again and add every
-//   visible
-//                 graphic to the frame's draw list, above the world.
+//   Render phase: as a contributor of the world's FrameRenderer, lay out again (Update may have
+//                 moved or resized elements) and add every visible graphic to the frame's draw
+//                 list, above the world.
 #include <vector>
 
 #include "engine/ui/event_system.h"

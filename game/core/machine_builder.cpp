@@ -1,6 +1,6 @@
 #include "game/core/machine_builder.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -25,7 +25,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kRows = 3;  // top, middle, bottom
-constexpr float kTileSpacing = 3.85f;
 
 // Controller fields that the machine file sets through its own sections.
 const std::set<std::string> kOwnSections = {"payTable", "slotIcons", "slotGroupsBeh", "scatter_id",
@@ -166,9 +165,7 @@ private:
         if (!prefab) Fail("layout.reelPrefab", error);
 
         // Read points over the centres of the three visible rows of the cylinder.
-        const int tiles = std::max(1, sc_.slotTilesCount);
-        const float radius = static_cast<float>(tiles + 1) * kTileSpacing / 6.2831855f;
-        const float rowHeight = radius * std::sin(6.2831855f / static_cast<float>(tiles));
+        const float rowHeight = SlotGroupBehavior::RowHeight(std::max(1, sc_.slotTilesCount));
 
         eng::World& world = root_.world();
         eng::Transform& holder = Child("Reels");
@@ -207,8 +204,7 @@ private:
             reel->topRayCaster->transform().SetLocalPosition({0, rowHeight, 0});
             reel->middleRayCaster->transform().SetLocalPosition({0, 0, 0});
             reel->bottomRayCaster->transform().SetLocalPosition({0, -rowHeight, 0});
-            world.Activate(reelObject);
-            reel->ApplyInvariants();
+            world.Activate(reelObject);  // the reel wakes and clamps its timing fields
             sc_.slotGroupsBeh.emplace_back(reel);
         }
     }

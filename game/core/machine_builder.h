@@ -39,9 +39,10 @@
 //
 // Placement: reels are built at scale 1, so tiles stand 3.85 world units apart on a cylinder of
 // radius about 19 (30 tiles) and the window where hidden tiles are re-skinned (|y| < 10 from the
-// holder, behind it) spans about five tiles. Symbol sprites are baked 3.84 units tall to fill a row;
-// frame and windows are sized around that. Re-skinning takes one tile per frame, so a reel must turn
-// under one tile per frame: FruitParty peaks near 0.9 at 60 frames per second.
+// holder, behind it) spans about five tiles. Symbol sprites are baked 3.84 units tall to fill a
+// row; frame and windows are sized around that. Each frame re-skins every tile that has entered the
+// back window, so a reel may turn several tiles per frame, but never one window's worth (about five
+// tiles): FruitParty peaks near 0.9 tiles per frame at 60 frames per second.
 #include <string>
 
 #include <nlohmann/json.hpp>

@@ -34,7 +34,8 @@ public:
     bool IsMatch5() const;
     std::vector<PayLine> GetWildLines(const SlotController* sC) const;
     float GetPayOutProb(const SlotController* sC) const;
-    // Whether symbols (one id per reel) show this pattern; another length never matches.
+    // Whether symbols (one id per reel) show this pattern; another length never matches. The one
+    // matching rule of line wins: a negative id (no tile there) passes only an "any" cell.
     bool Matches(const std::vector<int>& symbols) const;
 };
 

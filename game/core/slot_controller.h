@@ -108,8 +108,8 @@ public:
     // Run-time state.
     static eng::Ref<SlotController> Instance;
     std::unique_ptr<WinController> winController;
-    std::vector<PayLine>
-        payTableFull;  // payTable with the wild variants; read by the win controller
+    // payTable with the wild variants; read by the win controller.
+    std::vector<PayLine> payTableFull;
     std::unique_ptr<RNG> rng;
     bool auto_ = false;        // auto-spin is on (`auto` is a keyword here)
     uint32_t spinCount = 0;    // spins started since the scene started

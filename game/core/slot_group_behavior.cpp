@@ -48,7 +48,7 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& icons, i
     slotSymbols.assign(static_cast<size_t>(tileCount), nullptr);
     anglePerTileDeg = 360.0f / static_cast<float>(tileCount);
     anglePerTileRad = anglePerTileDeg * kDeg2Rad;
-    const float radius = static_cast<float>(tileCount + 1) * kTileSpacing / kTwoPi;
+    const float radius = CylinderRadius(tileCount);
 
     eng::Vec3 holder = TilesGroup->localPosition();
     TilesGroup->SetLocalPosition({holder.x, holder.y, radius});
@@ -78,6 +78,14 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& icons, i
     }
     nextReelSymbolToSet = tileCount;
     symbProbabilities = GetReelSymbHitPropabilities(sprites);
+}
+
+float SlotGroupBehavior::CylinderRadius(int tiles) {
+    return static_cast<float>(tiles + 1) * kTileSpacing / kTwoPi;
+}
+
+float SlotGroupBehavior::RowHeight(int tiles) {
+    return CylinderRadius(tiles) * std::sin(kTwoPi / static_cast<float>(tiles));
 }
 
 int SlotGroupBehavior::GetNextSymb() {
@@ -115,19 +123,18 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim in
                                                float outRotTime, float inRotAngle,
                                                float outRotAngle, int nextOrderPosition,
                                                std::function<void()> rotCallBack) {
-    addRotateTime = std::max(0.0f, addRotateTime);
+    // Designers may have edited the reel since it woke; its own fields are clamped again first.
+    ApplyInvariants();
     const float r = eng::Clamp(mainRotateTimeRandomize, 0.0f, 0.2f);
     const float mainTime =
         addRotateTime + eng::Random::Range((1 - r) * mainRotTime, (1 + r) * mainRotTime);
-    spinStartDelay = std::max(0.0f, spinStartDelay);
-    const float r2 = eng::Clamp(static_cast<float>(spinStartRandomize) / 100.0f, 0.0f, 0.2f);
+    const float r2 = static_cast<float>(spinStartRandomize) / 100.0f;  // at most 20 percent
     const float startDelay =
         eng::Random::Range(spinStartDelay * (1 - r2), spinStartDelay * (1 + r2));
     inRotTime = eng::Clamp(inRotTime, 0.0f, 1.0f);
     outRotTime = eng::Clamp(outRotTime, 0.0f, 1.0f);
     inRotAngle = eng::Clamp(inRotAngle, 0.0f, 10.0f);
     outRotAngle = eng::Clamp(outRotAngle, 0.0f, 10.0f);
-    spinSpeedMultiplier = std::max(0, spinSpeedMultiplier);
 
     const float angle = GetAngleToNextSymb(nextOrderPosition) +
                         anglePerTileDeg * static_cast<float>(StripLength() * spinSpeedMultiplier);
@@ -137,38 +144,33 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim in
     auto oldVal = std::make_shared<float>(0.0f);
     eng::Ref<SlotGroupBehavior> self(this);
     eng::Ref<eng::GameObject> holder(&TilesGroup->gameObject());
+    // One phase: a value tween that turns the holder, re-skinning during the main rotation only;
+    // then is run when the tween completes, before the sequence goes on.
+    auto phase = [=](float from, float to, float time, EaseAnim ease, float delay, bool reskin,
+                     std::function<void()> then) {
+        return [=](std::function<void()> done) {
+            SimpleTween::Value(holder, from, to, time)
+                .SetEase(ease)
+                .SetDelay(delay)
+                .SetOnUpdate([self, oldVal, reskin](float v) {
+                    if (!self) return;
+                    self->ApplyTurn(v, *oldVal);
+                    if (reskin) self->ChangeIcon();
+                })
+                .AddCompleteCallBack([then, done] {
+                    if (then) then();
+                    done();
+                });
+        };
+    };
     TweenSeq seq;
-    seq.Add([=](std::function<void()> done) {
-        SimpleTween::Value(holder, 0, inRotAngle, inRotTime)
-            .SetEase(inRotType)
-            .SetDelay(startDelay)
-            .SetOnUpdate([self, oldVal](float v) {
-                if (self) self->ApplyTurn(v, *oldVal);
-            })
-            .AddCompleteCallBack(done);
-    });
-    seq.Add([=](std::function<void()> done) {
-        SimpleTween::Value(holder, inRotAngle, -(angle + outRotAngle), mainTime)
-            .SetEase(mainRotType)
-            .SetOnUpdate([self, oldVal](float v) {
-                if (!self) return;
-                self->ApplyTurn(v, *oldVal);
-                self->ChangeIcon();
-            })
-            .AddCompleteCallBack(done);
-    });
-    seq.Add([=](std::function<void()> done) {
-        SimpleTween::Value(holder, -(angle + outRotAngle), -angle, outRotTime)
-            .SetEase(outRotType)
-            .SetOnUpdate([self, oldVal](float v) {
-                if (self) self->ApplyTurn(v, *oldVal);
-            })
-            .AddCompleteCallBack([self, nextOrderPosition, rotCallBack, done] {
-                if (self) self->currOrderPosition = nextOrderPosition;
-                if (rotCallBack) rotCallBack();
-                done();
-            });
-    });
+    seq.Add(phase(0, inRotAngle, inRotTime, inRotType, startDelay, false, nullptr));
+    seq.Add(phase(inRotAngle, -(angle + outRotAngle), mainTime, mainRotType, 0, true, nullptr));
+    seq.Add(phase(-(angle + outRotAngle), -angle, outRotTime, outRotType, 0, false,
+                  [self, nextOrderPosition, rotCallBack] {
+                      if (self) self->currOrderPosition = nextOrderPosition;
+                      if (rotCallBack) rotCallBack();
+                  }));
     seq.Start();
 }
 
@@ -177,23 +179,19 @@ void SlotGroupBehavior::ChangeIcon() {
     // tile's local position, which equals the difference of the two world positions.
     const eng::Mat4& holder = TilesGroup->LocalToWorld();
     // A slow frame can carry several tiles past the back at once; re-skinning only the first would
-    // leave the others showing stale symbols when they reach the window, so every tile that qualifies
-    // is re-skinned, still strictly in running-number order.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (SlotSymbol* tile : slotSymbols) {
-            if (tile->Position() != nextReelSymbolToChange) continue;
-            pos = holder.TransformVector(tile->transform().localPosition());
-            if (pos.y > -kBackWindowHalfHeight && pos.y < kBackWindowHalfHeight && pos.z > 0) {
-                tile->SetPosition(nextReelSymbolToSet);
-                int s = symbOrder[GetNextSymb()];
-                tile->SetIcon(sprites[s], s);
-                ++nextReelSymbolToChange;
-                ++nextReelSymbolToSet;
-                changed = true;
-            }
-            break;  // running numbers are unique: no other tile can qualify
-        }
+    // leave the others showing stale symbols when they reach the window, so every tile that
+    // qualifies is re-skinned, still strictly in running-number order. Tile i always holds a
+    // running number equal to i modulo the tile count, so the next one to re-skin is known; no
+    // tile is re-skinned twice in one update, even on a cylinder that the back window spans.
+    for (int k = 0; k < tileCount; ++k) {
+        SlotSymbol* tile = slotSymbols[static_cast<size_t>(nextReelSymbolToChange % tileCount)];
+        pos = holder.TransformVector(tile->transform().localPosition());
+        if (pos.y <= -kBackWindowHalfHeight || pos.y >= kBackWindowHalfHeight || pos.z <= 0) return;
+        tile->SetPosition(nextReelSymbolToSet);
+        int s = symbOrder[GetNextSymb()];
+        tile->SetIcon(sprites[s], s);
+        ++nextReelSymbolToChange;
+        ++nextReelSymbolToSet;
     }
 }
 

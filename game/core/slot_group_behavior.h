@@ -68,7 +68,7 @@ public:
                                 float mainRotTime, float mainRotateTimeRandomize, float inRotTime,
                                 float outRotTime, float inRotAngle, float outRotAngle,
                                 int nextOrderPosition, std::function<void()> rotCallBack);
-    // Re-skins at most one tile that is passing the back of the cylinder.
+    // Re-skins, in running-number order, every tile that has reached the back of the cylinder.
     void ChangeIcon();
     // The strip position of the next symbol to hand out; advances next.
     int GetNextSymb();
@@ -80,6 +80,11 @@ public:
     const std::vector<float>& SymbProbabilities() const { return symbProbabilities; }
     // Per symbol id: its share of this reel's strip; empty without symbols.
     std::vector<float> GetReelSymbHitPropabilities(const std::vector<SlotIcon>& symSprites) const;
+
+    // The cylinder of tileCount tiles: its radius, and how far above the front tile's centre the
+    // next tile's centre lies (the row height, where the top read point goes).
+    static float CylinderRadius(int tileCount);
+    static float RowHeight(int tileCount);
 
 private:
     int StripLength() const { return static_cast<int>(symbOrder.size()); }

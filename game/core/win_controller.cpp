@@ -68,6 +68,18 @@ void WinController::ResetLineWinning() {
 
 namespace {
 
+// Every tile of the current win: the winning lines' tiles in line order, then the scatter tiles.
+template <class F>
+void ForEachWinTile(const WinController& wc, F&& f) {
+    for (const auto& line : wc.lineBehL)
+        if (line && line->IsWinningLine())
+            for (const auto& tile : line->win->Symbols())
+                if (tile) f(*tile);
+    if (wc.useScatter)
+        for (const auto& tile : wc.scatterWinSymbols)
+            if (tile) f(*tile);
+}
+
 std::string SymbolName(const std::vector<SlotIcon>* icons, int id) {
     if (icons && id >= 0 && id < static_cast<int>(icons->size()) && (*icons)[id].iconSprite)
         return (*icons)[id].iconSprite->name;
@@ -100,9 +112,8 @@ void WinController::LogWins() const {
                  SymbolList(slotIcons, scatterWinSymbols));
 }
 
-// --- Presentation entry points of the spin cycle
-// --------------------------------------------------- Line drawing (visibility, flashing, burns)
-// and the animated shows come with the pay-line visuals.
+// --- Presentation entry points of the spin cycle. Line drawing (visibility, flashing, burns) and
+// the animated shows come with the pay-line visuals.
 
 void WinController::HideAllLines() {
     // Flashing off, burns stopped and dots hidden belong to the pay-line visuals.
@@ -110,14 +121,8 @@ void WinController::HideAllLines() {
 
 void WinController::WinEffectsShow(bool flashingLines, bool showSymbolParticles) {
     HideAllLines();
-    for (const auto& line : lineBehL) {
-        if (!line || !line->IsWinningLine()) continue;
-        for (const auto& tile : line->win->Symbols())
-            if (tile) tile->ShowParticles(showSymbolParticles, particlesStars);
-    }
-    if (useScatter)
-        for (const auto& tile : scatterWinSymbols)
-            if (tile) tile->ShowParticles(showSymbolParticles, particlesStars);
+    ForEachWinTile(*this,
+                   [&](SlotSymbol& s) { s.ShowParticles(showSymbolParticles, particlesStars); });
 }
 
 void WinController::WinSymbolShow(WinShowType winShowType,
@@ -131,21 +136,6 @@ void WinController::WinSymbolShow(WinShowType winShowType,
     if (useScatter && !scatterWinSymbols.empty() && scatterWinCallBack) scatterWinCallBack();
     if (completeCallBack) completeCallBack();
 }
-
-namespace {
-
-template <class F>
-void ForEachWinTile(const WinController& wc, F&& f) {
-    for (const auto& line : wc.lineBehL)
-        if (line && line->IsWinningLine())
-            for (const auto& tile : line->win->Symbols())
-                if (tile) f(*tile);
-    if (wc.useScatter)
-        for (const auto& tile : wc.scatterWinSymbols)
-            if (tile) f(*tile);
-}
-
-}  // namespace
 
 void WinController::WinZoomCancel() {
     if (contTS) contTS->Break();

@@ -8,26 +8,8 @@ namespace Sorvo {
 
 SORVO_COMPONENT(Sorvo::LineBehavior)
 
-std::vector<SlotSymbol*> LineBehavior::ReadCells() const {
-    std::vector<SlotSymbol*> cells;
-    cells.reserve(rayCasters.size());
-    for (const auto& rc : rayCasters) cells.push_back(rc ? rc->GetSymbol() : nullptr);
-    return cells;
-}
-
-std::optional<WinData> LineBehavior::MatchCells(const PayLine& payLine,
-                                                const std::vector<SlotSymbol*>& cells) {
-    if (payLine.line.size() != cells.size()) return std::nullopt;
-    size_t named = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        int cell = payLine.line[i];
-        if (cell < 0) continue;  // "any": the reel is not looked at
-        if (!cells[i] || cells[i]->iconID != cell) return std::nullopt;
-        ++named;
-    }
-    // Only a match pays for its tile list.
+WinData LineBehavior::WinOf(const PayLine& payLine, const std::vector<SlotSymbol*>& cells) {
     std::vector<eng::Ref<SlotSymbol>> symbols;
-    symbols.reserve(named);
     for (size_t i = 0; i < cells.size(); ++i)
         if (payLine.line[i] >= 0) symbols.emplace_back(cells[i]);
     return WinData(std::move(symbols), payLine.freeSpins, payLine.pay);
@@ -43,18 +25,24 @@ std::optional<WinData> LineBehavior::GetPayLineWin(const PayLine* payLine) const
         cells[i] = rayCasters[i] ? rayCasters[i]->GetSymbol() : nullptr;
         if (!cells[i] || cells[i]->iconID != cell) return std::nullopt;
     }
-    return MatchCells(*payLine, cells);
+    return WinOf(*payLine, cells);
 }
 
 void LineBehavior::FindWin(const std::vector<PayLine>& payTable) {
     win.reset();
     // The tiles are at rest while a spin is evaluated, so one read per reel serves every entry.
-    const std::vector<SlotSymbol*> cells = ReadCells();
+    std::vector<SlotSymbol*> cells;
+    std::vector<int> shown;  // symbol ids under the read points; -1 where no tile lies
+    cells.reserve(rayCasters.size());
+    shown.reserve(rayCasters.size());
+    for (const auto& rc : rayCasters) {
+        cells.push_back(rc ? rc->GetSymbol() : nullptr);
+        shown.push_back(cells.back() ? cells.back()->iconID : -1);
+    }
     for (const PayLine& entry : payTable) {
-        std::optional<WinData> w = MatchCells(entry, cells);
-        if (!w) continue;
-        if (!win || WinReplaces(win->Pay(), win->FreeSpins(), w->Pay(), w->FreeSpins()))
-            win = std::move(w);
+        if (!entry.Matches(shown)) continue;
+        if (!win || WinReplaces(win->Pay(), win->FreeSpins(), entry.pay, entry.freeSpins))
+            win = WinOf(entry, cells);
     }
 }
 

@@ -31,17 +31,16 @@ public:
     int WonSpins() const { return win ? win->FreeSpins() : 0; }
     int WonCoins() const { return win ? win->Pay() : 0; }
 
-    // Keeps the best matching entry of payTable (WinReplaces).
+    // Keeps the best matching entry of payTable (PayLine::Matches, WinReplaces).
     void FindWin(const std::vector<PayLine>& payTable);
     // Matches one entry against the tiles under the read points; none on the first mismatch.
     std::optional<WinData> GetPayLineWin(const PayLine* payLine) const;
     void ResetLineWinning() { win.reset(); }
 
-    // The tiles under the read points now, in reel order (nullptr where none lies).
-    std::vector<SlotSymbol*> ReadCells() const;
-    // Matches one entry against cells read before.
-    static std::optional<WinData> MatchCells(const PayLine& payLine,
-                                             const std::vector<SlotSymbol*>& cells);
+private:
+    // The win of an entry that matches cells (the tiles under the read points, in reel order):
+    // the tiles of its named cells.
+    static WinData WinOf(const PayLine& payLine, const std::vector<SlotSymbol*>& cells);
 };
 
 }  // namespace Sorvo

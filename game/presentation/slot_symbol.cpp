@@ -19,8 +19,10 @@ void SetUniformScale(const eng::Ref<eng::GameObject>& g, float v) {
 }
 
 // At once rather than at the frame's end: a completion that follows a removal must find it gone.
-void DestroyObject(const eng::Ref<eng::GameObject>& g) {
+// The reference is let go as well, since an object already being destroyed still resolves.
+void DestroyObject(eng::Ref<eng::GameObject>& g) {
     if (g) g->world().DestroyImmediate(g.Get());
+    g.Reset();
 }
 
 }  // namespace
@@ -36,7 +38,6 @@ void SlotSymbol::ShowParticles(bool activity,
                                const std::shared_ptr<eng::Prefab>& particlesTemplate) {
     if (!activity) {
         DestroyObject(particles);
-        particles.Reset();
         return;
     }
     if (!particlesTemplate || particles) return;
@@ -93,7 +94,7 @@ void SlotSymbol::WinJump(std::function<void()> completeCallBack, const eng::Tran
         SimpleTween::Value(copy, s, 0.0f, 0.25f)
             .SetDelay(0.26f)
             .SetOnUpdate([copy](float v) { SetUniformScale(copy, v); })
-            .AddCompleteCallBack([copy, completeCallBack] {
+            .AddCompleteCallBack([copy, completeCallBack]() mutable {
                 DestroyObject(copy);
                 if (completeCallBack) completeCallBack();
             });
@@ -165,10 +166,7 @@ void SlotSymbol::WinLight(std::function<void()> completeCallBack, float delay, i
     }
     lightTS->Add([self, overlay, c, completeCallBack](std::function<void()> next) {
         if (overlay) overlay->color = c;
-        if (self) {
-            DestroyObject(self->winLightGO);
-            self->winLightGO.Reset();
-        }
+        if (self) DestroyObject(self->winLightGO);
         if (completeCallBack) completeCallBack();
         next();
     });
@@ -186,7 +184,6 @@ void SlotSymbol::WinLightCancel() {
     if (lightTS) lightTS->Break();
     SimpleTween::Cancel(eng::Ref<eng::GameObject>(&gameObject()), false);
     DestroyObject(winLightGO);
-    winLightGO.Reset();
 }
 
 void SlotSymbol::OnDisable() {

@@ -39,8 +39,8 @@ public:
 
     void SetIcon(const SlotIcon& icon, int iconID);
     void ShowParticles(bool activity, const std::shared_ptr<eng::Prefab>& particlesTemplate);
-    void WinJump(std::function<void()> completeCallBack, const eng::Transform* firstPos, const eng::Transform* secPos,
-                 int addOrder, float delay);
+    void WinJump(std::function<void()> completeCallBack, const eng::Transform* firstPos,
+                 const eng::Transform* secPos, int addOrder, float delay);
     void WinZoom(std::function<void()> completeCallBack, float delay, int count);
     void WinLight(std::function<void()> completeCallBack, float delay, int count);
     void WinZoomCancel();

@@ -6,7 +6,7 @@
 namespace Sorvo {
 
 class DontDestroyObj : public eng::Component {
-  public:
+public:
     void Awake() override;
 };
 

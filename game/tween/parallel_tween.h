@@ -12,7 +12,7 @@
 namespace Sorvo {
 
 class ParallelTween {
-  public:
+public:
     ParallelTween();
 
     void Add(TweenStep tA);
@@ -21,7 +21,7 @@ class ParallelTween {
     // without steps never completes.
     void Start(std::function<void()> completeAction);
 
-  private:
+private:
     struct State {
         std::vector<TweenStep> seqL;
         int count = 0;  // steps added

@@ -17,7 +17,7 @@
 namespace Sorvo {
 
 class SimpleTween : public eng::Component {
-  public:
+public:
     static constexpr float PI = 3.1415927f;
     static constexpr float PId2 = PI * 0.5f;
 
@@ -60,7 +60,7 @@ class SimpleTween : public eng::Component {
     // The per-frame pass, with the frame time.
     void Update() override;
 
-  private:
+private:
     template <class... A>
     static SimpleTweenObject& GetOrReuse(const A&... args);
     template <class F>

@@ -19,7 +19,7 @@ enum class STT : int { FloatTween = 0, Vector3Tween = 1, Vector3TweenMove = 2 };
 enum class CancelCondition : int { SetStartValue = 0, SetEndValue = 1, AsIs = 2 };
 
 class SimpleTweenObject {
-  public:
+public:
     using EaseFunction = float (*)(float t, float c, float d);
 
     SimpleTweenObject(eng::Ref<eng::GameObject> gO, float start, float end, float time);
@@ -91,7 +91,7 @@ class SimpleTweenObject {
     static float EaseOutBounce(float t, float c, float d);
     static float EaseInOutBounce(float t, float c, float d);
 
-  private:
+private:
     friend class SimpleTween;
 
     void Reset(eng::Ref<eng::GameObject> gO, float time);

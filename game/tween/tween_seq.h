@@ -12,7 +12,7 @@
 namespace Sorvo {
 
 class TweenSeq {
-  public:
+public:
     TweenSeq();
 
     // Steps must be added before Start.
@@ -26,7 +26,7 @@ class TweenSeq {
     // False while running, true after the last step or after Break.
     bool IsComplete() const;
 
-  private:
+private:
     struct State {
         std::vector<TweenStep> seqL;
         size_t stepCount = 0;  // steps at Start; Break empties seqL

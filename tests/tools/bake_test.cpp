@@ -51,7 +51,7 @@ Bitmap Solid(int w, int h, uint8_t r) {
     Bitmap b(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            uint8_t* p = b.At(x, y);
+            uint8_t* p = b.Pixel(x, y);
             p[0] = r;
             p[1] = static_cast<uint8_t>(x);  // tells the columns apart
             p[2] = static_cast<uint8_t>(y);
@@ -70,15 +70,15 @@ TEST(AtlasTest, PadsEntriesApartAndRepeatsTheirEdgesOutwards) {
     const Bitmap& p = pages[0];
     // Each image sits where its placement says.
     for (size_t i = 0; i < entries.size(); ++i)
-        EXPECT_EQ(p.At(at[i].x + 3, at[i].y + 2)[1], 3) << entries[i].name;
+        EXPECT_EQ(p.Pixel(at[i].x + 3, at[i].y + 2)[1], 3) << entries[i].name;
     // "a" repeats its left column and top row two pixels out, then the padding stays empty.
-    const uint8_t* left = p.At(at[0].x - 2, at[0].y + 4);
+    const uint8_t* left = p.Pixel(at[0].x - 2, at[0].y + 4);
     EXPECT_EQ(left[0], 100);
     EXPECT_EQ(left[1], 0);
     EXPECT_EQ(left[2], 4);
-    EXPECT_EQ(p.At(at[0].x - 1, at[0].y - 2)[2], 0);
-    EXPECT_EQ(p.At(at[0].x - 3, at[0].y)[3], 0);
-    EXPECT_EQ(p.At(at[1].x - 1, at[1].y)[3], 0);  // no extrusion for "b"
+    EXPECT_EQ(p.Pixel(at[0].x - 1, at[0].y - 2)[2], 0);
+    EXPECT_EQ(p.Pixel(at[0].x - 3, at[0].y)[3], 0);
+    EXPECT_EQ(p.Pixel(at[1].x - 1, at[1].y)[3], 0);  // no extrusion for "b"
 }
 
 TEST(AtlasTest, SpillsToMorePagesAndRefusesWhatNeverFits) {

@@ -41,7 +41,7 @@ void Blit(Bitmap& page, const Bitmap& img, int x0, int y0, int extrude) {
         int sy = std::clamp(y, 0, img.height - 1);
         for (int x = -extrude; x < img.width + extrude; ++x) {
             int sx = std::clamp(x, 0, img.width - 1);
-            std::memcpy(page.At(x0 + x, y0 + y), img.At(sx, sy), 4);
+            std::memcpy(page.Pixel(x0 + x, y0 + y), img.Pixel(sx, sy), 4);
         }
     }
 }

@@ -61,7 +61,7 @@ Bitmap RasteriseSvg(const std::string& path, int width, int height) {
     Bitmap b(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(b.At(0, y),
+        std::memcpy(b.Pixel(0, y),
                     static_cast<const uint8_t*>(rgba->pixels) +
                         static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
                     static_cast<size_t>(rgba->w) * 4);

@@ -90,7 +90,7 @@ void BakeFont(const FontJob& job) {
             image = Bitmap(static_cast<int>(bm.width), static_cast<int>(bm.rows));
             for (int y = 0; y < image.height; ++y)
                 for (int x = 0; x < image.width; ++x) {
-                    uint8_t* p = image.At(x, y);
+                    uint8_t* p = image.Pixel(x, y);
                     p[0] = p[1] = p[2] = 255;
                     p[3] = bm.buffer[y * bm.pitch + x];
                 }

@@ -115,8 +115,9 @@ private:
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateInputSize();
             ev.type = PlatformEventType::Resized;
-            ev.x = static_cast<float>(DrawableSize().first);
-            ev.y = static_cast<float>(DrawableSize().second);
+            auto [w, h] = DrawableSize();
+            ev.x = static_cast<float>(w);
+            ev.y = static_cast<float>(h);
             out.push_back(ev);
         } else {
             input_.Translate(e, out);

@@ -39,8 +39,7 @@ public:
         eng::GameObject& g = world.CreateObject("Reel");
         reel = &g.AddComponent<SlotGroupBehavior>();
         reel->TilesGroup = &world.CreateObject("TilesGroup", &g.transform()).transform();
-        const float radius = static_cast<float>(tiles + 1) * 3.85f / 6.2831855f;
-        const float row = radius * std::sin(6.2831855f / static_cast<float>(tiles));
+        const float row = SlotGroupBehavior::RowHeight(tiles);
         eng::Ref<RayCaster>* casters[] = {&reel->topRayCaster, &reel->middleRayCaster,
                                           &reel->bottomRayCaster};
         for (int i = 0; i < 3; ++i) {

@@ -104,7 +104,8 @@ TEST_F(ReelTest, ReelsTurningSeveralTilesPerFrameStillShowTheDrawnStop) {
         timing.frameTime = c.frameTime;
         const float frameTime = c.frameTime;
         for (int stop : {5, 5, 35, 0, 17}) {
-            SCOPED_TRACE("frame time " + std::to_string(frameTime) + ", stop " + std::to_string(stop));
+            SCOPED_TRACE("frame time " + std::to_string(frameTime) + ", stop " +
+                         std::to_string(stop));
             ASSERT_EQ(rig.Spin(stop, timing).callbacks, 1);
             EXPECT_EQ(rig.Seen(reel.middleRayCaster), stop);
             EXPECT_EQ(rig.Seen(reel.topRayCaster), (stop + 1) % 36);

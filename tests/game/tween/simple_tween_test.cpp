@@ -12,7 +12,7 @@ namespace {
 
 // The engine runs as it does in the game: a real world stepped at fixed frame times.
 class SimpleTweenTest : public ::testing::Test {
-  protected:
+protected:
     void Step(int frames = 1, float dt = 0.25f) {
         for (int i = 0; i < frames; ++i) world.Step(dt);
     }
