@@ -9,4 +9,5 @@ extra=()
 if [ "${CI:-}" = "true" ]; then extra+=(-DSORVO_WERROR=ON); fi
 cmake --preset "$preset" "${extra[@]}" >/dev/null
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+# As many test processes as cores: sanitizer builds of the long tests must not starve on small machines.
+ctest --preset "$preset" -j "$(nproc)"
