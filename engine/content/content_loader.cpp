@@ -74,8 +74,9 @@ private:
         scope.objects[path] = g;
         ReadTransform(o, *g, scope, path);
         if (o.contains("active")) {
-            if (!o["active"].is_boolean()) throw ContentError(scope.file, path, "active", "expected true or false");
-            g->SetActive(o["active"].get<bool>());
+            bool active = true;
+            FieldReader(o, scope, path).Read(o["active"], active, "active");
+            g->SetActive(active);
         }
         if (o.contains("components")) {
             if (!o["components"].is_array()) throw ContentError(scope.file, path, "components", "expected a list");
@@ -176,8 +177,9 @@ private:
         if (!kind) throw ContentError(scope.file, path, "type", "unknown component '" + type + "'");
         Component& comp = g.AddComponent(kind->create());
         if (c.contains("enabled")) {
-            if (!c["enabled"].is_boolean()) throw ContentError(scope.file, path, type + ".enabled", "expected true or false");
-            comp.SetEnabled(c["enabled"].get<bool>());
+            bool enabled = true;
+            FieldReader(c, scope, path).Read(c["enabled"], enabled, type + ".enabled");
+            comp.SetEnabled(enabled);
         }
         nlohmann::json fields = c;
         fields.erase("type");
