@@ -7,16 +7,16 @@
 namespace app {
 
 struct AppOptions {
-    std::string scene;              // scene name from the build list; empty = the first scene
-    std::string machine;            // --machine NAME (headless spins)
-    std::string screenshotFile;     // --screenshot FILE
-    int frames = -1;                // --frames N; -1 = mode default
-    int spins = 0;                  // --spins N
-    std::optional<uint64_t> seed;   // --seed S
-    int width = 1280;               // --size WxH
+    std::string scene;             // scene name from the build list; empty = the first scene
+    std::string machine;           // --machine NAME (headless spins)
+    std::string screenshotFile;    // --screenshot FILE
+    int frames = -1;               // --frames N; -1 = mode default
+    int spins = 0;                 // --spins N
+    std::optional<uint64_t> seed;  // --seed S
+    int width = 1280;              // --size WxH
     int height = 720;
-    std::string dataDir;            // --data-dir DIR; empty = the player's data folder
-    std::string contentDir;         // --content DIR; empty = the baked content next to the build
+    std::string dataDir;     // --data-dir DIR; empty = the player's data folder
+    std::string contentDir;  // --content DIR; empty = the baked content next to the build
 };
 
 // Each mode returns the process exit code.

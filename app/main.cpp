@@ -17,7 +17,8 @@ const char* kUsage =
     "      [--frames N] [--scene NAME] [--size WxH]\n"
     "  --headless                    run without display or sound\n"
     "      --scene NAME --frames N   step a scene N frames at 1/60 s\n"
-    "      --machine NAME --spins N [--seed S]   play N spins of a machine and print what happened\n"
+    "      --machine NAME --spins N [--seed S]   play N spins of a machine and print what "
+    "happened\n"
     "  --data-dir DIR                keep the player's settings in DIR\n"
     "  --content DIR                 read the baked content from DIR\n"
     "  --help                        show this text\n";
@@ -65,22 +66,25 @@ int main(int argc, char** argv) {
             o.machine = v;
         } else if (a == "--frames") {
             const char* v = value();
-            if (!v || !ParseInt(v, 0, 100000000, &n)) return UsageError("--frames needs a count of frames");
+            if (!v || !ParseInt(v, 0, 100000000, &n))
+                return UsageError("--frames needs a count of frames");
             o.frames = static_cast<int>(n);
         } else if (a == "--spins") {
             const char* v = value();
-            if (!v || !ParseInt(v, 0, 100000000, &n)) return UsageError("--spins needs a count of spins");
+            if (!v || !ParseInt(v, 0, 100000000, &n))
+                return UsageError("--spins needs a count of spins");
             o.spins = static_cast<int>(n);
         } else if (a == "--seed") {
             const char* v = value();
-            if (!v || !ParseInt(v, 0, INT64_MAX, &n)) return UsageError("--seed needs a non-negative number");
+            if (!v || !ParseInt(v, 0, INT64_MAX, &n))
+                return UsageError("--seed needs a non-negative number");
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--size") {
             const char* v = value();
             int w = 0, h = 0;
             char x = 0, extra = 0;
-            if (!v || std::sscanf(v, "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
-                h > 8192)
+            if (!v || std::sscanf(v, "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
                 return UsageError("--size needs WIDTHxHEIGHT, such as 1280x720");
             o.width = w;
             o.height = h;
@@ -96,10 +100,13 @@ int main(int argc, char** argv) {
             return UsageError("unknown option '" + a + "'");
         }
     }
-    if (headless && !o.screenshotFile.empty()) return UsageError("--headless and --screenshot do not go together");
+    if (headless && !o.screenshotFile.empty())
+        return UsageError("--headless and --screenshot do not go together");
     if (headless) {
-        if (o.machine.empty() && o.scene.empty()) return UsageError("--headless needs --scene NAME or --machine NAME");
-        if (!o.machine.empty() && o.spins <= 0 && o.frames < 0) return UsageError("--machine needs --spins N");
+        if (o.machine.empty() && o.scene.empty())
+            return UsageError("--headless needs --scene NAME or --machine NAME");
+        if (!o.machine.empty() && o.spins <= 0 && o.frames < 0)
+            return UsageError("--machine needs --spins N");
         return app::RunHeadless(o);
     }
     if (!o.screenshotFile.empty()) {

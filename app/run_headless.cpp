@@ -27,8 +27,8 @@ int RunHeadless(const AppOptions& options) {
     }
     int frames = options.frames < 0 ? 60 : options.frames;
     for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
-    std::printf("scene %s: %d frames, %.3f s, %zu objects\n", options.scene.c_str(), frames, world.time(),
-                world.objectCount());
+    std::printf("scene %s: %d frames, %.3f s, %zu objects\n", options.scene.c_str(), frames,
+                world.time(), world.objectCount());
     return 0;
 }
 

@@ -33,7 +33,8 @@ bool StartSession(const AppOptions& options, Session& session) {
         session.settings = std::make_unique<eng::MemorySettings>();
     }
     eng::SetSettings(session.settings.get());
-    // A fixed seed makes a headless run repeatable; otherwise the run's seed comes from the wall clock.
+    // A fixed seed makes a headless run repeatable; otherwise the run's seed comes from the wall
+    // clock.
     eng::Random::Seed(options.seed ? *options.seed
                                    : static_cast<uint64_t>(eng::Clock().UtcNow().ToMilliseconds()));
     return true;

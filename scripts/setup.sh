@@ -11,6 +11,7 @@ APT_PACKAGES=(
   libgles2-mesa-dev libegl1-mesa-dev libegl-mesa0 libgl1-mesa-dri libgles2
   fonts-lato
   xvfb xauth
+  clang-format
 )
 
 missing=()

@@ -31,7 +31,9 @@ void Assets::SetRoot(std::string dir) {
     root() = std::move(dir);
     ClearCache();
 }
-const std::string& Assets::Root() { return root(); }
+const std::string& Assets::Root() {
+    return root();
+}
 
 std::string Assets::PathOf(const std::string& ref) {
     if (!ref.empty() && ref[0] == '/') return ref;
@@ -50,9 +52,12 @@ bool Assets::ReadText(const std::string& ref, std::string* text, std::string* er
     return true;
 }
 
-void Assets::ClearCache() { cache().clear(); }
+void Assets::ClearCache() {
+    cache().clear();
+}
 
-std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string& ref, std::string* error) {
+std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string& ref,
+                                         std::string* error) {
     auto key = std::make_pair(type, ref);
     if (auto it = cache().find(key); it != cache().end()) return it->second;
     auto loader = loaders().find(type);

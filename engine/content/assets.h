@@ -17,7 +17,8 @@ public:
 
     template <class T>
     static void RegisterLoader(Loader<T> loader) {
-        loaders()[std::type_index(typeid(T))] = [loader](const std::string& ref, std::string* error) {
+        loaders()[std::type_index(typeid(T))] = [loader](const std::string& ref,
+                                                         std::string* error) {
             return std::static_pointer_cast<void>(loader(ref, error));
         };
     }
@@ -38,7 +39,8 @@ public:
 private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&, std::string*)>;
     static std::unordered_map<std::type_index, ErasedLoader>& loaders();
-    static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& ref, std::string* error);
+    static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& ref,
+                                            std::string* error);
 };
 
 }  // namespace eng

@@ -7,7 +7,8 @@ namespace eng {
 
 class ContentError : public std::runtime_error {
 public:
-    ContentError(std::string file, std::string objectPath, std::string field, const std::string& what)
+    ContentError(std::string file, std::string objectPath, std::string field,
+                 const std::string& what)
         : std::runtime_error(Compose(file, objectPath, field, what)),
           file_(std::move(file)),
           objectPath_(std::move(objectPath)),
@@ -18,8 +19,8 @@ public:
     const std::string& field() const { return field_; }
 
 private:
-    static std::string Compose(const std::string& file, const std::string& path, const std::string& field,
-                               const std::string& what) {
+    static std::string Compose(const std::string& file, const std::string& path,
+                               const std::string& field, const std::string& what) {
         std::string s = file.empty() ? std::string("content") : file;
         if (!path.empty()) s += ": object '" + path + "'";
         if (!field.empty()) s += ": field '" + field + "'";

@@ -16,8 +16,9 @@ struct PendingFields {
     std::string objectPath;     // the object's path in that file
 };
 
-const std::set<std::string> kObjectKeys = {"name", "active", "position", "rotation", "scale",
-                                           "components", "children", "prefab", "overrides"};
+const std::set<std::string> kObjectKeys = {"name",     "active", "position",
+                                           "rotation", "scale",  "components",
+                                           "children", "prefab", "overrides"};
 
 std::string JoinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -27,10 +28,12 @@ class Builder {
 public:
     Builder(World& world) : world_(world) {}
 
-    std::vector<GameObject*> Build(const nlohmann::json& doc, const std::string& file, Transform* parent) {
+    std::vector<GameObject*> Build(const nlohmann::json& doc, const std::string& file,
+                                   Transform* parent) {
         ContentScope& scope = NewScope(file);
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-            throw ContentError(file, "", "objects", "expected a top-level object with an \"objects\" list");
+            throw ContentError(file, "", "objects",
+                               "expected a top-level object with an \"objects\" list");
         std::vector<GameObject*> roots;
         try {
             for (auto& o : doc["objects"]) roots.push_back(&BuildObject(o, scope, "", parent, 0));
@@ -51,23 +54,27 @@ private:
         return *scopes_.back();
     }
 
-    GameObject& BuildObject(const nlohmann::json& o, ContentScope& scope, const std::string& parentPath,
-                            Transform* parent, int depth) {
-        if (!o.is_object()) throw ContentError(scope.file, parentPath, "", "an object entry must be a JSON object");
+    GameObject& BuildObject(const nlohmann::json& o, ContentScope& scope,
+                            const std::string& parentPath, Transform* parent, int depth) {
+        if (!o.is_object())
+            throw ContentError(scope.file, parentPath, "", "an object entry must be a JSON object");
         if (o.contains("name") && !o["name"].is_string())
             throw ContentError(scope.file, parentPath, "name", "expected a string");
         // A prefab instance without a name of its own keeps the prefab's.
         std::string name = o.value("name", std::string());
         std::string path = JoinPath(parentPath, name.empty() ? "Object" : name);
         for (auto it = o.begin(); it != o.end(); ++it)
-            if (!kObjectKeys.count(it.key())) throw ContentError(scope.file, path, it.key(), "unknown key");
+            if (!kObjectKeys.count(it.key()))
+                throw ContentError(scope.file, path, it.key(), "unknown key");
 
         GameObject* g;
         if (o.contains("prefab")) {
             g = &BuildPrefabInstance(o, scope, parentPath, name, parent, depth);
             path = JoinPath(parentPath, g->name());
         } else {
-            if (o.contains("overrides")) throw ContentError(scope.file, path, "overrides", "only a prefab instance has overrides");
+            if (o.contains("overrides"))
+                throw ContentError(scope.file, path, "overrides",
+                                   "only a prefab instance has overrides");
             g = &world_.CreateStagedObject(name.empty() ? "Object" : name, parent);
             created_.push_back(g);
         }
@@ -79,11 +86,13 @@ private:
             g->SetActive(active);
         }
         if (o.contains("components")) {
-            if (!o["components"].is_array()) throw ContentError(scope.file, path, "components", "expected a list");
+            if (!o["components"].is_array())
+                throw ContentError(scope.file, path, "components", "expected a list");
             for (auto& c : o["components"]) AddComponent(c, *g, scope, path);
         }
         if (o.contains("children")) {
-            if (!o["children"].is_array()) throw ContentError(scope.file, path, "children", "expected a list");
+            if (!o["children"].is_array())
+                throw ContentError(scope.file, path, "children", "expected a list");
             for (auto& c : o["children"]) BuildObject(c, scope, path, &g->transform(), depth);
         }
         return *g;
@@ -93,17 +102,22 @@ private:
                                     const std::string& parentPath, const std::string& name,
                                     Transform* parent, int depth) {
         std::string path = JoinPath(parentPath, name.empty() ? "Object" : name);
-        if (depth > 16) throw ContentError(outer.file, path, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
-        if (!o["prefab"].is_string()) throw ContentError(outer.file, path, "prefab", "expected a prefab reference");
+        if (depth > 16)
+            throw ContentError(outer.file, path, "prefab",
+                               "prefabs nest too deep (a prefab that contains itself?)");
+        if (!o["prefab"].is_string())
+            throw ContentError(outer.file, path, "prefab", "expected a prefab reference");
         std::string error;
         auto prefab = Assets::Load<Prefab>(o["prefab"].get<std::string>(), &error);
         if (!prefab) throw ContentError(outer.file, path, "prefab", error);
         const auto& objects = prefab->document["objects"];
-        if (objects.size() != 1) throw ContentError(prefab->ref, "", "objects", "a prefab has exactly one root object");
+        if (objects.size() != 1)
+            throw ContentError(prefab->ref, "", "objects", "a prefab has exactly one root object");
         ContentScope& inner = NewScope(prefab->ref);
         size_t firstPending = pending_.size();
         GameObject& g = BuildObject(objects[0], inner, "", parent, depth + 1);
-        // The instance's objects are also reachable from the outer file, under the instance's own path.
+        // The instance's objects are also reachable from the outer file, under the instance's own
+        // path.
         std::string innerRoot = g.name();
         if (!name.empty()) g.SetName(name);
         path = JoinPath(parentPath, g.name());
@@ -149,7 +163,8 @@ private:
         }
     }
 
-    void ReadTransform(const nlohmann::json& o, GameObject& g, ContentScope& scope, const std::string& path) {
+    void ReadTransform(const nlohmann::json& o, GameObject& g, ContentScope& scope,
+                       const std::string& path) {
         FieldReader r(o, scope, path);
         Transform& t = g.transform();
         if (o.contains("position")) {
@@ -169,7 +184,8 @@ private:
         }
     }
 
-    void AddComponent(const nlohmann::json& c, GameObject& g, ContentScope& scope, const std::string& path) {
+    void AddComponent(const nlohmann::json& c, GameObject& g, ContentScope& scope,
+                      const std::string& path) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             throw ContentError(scope.file, path, "components", "each component needs a \"type\"");
         std::string type = c["type"].get<std::string>();
@@ -237,7 +253,8 @@ nlohmann::json ContentLoader::ParseFile(const std::string& ref) {
 }
 
 std::vector<GameObject*> ContentLoader::BuildStaged(World& world, const nlohmann::json& document,
-                                                    const std::string& fileName, Transform* parent) {
+                                                    const std::string& fileName,
+                                                    Transform* parent) {
     return Builder(world).Build(document, fileName, parent);
 }
 
@@ -268,7 +285,9 @@ GameObject& InstantiateAt(const Prefab& prefab, const Vec3* position, Transform*
 }
 }  // namespace
 
-GameObject& Instantiate(const Prefab& prefab, Transform* parent) { return InstantiateAt(prefab, nullptr, parent); }
+GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
+    return InstantiateAt(prefab, nullptr, parent);
+}
 
 GameObject& Instantiate(const Prefab& prefab, Vec3 position, Transform* parent) {
     return InstantiateAt(prefab, &position, parent);
@@ -277,21 +296,23 @@ GameObject& Instantiate(const Prefab& prefab, Vec3 position, Transform* parent) 
 namespace {
 // Prefabs are assets like any other: loaded by reference, parsed once, cached.
 const bool kPrefabLoader = [] {
-    Assets::RegisterLoader<Prefab>([](const std::string& ref, std::string* error) -> std::shared_ptr<Prefab> {
-        try {
-            auto p = std::make_shared<Prefab>();
-            p->ref = ref;
-            p->document = ContentLoader::ParseFile(ref);
-            if (!p->document.is_object() || !p->document.contains("objects") || !p->document["objects"].is_array()) {
-                *error = ref + ": expected a top-level object with an \"objects\" list";
+    Assets::RegisterLoader<Prefab>(
+        [](const std::string& ref, std::string* error) -> std::shared_ptr<Prefab> {
+            try {
+                auto p = std::make_shared<Prefab>();
+                p->ref = ref;
+                p->document = ContentLoader::ParseFile(ref);
+                if (!p->document.is_object() || !p->document.contains("objects") ||
+                    !p->document["objects"].is_array()) {
+                    *error = ref + ": expected a top-level object with an \"objects\" list";
+                    return nullptr;
+                }
+                return p;
+            } catch (const ContentError& e) {
+                *error = e.what();
                 return nullptr;
             }
-            return p;
-        } catch (const ContentError& e) {
-            *error = e.what();
-            return nullptr;
-        }
-    });
+        });
     return true;
 }();
 }  // namespace

@@ -38,9 +38,11 @@ public:
     static nlohmann::json ParseFile(const std::string& ref);
     static nlohmann::json ParseText(const std::string& text, const std::string& fileName);
 
-    // Builds the objects of a document without waking them. Throws ContentError; on error nothing stays.
+    // Builds the objects of a document without waking them. Throws ContentError; on error nothing
+    // stays.
     static std::vector<GameObject*> BuildStaged(World& world, const nlohmann::json& document,
-                                                const std::string& fileName, Transform* parent = nullptr);
+                                                const std::string& fileName,
+                                                Transform* parent = nullptr);
 
     // Wakes staged roots in order; one that an earlier root's callbacks destroyed is skipped.
     static void Activate(World& world, const std::vector<Ref<GameObject>>& roots);

@@ -10,9 +10,12 @@ void FieldReader::ReadColor(const nlohmann::json& j, Color& c, const std::string
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-        for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
+        for (size_t i = 1; ok && i < s.size(); ++i)
+            ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
         if (!ok) Fail(field, "expected a colour like \"#ffcc00\" or \"#ffcc0080\"");
-        auto byte = [&](size_t at) { return std::strtol(s.substr(at, 2).c_str(), nullptr, 16) / 255.0f; };
+        auto byte = [&](size_t at) {
+            return std::strtol(s.substr(at, 2).c_str(), nullptr, 16) / 255.0f;
+        };
         c = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
         return;
     }

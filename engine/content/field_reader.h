@@ -27,13 +27,18 @@ struct ContentScope {
 
 class FieldReader;
 template <class T>
-concept HasFields = requires(T& t, FieldReader& r) { t.Fields(r); };
+concept HasFields = requires(T& t, FieldReader& r) {
+    t.Fields(r);
+};
 
 class FieldReader {
 public:
     FieldReader(const nlohmann::json& object, const ContentScope& scope, std::string objectPath,
                 std::string prefix = "")
-        : json_(object), scope_(scope), objectPath_(std::move(objectPath)), prefix_(std::move(prefix)) {}
+        : json_(object),
+          scope_(scope),
+          objectPath_(std::move(objectPath)),
+          prefix_(std::move(prefix)) {}
 
     template <class T>
     void operator()(const char* name, T& value) {
@@ -81,7 +86,8 @@ public:
             if (!j.is_array()) Fail(field, "expected a list");
             value.clear();
             value.resize(j.size());
-            for (size_t i = 0; i < j.size(); ++i) Read(j[i], value[i], field + "[" + std::to_string(i) + "]");
+            for (size_t i = 0; i < j.size(); ++i)
+                Read(j[i], value[i], field + "[" + std::to_string(i) + "]");
         } else if constexpr (IsRef<T>::value) {
             ReadRef(j, value, field);
         } else if constexpr (IsSharedPtr<T>::value) {
@@ -106,7 +112,8 @@ public:
     GameObject* ResolveObject(const nlohmann::json& j, const std::string& field) const {
         if (!j.is_string()) Fail(field, "expected an object path");
         auto it = scope_.objects.find(j.get<std::string>());
-        if (it == scope_.objects.end()) Fail(field, "reference '" + j.get<std::string>() + "' resolves to nothing");
+        if (it == scope_.objects.end())
+            Fail(field, "reference '" + j.get<std::string>() + "' resolves to nothing");
         return it->second;
     }
 
@@ -124,10 +131,11 @@ private:
     template <class T>
     struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
-    std::vector<float> Floats(const nlohmann::json& j, size_t min, size_t max, const std::string& field) const {
+    std::vector<float> Floats(const nlohmann::json& j, size_t min, size_t max,
+                              const std::string& field) const {
         if (!j.is_array() || j.size() < min || j.size() > max)
-            Fail(field, "expected a list of " + std::to_string(min) + (min == max ? "" : " to " + std::to_string(max)) +
-                            " numbers");
+            Fail(field, "expected a list of " + std::to_string(min) +
+                            (min == max ? "" : " to " + std::to_string(max)) + " numbers");
         std::vector<float> out;
         for (auto& e : j) {
             if (!e.is_number()) Fail(field, "expected numbers");
@@ -171,7 +179,9 @@ private:
             value = &g->transform();
         } else {
             T* c = g->GetComponent<T>();
-            if (!c) Fail(field, "object '" + j.get<std::string>() + "' has no component of the referenced kind");
+            if (!c)
+                Fail(field, "object '" + j.get<std::string>() +
+                                "' has no component of the referenced kind");
             value = c;
         }
     }

@@ -46,6 +46,6 @@ bool RegisterComponent(const char* qualifiedName) {
 
 #define SORVO_CONCAT_INNER(a, b) a##b
 #define SORVO_CONCAT(a, b) SORVO_CONCAT_INNER(a, b)
-#define SORVO_COMPONENT(Type) \
+#define SORVO_COMPONENT(Type)                                                                \
     [[maybe_unused]] static const bool SORVO_CONCAT(sorvo_component_registered_, __LINE__) = \
         ::eng::RegisterComponent<Type>(#Type);

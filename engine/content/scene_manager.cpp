@@ -47,7 +47,8 @@ void SceneManager::LoadBuildList(const std::string& ref) {
         throw ContentError(ref, "", "scenes", "expected a \"scenes\" list");
     std::vector<SceneInfo> scenes;
     for (auto& s : doc["scenes"]) {
-        if (!s.is_object() || !s.value("name", nlohmann::json()).is_string() || !s.value("file", nlohmann::json()).is_string())
+        if (!s.is_object() || !s.value("name", nlohmann::json()).is_string() ||
+            !s.value("file", nlohmann::json()).is_string())
             throw ContentError(ref, "", "scenes", "each scene needs a \"name\" and a \"file\"");
         scenes.push_back({s["name"].get<std::string>(), s["file"].get<std::string>(), 0});
     }
@@ -59,7 +60,9 @@ void SceneManager::SetBuildList(std::vector<SceneInfo> scenes) {
     buildList() = std::move(scenes);
 }
 
-const std::vector<SceneInfo>& SceneManager::BuildList() { return buildList(); }
+const std::vector<SceneInfo>& SceneManager::BuildList() {
+    return buildList();
+}
 
 const SceneInfo* SceneManager::Find(const std::string& name) {
     for (auto& s : buildList())
@@ -72,20 +75,29 @@ const SceneInfo* SceneManager::Find(int buildIndex) {
     return &buildList()[buildIndex];
 }
 
-const SceneInfo& SceneManager::ActiveScene() { return activeScene(); }
+const SceneInfo& SceneManager::ActiveScene() {
+    return activeScene();
+}
 
 static void LoadSceneInfo(World& world, const SceneInfo* info, const std::string& what) {
     if (!info) throw ContentError("build.json", "", "", "no scene " + what + " in the build list");
-    auto staged = ContentLoader::BuildStaged(world, ContentLoader::ParseFile(info->file), info->file);
+    auto staged =
+        ContentLoader::BuildStaged(world, ContentLoader::ParseFile(info->file), info->file);
     ReplaceScene(world, *info, std::vector<Ref<GameObject>>(staged.begin(), staged.end()));
 }
 
-void SceneManager::LoadScene(World& world, const std::string& name) { LoadSceneInfo(world, Find(name), "'" + name + "'"); }
-void SceneManager::LoadScene(World& world, int index) { LoadSceneInfo(world, Find(index), std::to_string(index)); }
+void SceneManager::LoadScene(World& world, const std::string& name) {
+    LoadSceneInfo(world, Find(name), "'" + name + "'");
+}
+void SceneManager::LoadScene(World& world, int index) {
+    LoadSceneInfo(world, Find(index), std::to_string(index));
+}
 
-static std::shared_ptr<AsyncOperation> StartAsync(World& world, const SceneInfo* info, const std::string& what);
+static std::shared_ptr<AsyncOperation> StartAsync(World& world, const SceneInfo* info,
+                                                  const std::string& what);
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(World& world, const std::string& name) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(World& world,
+                                                             const std::string& name) {
     return StartAsync(world, Find(name), "'" + name + "'");
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(World& world, int index) {
@@ -114,7 +126,8 @@ static void Advance(World& world, AsyncLoads& loads) {
             switch (job.stage) {
                 case 0: {
                     std::string error;
-                    if (!Assets::ReadText(job.info.file, &job.text, &error)) throw ContentError(job.info.file, "", "", error);
+                    if (!Assets::ReadText(job.info.file, &job.text, &error))
+                        throw ContentError(job.info.file, "", "", error);
                     SceneManagerAccess::Set(op, 0.3f, false);
                     break;
                 }
@@ -149,13 +162,16 @@ static void Advance(World& world, AsyncLoads& loads) {
     loads.jobs = std::move(keep);
 }
 
-static std::shared_ptr<AsyncOperation> StartAsync(World& world, const SceneInfo* info, const std::string& what) {
+static std::shared_ptr<AsyncOperation> StartAsync(World& world, const SceneInfo* info,
+                                                  const std::string& what) {
     if (!info) {
         LogError("no scene " + what + " in the build list");
         return nullptr;
     }
     auto& loads = world.Service<AsyncLoads>();
-    if (!loads.systemId) loads.systemId = world.AddSystem(Phase::FrameEnd, [&world, &loads] { Advance(world, loads); });
+    if (!loads.systemId)
+        loads.systemId =
+            world.AddSystem(Phase::FrameEnd, [&world, &loads] { Advance(world, loads); });
     auto op = std::make_shared<AsyncOperation>();
     loads.jobs.push_back({op, *info});
     return op;

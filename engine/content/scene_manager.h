@@ -1,6 +1,7 @@
 #pragma once
 // The build list gives scenes their indices and names; scenes load synchronously or across frames.
-// Build list file (content/build.json): { "scenes": [ { "name": "Lobby", "file": "scenes/lobby.json" }, ... ] }
+// Build list file (content/build.json):
+//   { "scenes": [ { "name": "Lobby", "file": "scenes/lobby.json" }, ... ] }
 #include <memory>
 #include <string>
 #include <vector>

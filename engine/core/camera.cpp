@@ -18,15 +18,21 @@ struct Cameras {
 }  // namespace
 
 namespace Screen {
-int width() { return gWidth; }
-int height() { return gHeight; }
+int width() {
+    return gWidth;
+}
+int height() {
+    return gHeight;
+}
 void SetSize(int w, int h) {
     gWidth = std::max(1, w);
     gHeight = std::max(1, h);
 }
 }  // namespace Screen
 
-void Camera::OnEnable() { world().Service<Cameras>().enabled.push_back(this); }
+void Camera::OnEnable() {
+    world().Service<Cameras>().enabled.push_back(this);
+}
 void Camera::OnDisable() {
     auto& e = world().Service<Cameras>().enabled;
     e.erase(std::remove(e.begin(), e.end(), this), e.end());
@@ -39,7 +45,9 @@ Camera* Camera::main() {
     return e.empty() ? nullptr : e.front();
 }
 
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+float Camera::aspect() const {
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
 
 Mat4 Camera::ViewProjection() const {
     Vec3 p = transform().position();

@@ -1,12 +1,12 @@
 #pragma once
-// Frame-driven sequences as C++20 coroutines. A coroutine runs synchronously up to its first wait when
-// started, then resumes at the points of the frame that world.h documents:
-//   co_await NextFrame{};         next frame, after Update
-//   co_await WaitForSeconds{0.2f}; first frame at least that much later, after Update (reusable object)
-//   co_await EndOfFrame{};        this frame, after rendering
-//   co_await WaitUntil{pred};     first frame (after Update) on which pred() is true
-//   co_await OtherCoroutine();    runs the inner sequence to its end, then continues
-//   co_await id;                  an already started coroutine (CoroutineId) has finished
+// Frame-driven sequences as C++20 coroutines. A coroutine runs synchronously up to its first wait
+// when started, then resumes at the points of the frame that world.h documents:
+//   co_await NextFrame{};          next frame, after Update
+//   co_await WaitForSeconds{0.2f}; first frame at least that much later, after Update (reusable)
+//   co_await EndOfFrame{};         this frame, after rendering
+//   co_await WaitUntil{pred};      first frame (after Update) on which pred() is true
+//   co_await OtherCoroutine();     runs the inner sequence to its end, then continues
+//   co_await id;                   an already started coroutine (CoroutineId) has finished
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -34,7 +34,9 @@ public:
     struct promise_type {
         WaitRequest wait;
         std::coroutine_handle<promise_type> parent;  // a coroutine awaiting this one as a child
-        Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Coroutine get_return_object() {
+            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

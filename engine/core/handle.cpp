@@ -53,6 +53,8 @@ Object* HandleTable::Resolve(Handle h) {
     return s.generation == h.generation ? s.object : nullptr;
 }
 
-size_t HandleTable::LiveCount() { return table().live; }
+size_t HandleTable::LiveCount() {
+    return table().live;
+}
 
 }  // namespace eng

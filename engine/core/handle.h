@@ -1,8 +1,8 @@
 #pragma once
-// Weak references by id: an id is a 1-based slot index plus a generation, so a reference to a destroyed
-// object or component reads as none, and a reused slot never revives an old reference.
-#include <cstdint>
+// Weak references by id: an id is a 1-based slot index plus a generation, so a reference to a
+// destroyed object or component reads as none, and a reused slot never revives an old reference.
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -47,8 +47,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(const T* target) : handle_(target ? target->GetHandle() : Handle{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(HandleTable::Resolve(handle_)); }
     T* operator->() const { return Get(); }

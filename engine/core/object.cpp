@@ -23,7 +23,8 @@ void GameObject::SetActive(bool active) {
 
 std::string GameObject::Path() const {
     std::string path = name_;
-    for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    for (const Transform* t = transform_.parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
     return path;
 }
 
@@ -35,7 +36,9 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     return c;
 }
 
-bool GameObject::Alive(const Component& c) { return !c.destroyed_; }
+bool GameObject::Alive(const Component& c) {
+    return !c.destroyed_;
+}
 
 void GameObject::ParentChanged(Transform* oldParent) {
     if ((oldParent == nullptr) != (transform_.parent() == nullptr))
@@ -49,8 +52,14 @@ void Component::SetEnabled(bool enabled) {
     owner_->world().ComponentEnabledChanged(*this);
 }
 
-CoroutineId Component::StartCoroutine(Coroutine coroutine) { return world().StartCoroutine(*this, std::move(coroutine)); }
-void Component::StopCoroutine(CoroutineId id) { world().StopCoroutine(id); }
-void Component::StopAllCoroutines() { world().StopCoroutines(*this); }
+CoroutineId Component::StartCoroutine(Coroutine coroutine) {
+    return world().StartCoroutine(*this, std::move(coroutine));
+}
+void Component::StopCoroutine(CoroutineId id) {
+    world().StopCoroutine(id);
+}
+void Component::StopAllCoroutines() {
+    world().StopCoroutines(*this);
+}
 
 }  // namespace eng

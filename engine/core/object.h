@@ -1,6 +1,7 @@
 #pragma once
 // Game objects and components. A game object owns its transform and its components; everyone else
-// holds Ref<> weak references. Lifecycle callbacks are called by the World; see world.h for the order.
+// holds Ref<> weak references. Lifecycle callbacks are called by the World; see world.h for the
+// order.
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
 
-    // Survives scene loads; only meaningful on root objects, like the scene loader's or the tween engine's.
+    // Survives scene loads; only meaningful on root objects, like the scene loader's or the tween
+    // engine's.
     void DontDestroyOnLoad() { dontDestroyOnLoad_ = true; }
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
@@ -41,7 +43,9 @@ public:
         Attach(std::move(owned));
         return ref;
     }
-    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    Component& AddComponent(std::unique_ptr<Component> component) {
+        return Attach(std::move(component));
+    }
 
     // Lookups by kind; T may be a component class or any interface a component implements.
     template <class T>
@@ -114,9 +118,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool dontDestroyOnLoad_ = false;
-    bool live_ = false;         // lifecycle callbacks run; false while content is still being built
+    bool live_ = false;  // lifecycle callbacks run; false while content is still being built
     bool destroying_ = false;
-    bool activated_ = false;    // last activation state the components were told about
+    bool activated_ = false;  // last activation state the components were told about
 };
 
 class Component : public Object {
@@ -131,9 +135,12 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy() && owner_->live(); }
+    bool isActiveAndEnabled() const {
+        return enabled_ && owner_->activeInHierarchy() && owner_->live();
+    }
 
-    // Frame-driven sequences owned by this component; stopped with it and when its object deactivates.
+    // Frame-driven sequences owned by this component; stopped with it and when its object
+    // deactivates.
     CoroutineId StartCoroutine(Coroutine coroutine);
     void StopCoroutine(CoroutineId id);
     void StopAllCoroutines();

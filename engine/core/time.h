@@ -1,9 +1,10 @@
 #pragma once
-// Frame time of the current world. The app passes real frame times to World::Step; tests pass fixed ones.
+// Frame time of the current world. The app passes real frame times to World::Step; tests pass fixed
+// ones.
 namespace eng::Time {
 
-float deltaTime();       // seconds since the previous frame
-float time();            // seconds since the world started, at the start of this frame
+float deltaTime();  // seconds since the previous frame
+float time();       // seconds since the world started, at the start of this frame
 double timeAsDouble();
 unsigned frameCount();
 

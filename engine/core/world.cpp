@@ -36,7 +36,9 @@ size_t World::NextServiceIndex() {
     return next++;
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
 World::World() {
     liveWorlds().push_back(this);
@@ -74,7 +76,9 @@ GameObject& World::NewObject(std::string name, Transform* parent, bool live) {
     return g;
 }
 
-GameObject& World::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, true); }
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), parent, true);
+}
 
 GameObject& World::CreateStagedObject(std::string name, Transform* parent) {
     return NewObject(std::move(name), parent, false);
@@ -86,7 +90,8 @@ void World::Activate(GameObject& root) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->live_ = true;
-        for (auto it = g->transform_.children().rbegin(); it != g->transform_.children().rend(); ++it)
+        for (auto it = g->transform_.children().rbegin(); it != g->transform_.children().rend();
+             ++it)
             stack.push_back(&(*it)->gameObject());
     }
     UpdateActivation(root);
@@ -222,13 +227,15 @@ void World::DestroyObjectNow(GameObject& g) {
         }
     if (Transform* parent = g.transform_.parent()) {
         auto& siblings = parent->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &g.transform_), siblings.end());
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &g.transform_),
+                       siblings.end());
         g.transform_.parent_ = nullptr;
     } else {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), &g), roots_.end());
     }
     for (GameObject* o : tree) {
-        auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
+        auto it =
+            std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
         if (it != objects_.end()) {
             std::swap(*it, objects_.back());
             objects_.pop_back();
@@ -267,8 +274,9 @@ int World::AddSystem(Phase phase, std::function<void()> system) {
 }
 
 void World::RemoveSystem(int id) {
-    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [id](auto& s) { return s.first == id; }),
-                   systems_.end());
+    systems_.erase(
+        std::remove_if(systems_.begin(), systems_.end(), [id](auto& s) { return s.first == id; }),
+        systems_.end());
 }
 
 void World::RunSystems(Phase phase) {
@@ -341,7 +349,9 @@ void World::Step(float dt) {
 
 // --- Coroutines ---------------------------------------------------------------------------------
 
-void Coroutine::promise_type::unhandled_exception() { throw; }
+void Coroutine::promise_type::unhandled_exception() {
+    throw;
+}
 
 World::CoEntry* World::NewEntry(Coroutine::Handle h, Component& owner) {
     auto e = std::make_unique<CoEntry>();
@@ -479,7 +489,9 @@ void World::StopCoroutines(const Component& owner) {
     for (uint64_t id : ids) StopCoroutine(CoroutineId{id});
 }
 
-bool World::CoroutineRunning(CoroutineId id) const { return coroutineIndex_.count(id.value) != 0; }
+bool World::CoroutineRunning(CoroutineId id) const {
+    return coroutineIndex_.count(id.value) != 0;
+}
 
 bool CoroutineRunning(CoroutineId id) {
     World* w = World::Current();
@@ -505,26 +517,44 @@ void World::ResumeWaiting(bool endOfFrame) {
             ready = w.kind == WaitKind::EndOfFrame;
         } else {
             switch (w.kind) {
-                case WaitKind::NextFrame: ready = e->waitFrame < frame_; break;
-                case WaitKind::Seconds: ready = time_ + kTimeSlack >= e->waitStart + w.seconds && e->waitFrame < frame_; break;
-                case WaitKind::Until: ready = !w.until || w.until(); break;
-                case WaitKind::Other: ready = !CoroutineRunning(w.other); break;
-                default: break;
+                case WaitKind::NextFrame:
+                    ready = e->waitFrame < frame_;
+                    break;
+                case WaitKind::Seconds:
+                    ready = time_ + kTimeSlack >= e->waitStart + w.seconds && e->waitFrame < frame_;
+                    break;
+                case WaitKind::Until:
+                    ready = !w.until || w.until();
+                    break;
+                case WaitKind::Other:
+                    ready = !CoroutineRunning(w.other);
+                    break;
+                default:
+                    break;
             }
         }
         if (ready) Resume(*e);
     }
-    coroutines_.erase(std::remove_if(coroutines_.begin(), coroutines_.end(), [](auto& e) { return e->stopped && !e->running; }),
+    coroutines_.erase(std::remove_if(coroutines_.begin(), coroutines_.end(),
+                                     [](auto& e) { return e->stopped && !e->running; }),
                       coroutines_.end());
 }
 
 // --- Time ---------------------------------------------------------------------------------------
 
 namespace Time {
-float deltaTime() { return gCurrent ? gCurrent->deltaTime() : 0.0f; }
-float time() { return gCurrent ? static_cast<float>(gCurrent->time()) : 0.0f; }
-double timeAsDouble() { return gCurrent ? gCurrent->time() : 0.0; }
-unsigned frameCount() { return gCurrent ? gCurrent->frameCount() : 0; }
+float deltaTime() {
+    return gCurrent ? gCurrent->deltaTime() : 0.0f;
+}
+float time() {
+    return gCurrent ? static_cast<float>(gCurrent->time()) : 0.0f;
+}
+double timeAsDouble() {
+    return gCurrent ? gCurrent->time() : 0.0;
+}
+unsigned frameCount() {
+    return gCurrent ? gCurrent->frameCount() : 0;
+}
 }  // namespace Time
 
 }  // namespace eng

@@ -45,7 +45,8 @@ public:
     // Makes a staged tree live: Awake and OnEnable in tree order, depth first.
     void Activate(GameObject& root);
 
-    // GameObject or Component. Destroy takes effect at the end of the frame (or after delay seconds).
+    // GameObject or Component. Destroy takes effect at the end of the frame (or after delay
+    // seconds).
     void Destroy(Object* target, float delay = 0);
     void DestroyImmediate(Object* target);
     // Every live root object not marked to survive scene loads, at once (staged ones stay).

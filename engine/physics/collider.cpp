@@ -16,7 +16,9 @@ struct ColliderSet {
 };
 }  // namespace
 
-void BoxCollider2D::OnEnable() { world().Service<ColliderSet>().all.push_back(this); }
+void BoxCollider2D::OnEnable() {
+    world().Service<ColliderSet>().all.push_back(this);
+}
 
 void BoxCollider2D::OnDisable() {
     auto& all = world().Service<ColliderSet>().all;

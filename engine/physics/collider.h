@@ -22,7 +22,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Where the line through (x, y) along Z meets this face; false when it misses or the face is turned away.
+    // Where the line through (x, y) along Z meets this face; false when it misses or the face is
+    // turned away.
     bool Hit(Vec2 point, float* depth) const;
 };
 

@@ -16,7 +16,9 @@ struct EnabledClips {
 };
 }  // namespace
 
-void ClipRect::OnEnable() { world().Service<EnabledClips>().all.push_back(this); }
+void ClipRect::OnEnable() {
+    world().Service<EnabledClips>().all.push_back(this);
+}
 void ClipRect::OnDisable() {
     auto& all = world().Service<EnabledClips>().all;
     all.erase(std::remove(all.begin(), all.end(), this), all.end());

@@ -1,6 +1,7 @@
 #pragma once
 // Clips every world renderer at or below its object to a rectangle of its object's local XY plane,
-// as a reel window clips the tiles of its cylinder. Drawn through the draw list's scissor rectangles.
+// as a reel window clips the tiles of its cylinder. Drawn through the draw list's scissor
+// rectangles.
 #include "engine/core/object.h"
 #include "engine/render/draw_list.h"
 

@@ -42,7 +42,7 @@ void CivilFromDays(int64_t days, int* year, int* month, int* day) {
 }
 
 class SystemClock : public WallClock {
-  public:
+public:
     DateTime Now() const override {
         const int64_t unix_ms = UnixMilliseconds();
         const std::time_t seconds = static_cast<std::time_t>(FloorDiv(unix_ms, 1000));
@@ -64,7 +64,7 @@ class SystemClock : public WallClock {
         return DateTime::FromMilliseconds(kUnixEpochMilliseconds + UnixMilliseconds());
     }
 
-  private:
+private:
     static int64_t UnixMilliseconds() {
         using namespace std::chrono;
         return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();

@@ -33,7 +33,7 @@ int DaysInMonth(int year, int month);
 inline constexpr int64_t kUnixEpochMilliseconds = 62135596800000;
 
 class WallClock {
-  public:
+public:
     virtual ~WallClock() = default;
     virtual DateTime Now() const = 0;  // local time
     virtual DateTime UtcNow() const = 0;
@@ -44,7 +44,7 @@ void SetClock(WallClock* clock);  // not owned; nullptr restores the system cloc
 
 // A clock that stands still until told otherwise; local time is UTC plus a fixed offset.
 class FixedClock : public WallClock {
-  public:
+public:
     explicit FixedClock(DateTime local = {2024, 1, 1}, int utc_offset_minutes = 0)
         : local_(local), utc_offset_minutes_(utc_offset_minutes) {}
 
@@ -55,7 +55,7 @@ class FixedClock : public WallClock {
     void SetUtcOffsetMinutes(int minutes) { utc_offset_minutes_ = minutes; }
     void Advance(int64_t milliseconds) { local_ = local_.AddMilliseconds(milliseconds); }
 
-  private:
+private:
     DateTime local_;
     int utc_offset_minutes_;
 };

@@ -9,7 +9,7 @@ namespace eng {
 namespace {
 
 class StderrSink : public LogSink {
-  public:
+public:
     void Write(LogLevel level, std::string_view line) override {
         std::string text;
         if (level == LogLevel::Warning) text = "warning: ";

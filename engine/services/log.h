@@ -10,7 +10,7 @@ namespace eng {
 enum class LogLevel { Info, Warning, Error };
 
 class LogSink {
-  public:
+public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view line) = 0;
 };
@@ -26,7 +26,7 @@ LogSink* SetLogSink(LogSink* sink);
 // Collects every line while it lives (nothing reaches standard error); restores the previous sink
 // when destroyed, so captures nest.
 class LogCapture : public LogSink {
-  public:
+public:
     LogCapture();
     ~LogCapture() override;
     LogCapture(const LogCapture&) = delete;
@@ -40,7 +40,7 @@ class LogCapture : public LogSink {
     bool Contains(std::string_view text) const;
     void Clear();
 
-  private:
+private:
     LogSink* previous_;
     std::vector<std::string> lines_;
     std::vector<LogLevel> levels_;

@@ -6,7 +6,7 @@
 namespace eng {
 
 class RandomSource {
-  public:
+public:
     virtual ~RandomSource() = default;
     virtual uint32_t NextU32() = 0;  // uniform over all 2^32 values
 };
@@ -14,14 +14,14 @@ class RandomSource {
 // PCG32 (XSH RR): 64-bit state, small, fast and statistically strong; each stream is an
 // independent sequence for the same seed.
 class Pcg32 : public RandomSource {
-  public:
+public:
     static constexpr uint64_t kDefaultStream = 721347520444481703ull;
 
     explicit Pcg32(uint64_t seed = 0, uint64_t stream = kDefaultStream) { Seed(seed, stream); }
     void Seed(uint64_t seed, uint64_t stream = kDefaultStream);
     uint32_t NextU32() override;
 
-  private:
+private:
     uint64_t state_ = 0;
     uint64_t increment_ = 1;
 };

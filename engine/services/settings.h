@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 namespace eng {
 
 class SettingsStore {
-  public:
+public:
     virtual ~SettingsStore() = default;
 
     virtual bool HasKey(const std::string& key) const = 0;
@@ -34,7 +34,7 @@ void SetSettings(SettingsStore* store);
 
 // Kept in memory only: for unit tests and as the fallback when no persistent store can be opened.
 class MemorySettings : public SettingsStore {
-  public:
+public:
     bool HasKey(const std::string& key) const override;
     int GetInt(const std::string& key, int def) const override;
     float GetFloat(const std::string& key, float def) const override;
@@ -45,14 +45,14 @@ class MemorySettings : public SettingsStore {
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
 
-  private:
+private:
     std::map<std::string, std::variant<int, float, std::string>> values_;
 };
 
 // A SQLite file. Every set is one committed transaction (rollback journal, synchronous=FULL), so it
 // is on disk when the call returns and a crash leaves either the old or the new value.
 class SqliteSettings : public SettingsStore {
-  public:
+public:
     // Opens or creates the store at `path` (creating its folder); *report is empty when it opened
     // cleanly. A store whose contents are unusable (not a SQLite file, failing its integrity check,
     // another schema) is reported through LogError and *report, renamed to "<path>.corrupt-<n>"
@@ -76,7 +76,7 @@ class SqliteSettings : public SettingsStore {
 
     const std::string& Path() const { return path_; }
 
-  private:
+private:
     SqliteSettings(std::string path, sqlite3* db);
     bool Prepare(std::string* error);
     // Runs `statement` (parameters bound) to completion; logs a failure naming the file and key.

@@ -117,8 +117,8 @@ bool Validate(sqlite3* db, Problem* problem) {
         return false;
     }
     if (rows.empty()) {
-        const std::string create = std::string(kCreateSchema) + "PRAGMA user_version = " +
-                                   std::to_string(kSchemaVersion) + ";";
+        const std::string create = std::string(kCreateSchema) +
+                                   "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
         if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             *problem = {std::string("cannot create the settings table (") + sqlite3_errmsg(db) +
                         ")"};

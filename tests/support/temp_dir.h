@@ -38,7 +38,8 @@ inline const std::string& ProcessTempDir() {
     struct Folder {
         std::string path;
         Folder() {
-            auto p = std::filesystem::temp_directory_path() / ("sorvo-test-" + std::to_string(getpid()));
+            auto p =
+                std::filesystem::temp_directory_path() / ("sorvo-test-" + std::to_string(getpid()));
             std::filesystem::create_directories(p);
             path = p.string() + "/";
         }

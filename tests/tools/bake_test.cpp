@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/temp_dir.h"
 #include "tools/bake/atlas.h"
 #include "tools/bake/font.h"
 #include "tools/bake/skyline_packer.h"
 #include "tools/bake/sprites.h"
-#include "tests/support/temp_dir.h"
 
 namespace bake {
 namespace {

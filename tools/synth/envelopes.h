@@ -16,7 +16,7 @@ inline float ExpDecay(double t, double tau) {
 
 // ExpDecay from t = 0 on, by one multiplication a frame, for voices that need it every frame.
 class Decay {
-  public:
+public:
     explicit Decay(double tau) : factor_(std::exp(-1.0 / (tau * kSampleRate))) {}
 
     // This frame's level, then on to the next frame.
@@ -26,7 +26,7 @@ class Decay {
         return now;
     }
 
-  private:
+private:
     double factor_;
     double level_ = 1.0;
 };

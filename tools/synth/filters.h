@@ -12,7 +12,7 @@ namespace synth {
 // State-variable filter in the trapezoidal (zero-delay) form: it stays stable and quiet while
 // its cutoff moves every sample, which the noise sweeps rely on.
 class Svf {
-  public:
+public:
     struct Outputs {
         float low, band, high;
     };
@@ -38,13 +38,13 @@ class Svf {
                 static_cast<float>(in - k_ * v1 - v2)};
     }
 
-  private:
+private:
     double k_ = 1.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;
     double ic1_ = 0.0, ic2_ = 0.0;
 };
 
 class OnePoleLowpass {
-  public:
+public:
     explicit OnePoleLowpass(double cutoffHz)
         : a_(1.0 - std::exp(-2.0 * std::numbers::pi * cutoffHz / kSampleRate)) {}
 
@@ -53,21 +53,21 @@ class OnePoleLowpass {
         return static_cast<float>(y_);
     }
 
-  private:
+private:
     double a_;
     double y_ = 0.0;
 };
 
 // Removes the offset that pitch-dropping thumps and asymmetric mixes leave (corner near 20 Hz).
 class DcBlocker {
-  public:
+public:
     float Process(float in) {
         y_ = in - x_ + kPole * y_;
         x_ = in;
         return static_cast<float>(y_);
     }
 
-  private:
+private:
     static constexpr double kPole = 1.0 - 2.0 * std::numbers::pi * 20.0 / kSampleRate;
     double x_ = 0.0, y_ = 0.0;
 };

@@ -99,7 +99,7 @@ constexpr std::array<Hit, 3> kLightComp = {{{0, 2}, {3, 2}, {6, 2}}};
 
 // The dry mix and the signal sent into the room, both loops of the whole tune.
 class Band {
-  public:
+public:
     Band() : dry_(kLoopFrames), send_(kLoopFrames) {}
 
     void Place(const Mono& note, std::size_t at, float gain, float pan, float reverb) {
@@ -121,7 +121,7 @@ class Band {
         return std::move(dry_);
     }
 
-  private:
+private:
     Stereo dry_, send_;
 };
 

@@ -6,7 +6,7 @@
 namespace synth {
 
 class Noise {
-  public:
+public:
     // Xorshift never leaves the zero state, so zero is replaced by a fixed non-zero seed.
     explicit Noise(std::uint32_t seed) : state_(seed != 0 ? seed : 0x9E3779B9u) {}
 
@@ -18,7 +18,7 @@ class Noise {
         return static_cast<float>(state_ * (2.0 / 4294967295.0) - 1.0);
     }
 
-  private:
+private:
     std::uint32_t state_;
 };
 

@@ -18,7 +18,7 @@ inline float Sine(double cycles) {
 
 // Accumulates phase for a frequency that may change every sample (glides, vibrato).
 class Phasor {
-  public:
+public:
     // Returns the phase of this sample, then advances by one sample at `hz`.
     double Advance(double hz) {
         const double now = phase_;
@@ -27,7 +27,7 @@ class Phasor {
         return now;
     }
 
-  private:
+private:
     double phase_ = 0.0;
 };
 
@@ -35,7 +35,7 @@ class Phasor {
 // multiplications instead of a sine call, for partials that ring for seconds. The phase starts at
 // 0.
 class Rotor {
-  public:
+public:
     explicit Rotor(double hz)
         : stepCos_(std::cos(2.0 * std::numbers::pi * hz / kSampleRate)),
           stepSin_(std::sin(2.0 * std::numbers::pi * hz / kSampleRate)) {}
@@ -56,7 +56,7 @@ class Rotor {
         return now;
     }
 
-  private:
+private:
     double stepCos_, stepSin_;
     double cos_ = 1.0, sin_ = 0.0;
 };

@@ -9,7 +9,7 @@
 namespace synth {
 
 class Reverb {
-  public:
+public:
     struct Settings {
         float feedback = 0.78f;  // comb feedback: higher rings longer (tail about 1.5 s)
         float damping = 0.3f;    // share of highs lost per echo
@@ -20,7 +20,7 @@ class Reverb {
     // Returns only the reverberated signal for one input frame.
     StereoFrame Process(StereoFrame in);
 
-  private:
+private:
     struct Comb {
         std::vector<float> line;
         std::size_t at = 0;

@@ -21,7 +21,7 @@ Mono Finished(Mono note) {
 
 // Partials that each ring down on their own: the body of the struck voices.
 class Ringing {
-  public:
+public:
     void Add(double hz, double amp, double tau) {
         if (hz < kHighestPartialHz) partials_.push_back({Rotor(hz), Decay(tau), amp});
     }
@@ -32,7 +32,7 @@ class Ringing {
         return sum;
     }
 
-  private:
+private:
     struct Partial {
         Rotor tone;
         Decay fade;

@@ -77,12 +77,14 @@ TEST(AudioClipTest, RejectsWhatItCannotPlayWithAReason) {
 }
 
 TEST(AudioClipTest, LoadsThroughAssetsAndNamesTheFileOnFailure) {
-    // Absolute references, so neither the content folder nor the asset cache of other tests is touched.
+    // Absolute references, so neither the content folder nor the asset cache of other tests is
+    // touched.
     testing_support::TempDir dir;
     {
         auto bytes = testing_audio::SilentWav16(8000, 4000);
         std::ofstream(dir.File("click.wav"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         std::ofstream(dir.File("broken.wav")) << "RIFF....WAVE";
     }
     std::string error;

@@ -10,17 +10,17 @@ namespace {
 
 // Plays back a fixed list of raw values, so the mapping from raw bits to results can be checked.
 class ScriptedSource : public RandomSource {
-  public:
+public:
     explicit ScriptedSource(std::vector<uint32_t> values) : values_(std::move(values)) {}
     uint32_t NextU32() override { return values_[next_++ % values_.size()]; }
 
-  private:
+private:
     std::vector<uint32_t> values_;
     size_t next_ = 0;
 };
 
 class RandomTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { Random::Seed(12345); }
     void TearDown() override {
         Random::SetSource(nullptr);

@@ -42,7 +42,7 @@ std::string Garbage(uint64_t seed, size_t size) {
 }
 
 class SqliteSettingsTest : public testing::Test {
-  protected:
+protected:
     std::unique_ptr<SqliteSettings> Open(std::string* report = nullptr) {
         std::string ignored;
         return SqliteSettings::Open(path_, report ? report : &ignored);
@@ -272,14 +272,14 @@ TEST_F(SqliteSettingsTest, NaNIsRefusedAndTheStoredValueKept) {
 
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         value ? setenv(name, value, 1) : unsetenv(name);
     }
     ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

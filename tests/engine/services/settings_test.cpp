@@ -43,7 +43,7 @@ struct SqliteBackend {
 
 template <class Backend>
 class SettingsContractTest : public testing::Test {
-  protected:
+protected:
     // Reopens the store (a real reopen for files): what was set must still be there.
     SettingsStore& Reopened() {
         store_ = Backend::Reopen(std::move(store_), dir_);
