@@ -11,12 +11,10 @@
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/services/log.h"
-#include "game/core/ray_caster.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
 #include "game/core/win_controller.h"
 #include "game/presentation/line_behavior.h"
-#include "game/presentation/slot_symbol.h"
 
 namespace app {
 
@@ -133,29 +131,21 @@ int RunHeadlessSpins(const AppOptions& options) {
                          kMaxCycleFrames);
             return 1;
         }
-        for (size_t r = 0; r < reelCount; ++r) {
-            const Sorvo::SlotGroupBehavior& reel = *sc->slotGroupsBeh[r];
-            const int stop = reel.currOrderPosition;
+        const Sorvo::SpinResult& result = sc->LastSpin();
+        for (size_t r = 0; r < reelCount && r < result.stops.size(); ++r) {
+            const int stop = result.stops[r];
             ++counts[r][stop];
-            const Sorvo::SlotSymbol* front =
-                reel.middleRayCaster ? reel.middleRayCaster->GetSymbol() : nullptr;
-            if (!front || front->iconID != reel.symbOrder[stop]) ++shownWrong;
+            const auto& column = result.visible[r];
+            if (column.size() < 2 || column[1] != sc->slotGroupsBeh[r]->symbOrder[stop])
+                ++shownWrong;
         }
-        // The spin's wins stay on the lines and the win controller until the next spin starts.
-        bool won = false;
-        for (const auto& line : sc->winController->lineBehL) {
-            if (!line) continue;
-            if (line->IsSelected()) ++playedLines;
-            if (!line->IsWinningLine()) continue;
-            won = true;
-            ++lineWins;
-            coins += line->WonCoins();
-            freeSpins += line->WonSpins();
-        }
-        if (sc->winController->useScatter && !sc->winController->scatterWinSymbols.empty()) {
-            won = true;
-            ++scatterWins;
-        }
+        for (const auto& line : sc->winController->lineBehL)
+            if (line && line->IsSelected()) ++playedLines;
+        const bool won = result.AnyWin();
+        lineWins += static_cast<long long>(result.lineWins.size());
+        coins += result.lineCoins;
+        freeSpins += result.freeSpins;
+        if (result.scatterWin) ++scatterWins;
         if (won) ++winningSpins;
     }
 

@@ -8,10 +8,12 @@
 #include "engine/services/log.h"
 #include "engine/ui/scene_event.h"
 #include "game/core/machine_check.h"
+#include "game/core/ray_caster.h"
 #include "game/core/rng.h"
 #include "game/core/slot_group_behavior.h"
 #include "game/core/win_controller.h"
 #include "game/presentation/line_behavior.h"
+#include "game/presentation/slot_symbol.h"
 #include "game/tween/parallel_tween.h"
 #include "game/tween/simple_tween.h"
 
@@ -136,6 +138,7 @@ eng::Coroutine SlotController::RunSlotsAsync() {
         winController->FindWinnSymbols();
         anyWin = winController->HasAnyWinn(hasLineWin, hasScatterWin);
     }
+    PublishSpin();
     if (!anyWin) {
         // SoundMasterController::SoundPlaySlotLoose(0, false, none) plays here.
         // SlotPlayer::LevelProgress += 0.5 here once the player state exists.
@@ -169,9 +172,48 @@ eng::Coroutine SlotController::RunSlotsAsync() {
     if (auto_) RunSlots();
 }
 
+void SlotController::PublishSpin() {
+    SpinResult r;
+    r.spin = spinCount;
+    r.stops = spinStops_;
+    for (const auto& reel : slotGroupsBeh) {
+        std::vector<int> column;
+        if (reel)
+            for (const auto* point : {reel->topRayCaster.Get(), reel->middleRayCaster.Get(),
+                                      reel->bottomRayCaster.Get()}) {
+                const SlotSymbol* tile = point ? point->GetSymbol() : nullptr;
+                column.push_back(tile ? tile->iconID : -1);
+            }
+        r.visible.push_back(std::move(column));
+    }
+    if (winController) {
+        const auto& lines = winController->lineBehL;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const LineBehavior* line = lines[i].Get();
+            if (!line || !line->IsWinningLine()) continue;
+            LineWinRecord w;
+            w.line = static_cast<int>(i);
+            for (const auto& tile : line->win->Symbols())
+                w.symbols.push_back(tile ? tile->iconID : -1);
+            w.coins = line->WonCoins();
+            w.freeSpins = line->WonSpins();
+            r.lineCoins += w.coins;
+            r.freeSpins += w.freeSpins;
+            r.lineWins.push_back(std::move(w));
+        }
+        if (winController->useScatter && !winController->scatterWinSymbols.empty()) {
+            r.scatterWin = true;
+            r.scatterSymbols = static_cast<int>(winController->scatterWinSymbols.size());
+        }
+    }
+    lastSpin_ = std::move(r);
+    spinEvaluated.Invoke(lastSpin_);
+}
+
 void SlotController::RotateSlots(std::function<void()> rotCallBack) {
     ParallelTween group;
-    const std::vector<int>& stops = rng->GetRandSymbols();
+    spinStops_ = rng->GetRandSymbols();  // the generator draws again every frame
+    const std::vector<int>& stops = spinStops_;
     for (size_t n = 0; n < slotGroupsBeh.size(); ++n) {
         eng::Ref<SlotGroupBehavior> reel = slotGroupsBeh[n];
         const int stop = n < stops.size() ? stops[n] : 0;  // read now, not when the step runs

@@ -10,10 +10,12 @@
 
 #include "engine/content/content_loader.h"
 #include "engine/core/coroutine.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "game/core/pay_line.h"
 #include "game/core/rng_type.h"
 #include "game/core/slot_icon.h"
+#include "game/core/spin_result.h"
 #include "game/core/win_show_type.h"
 #include "game/tween/ease.h"
 
@@ -114,6 +116,8 @@ public:
     bool auto_ = false;        // auto-spin is on (`auto` is a keyword here)
     uint32_t spinCount = 0;    // spins started since the scene started
     bool slotsRunned = false;  // a spin cycle is in progress
+    // Invoked once per spin, after evaluation and before the win show, with LastSpin().
+    eng::Event<const SpinResult&> spinEvaluated;
 
     SlotController();
     ~SlotController() override;
@@ -141,6 +145,9 @@ public:
     // Puts the machine's visuals back to their start state.
     void ReStartSettings();
 
+    // The most recent spin's record; empty before the first spin ends.
+    const SpinResult& LastSpin() const { return lastSpin_; }
+
     // True for a special symbol whose major flag is set.
     bool IsMajorSymbol(int symbolID) const;
 
@@ -155,6 +162,10 @@ public:
                        int rowNumber);
 
 private:
+    void PublishSpin();
+
+    SpinResult lastSpin_;
+    std::vector<int> spinStops_;        // the stops drawn for the spin in progress
     eng::WaitForSeconds wait0_2{0.2f};  // reused by every cycle's polling
 };
 
