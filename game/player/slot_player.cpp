@@ -11,6 +11,7 @@
 #include "game/common/saturate.h"
 #include "game/core/slot_controller.h"
 #include "game/presentation/line_behavior.h"
+#include "game/screens/lobby_menu_controller.h"
 #include "game/screens/slot_menu_controller.h"
 
 namespace Sorvo {
@@ -79,12 +80,13 @@ void SlotPlayer::SetLevelProgress(float value) {
     if (value >= 100) {
         const int newLevel = SaturatingAdd(Level(), 1);
         SetLevel(newLevel);
-        const int reward = WithInstance<SlotController>(
-            [](SlotController& sc) { return sc.levelUpReward; }, 0);
+        const int reward =
+            WithInstance<SlotController>([](SlotController& sc) { return sc.levelUpReward; }, 0);
         value = 0;  // whatever the excess above 100 was
         if (reward >= 1) {
             // GuiController::ShowMessageLevelUpCongratulation(reward, level, yes-callback) asks the
-            // player here once the window manager exists; until then the reward is credited at once.
+            // player here once the window manager exists; until then the reward is credited at
+            // once.
             eng::Log("Level up: level " + std::to_string(newLevel) + ", reward " +
                      std::to_string(reward) + " coins");
             SetCoins(SaturatingAdd(Coins(), reward));
@@ -189,7 +191,7 @@ void SlotPlayer::AddFbCoins() {
 
 void SlotPlayer::RefReshGui() {
     WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.Refresh(); });
-    // LobbyMenuController::Refresh() follows here once the lobby screen exists.
+    WithInstance<LobbyMenuController>([](LobbyMenuController& lobby) { lobby.Refresh(); });
 }
 
 void SlotPlayer::RefReshGui(bool refreshLevel, bool refreshBalance, bool refreshBetLines,
@@ -200,7 +202,7 @@ void SlotPlayer::RefReshGui(bool refreshLevel, bool refreshBalance, bool refresh
         if (refreshBetLines) menu.RefreshBetLines();
         if (refreshSpins) menu.RefreshSpins();
     });
-    // LobbyMenuController::Refresh() follows here once the lobby screen exists.
+    WithInstance<LobbyMenuController>([](LobbyMenuController& lobby) { lobby.Refresh(); });
 }
 
 }  // namespace Sorvo

@@ -1,4 +1,5 @@
-// An offer view shows its data, hides a missing label, and its buy button runs only its own actions.
+// An offer view shows its data, hides a missing label, and its buy button runs only its own
+// actions.
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
