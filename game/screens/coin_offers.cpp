@@ -44,8 +44,8 @@ void CoinOffers::Start() {
     };
     const Offer offers[] = {
         {dealSprite, dealCoins, DealReady(), "NEXT DEAL", true},
-        {refillSprite, refillCoins, balance < refillBelow,
-         "UNDER " + std::to_string(refillBelow), false},
+        {refillSprite, refillCoins, balance < refillBelow, "UNDER " + std::to_string(refillBelow),
+         false},
     };
     eng::Ref<CoinOffers> self = this;
     for (const Offer& offer : offers) {
@@ -63,15 +63,18 @@ void CoinOffers::Start() {
             }
             self->Give(coins);
         });
-        ShopThingHelper* view = shop->CreateThing(shop->shopThingTemplate, shop->ThingsParent.Get(), data);
+        ShopThingHelper* view =
+            shop->CreateThing(shop->shopThingTemplate, shop->ThingsParent.Get(), data);
         if (!view) continue;
-        if (view->thingTextPrice) view->thingTextPrice->text = offer.available ? "FREE" : offer.unavailable;
+        if (view->thingTextPrice)
+            view->thingTextPrice->text = offer.available ? "FREE" : offer.unavailable;
         if (view->thingBuyButton) view->thingBuyButton->SetInteractable(offer.available);
     }
 }
 
 void CoinOffers::Give(int coins) {
-    WithInstance<SlotPlayer>([coins](SlotPlayer& p) { p.SetCoins(SaturatingAdd(p.Coins(), coins)); });
+    WithInstance<SlotPlayer>(
+        [coins](SlotPlayer& p) { p.SetCoins(SaturatingAdd(p.Coins(), coins)); });
     eng::Log("shop: " + std::to_string(coins) + " free coins taken");
     if (auto* shop = gameObject().GetComponent<ShopWindowController>()) shop->CloseButton_click();
 }
