@@ -70,9 +70,8 @@ std::optional<eng::SceneInfo> SceneLoader::Lookup(const eng::SceneInfo* found,
                                                   const std::string& asked) {
     if (found) return *found;
     eng::LogError("SceneLoader: no scene " + asked + " in the build list; nothing loaded");
-    Sorvo::WithInstance<Sorvo::GuiController>([](Sorvo::GuiController& gui) {
-        gui.ShowMessage("", "Coming soon!", 1.5f, nullptr);
-    });
+    Sorvo::WithInstance<Sorvo::GuiController>(
+        [](Sorvo::GuiController& gui) { gui.ShowMessage("", "Coming soon!", 1.5f, nullptr); });
     return std::nullopt;
 }
 

@@ -208,16 +208,20 @@ WarningMessController* GuiController::ShowMessageWithYesNoButton(const std::stri
                          std::move(noCallBack));
 }
 
-WarningMessController* GuiController::ShowMessageWithYesNoCloseButton(
-    const std::string& caption, const std::string& message, CallBack yesCallBack,
-    CallBack cancelCallBack, CallBack noCallBack) {
+WarningMessController* GuiController::ShowMessageWithYesNoCloseButton(const std::string& caption,
+                                                                      const std::string& message,
+                                                                      CallBack yesCallBack,
+                                                                      CallBack cancelCallBack,
+                                                                      CallBack noCallBack) {
     return CreateMessage(MessageWindowTemplate, caption, message, std::move(yesCallBack),
                          std::move(cancelCallBack), std::move(noCallBack));
 }
 
-WarningMessController* GuiController::ShowMessageLevelUpCongratulation(
-    const std::string& caption, const std::string& message, CallBack yesCallBack,
-    CallBack cancelCallBack, CallBack noCallBack) {
+WarningMessController* GuiController::ShowMessageLevelUpCongratulation(const std::string& caption,
+                                                                       const std::string& message,
+                                                                       CallBack yesCallBack,
+                                                                       CallBack cancelCallBack,
+                                                                       CallBack noCallBack) {
     return CreateMessage(LevelUpCongratulationTemplate, caption, message, std::move(yesCallBack),
                          std::move(cancelCallBack), std::move(noCallBack));
 }
@@ -282,14 +286,14 @@ WarningMessController* GuiController::CreateMessage(const Template& tmpl,
     return box;
 }
 
-eng::Coroutine GuiController::ShowMessageC(std::string caption, std::string message,
-                                           float showTime, CallBack completeCallBack) {
+eng::Coroutine GuiController::ShowMessageC(std::string caption, std::string message, float showTime,
+                                           CallBack completeCallBack) {
     return ShowMessageC(MessageWindowTemplate, std::move(caption), std::move(message), showTime,
                         std::move(completeCallBack));
 }
 
-eng::Coroutine GuiController::ShowMessageC(Template tmpl, std::string caption,
-                                           std::string message, float showTime, CallBack) {
+eng::Coroutine GuiController::ShowMessageC(Template tmpl, std::string caption, std::string message,
+                                           float showTime, CallBack) {
     eng::Ref<WarningMessController> box =
         CreateMessage(tmpl, caption, message, nullptr, nullptr, nullptr);
     co_await eng::WaitForSeconds{showTime};
@@ -303,7 +307,8 @@ void GuiController::ShowMessage(const std::string& caption, const std::string& m
 
 void GuiController::ShowMessageBigWin(const std::string& caption, const std::string&,
                                       float showTime, CallBack completeCallBack) {
-    StartCoroutine(ShowMessageC(BigWinTemplate, caption, "", showTime, std::move(completeCallBack)));
+    StartCoroutine(
+        ShowMessageC(BigWinTemplate, caption, "", showTime, std::move(completeCallBack)));
 }
 
 }  // namespace Sorvo

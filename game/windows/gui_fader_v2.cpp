@@ -116,8 +116,12 @@ void GuiFader_v2::FadeIn(float tweenDelay, Action completeCallBack) {
         case WinAnimType::AlphaFade:
             AlphaFadeIn(tweenDelay, o.inFadeAnim.time, std::move(completeCallBack));
             return;
-        case WinAnimType::Move: MoveIn(tweenDelay, 0, std::move(completeCallBack)); return;
-        case WinAnimType::Scale: ScaleIn(tweenDelay, 0, std::move(completeCallBack)); return;
+        case WinAnimType::Move:
+            MoveIn(tweenDelay, 0, std::move(completeCallBack));
+            return;
+        case WinAnimType::Scale:
+            ScaleIn(tweenDelay, 0, std::move(completeCallBack));
+            return;
     }
     eng::LogError("GuiFader_v2 on " + gameObject().Path() + ": inAnim " +
                   std::to_string(static_cast<int>(o.inAnim)) + " is no transition");
@@ -134,8 +138,12 @@ void GuiFader_v2::FadeOut(float tweenDelay, Action completeCallBack) {
         case WinAnimType::AlphaFade:
             AlphaFadeOut(tweenDelay, o.outFadeAnim.time, std::move(completeCallBack));
             return;
-        case WinAnimType::Move: MoveOut(tweenDelay, 0, std::move(completeCallBack)); return;
-        case WinAnimType::Scale: ScaleOut(tweenDelay, 0, std::move(completeCallBack)); return;
+        case WinAnimType::Move:
+            MoveOut(tweenDelay, 0, std::move(completeCallBack));
+            return;
+        case WinAnimType::Scale:
+            ScaleOut(tweenDelay, 0, std::move(completeCallBack));
+            return;
     }
     eng::LogError("GuiFader_v2 on " + gameObject().Path() + ": outAnim " +
                   std::to_string(static_cast<int>(o.outAnim)) + " is no transition");
@@ -242,7 +250,8 @@ void GuiFader_v2::ScaleIn(float, float, Action completeCallBack) {
     eng::RectTransform* panel = guiPanel.Get();
     if (!panel || !Options().inScaleAnim) {
         if (panel)
-            eng::LogError("GuiFader_v2 on " + gameObject().Path() + ": a scale-in needs inScaleAnim");
+            eng::LogError("GuiFader_v2 on " + gameObject().Path() +
+                          ": a scale-in needs inScaleAnim");
         else
             finish();
         return;
@@ -256,22 +265,33 @@ void GuiFader_v2::ScaleIn(float, float, Action completeCallBack) {
     const ScaleType type = anim.scaleType;
     eng::Vec3 start{};
     switch (type) {
-        case ScaleType::CenterXY: start = {0, 0, 0}; break;
+        case ScaleType::CenterXY:
+            start = {0, 0, 0};
+            break;
         case ScaleType::CenterX:
         case ScaleType::Top:
-        case ScaleType::Bottom: start = {S.x, 0, 0}; break;
+        case ScaleType::Bottom:
+            start = {S.x, 0, 0};
+            break;
         case ScaleType::CenterY:
         case ScaleType::Left:
-        case ScaleType::Right: start = {0, S.y, 0}; break;
+        case ScaleType::Right:
+            start = {0, S.y, 0};
+            break;
     }
     // Where the panel sits at scale v so that the named edge stays put.
     auto placeAt = [=](eng::Vec3 v) -> std::optional<eng::Vec3> {
         switch (type) {
-            case ScaleType::Top: return eng::Vec3{p0.x, p0.y + h / 2 - 0.5f * h * v.y, p0.z};
-            case ScaleType::Bottom: return eng::Vec3{p0.x, p0.y - h / 2 + 0.5f * h * v.y, p0.z};
-            case ScaleType::Left: return eng::Vec3{p0.x - w / 2 + 0.5f * w * v.x, p0.y, p0.z};
-            case ScaleType::Right: return eng::Vec3{p0.x + w / 2 - 0.5f * w * v.x, p0.y, p0.z};
-            default: return std::nullopt;
+            case ScaleType::Top:
+                return eng::Vec3{p0.x, p0.y + h / 2 - 0.5f * h * v.y, p0.z};
+            case ScaleType::Bottom:
+                return eng::Vec3{p0.x, p0.y - h / 2 + 0.5f * h * v.y, p0.z};
+            case ScaleType::Left:
+                return eng::Vec3{p0.x - w / 2 + 0.5f * w * v.x, p0.y, p0.z};
+            case ScaleType::Right:
+                return eng::Vec3{p0.x + w / 2 - 0.5f * w * v.x, p0.y, p0.z};
+            default:
+                return std::nullopt;
         }
     };
     if (auto shifted = placeAt({0, 0, 0})) t.SetPosition(*shifted);
@@ -306,13 +326,19 @@ void GuiFader_v2::ScaleOut(float, float, Action completeCallBack) {
     const ScaleType type = anim.scaleType;
     eng::Vec3 end{};
     switch (type) {
-        case ScaleType::CenterXY: end = {0, 0, 0}; break;
+        case ScaleType::CenterXY:
+            end = {0, 0, 0};
+            break;
         case ScaleType::CenterX:
         case ScaleType::Top:
-        case ScaleType::Bottom: end = {S.x, 0, 0}; break;
+        case ScaleType::Bottom:
+            end = {S.x, 0, 0};
+            break;
         case ScaleType::CenterY:
         case ScaleType::Left:
-        case ScaleType::Right: end = {0, S.y, 0}; break;
+        case ScaleType::Right:
+            end = {0, S.y, 0};
+            break;
     }
     eng::Ref<eng::RectTransform> panelRef = panel;
     eng::Ref<GuiFader_v2> self = this;
@@ -322,15 +348,20 @@ void GuiFader_v2::ScaleOut(float, float, Action completeCallBack) {
             if (!r) return;
             eng::Transform& pt = r->transform();
             switch (type) {
-                case ScaleType::Top: pt.SetPosition({p0.x, p0.y + 0.5f * h * (S.y - v.y), p0.z}); break;
+                case ScaleType::Top:
+                    pt.SetPosition({p0.x, p0.y + 0.5f * h * (S.y - v.y), p0.z});
+                    break;
                 case ScaleType::Bottom:
                     pt.SetPosition({p0.x, p0.y - 0.5f * h * (S.y - v.y), p0.z});
                     break;
-                case ScaleType::Left: pt.SetPosition({p0.x - 0.5f * w * (S.x - v.x), p0.y, p0.z}); break;
+                case ScaleType::Left:
+                    pt.SetPosition({p0.x - 0.5f * w * (S.x - v.x), p0.y, p0.z});
+                    break;
                 case ScaleType::Right:
                     pt.SetPosition({p0.x + 0.5f * w * (S.x - v.x), p0.y, p0.z});
                     break;
-                default: break;
+                default:
+                    break;
             }
             pt.SetLocalScale(v);
         })

@@ -47,9 +47,9 @@ struct FadeAnim {
 
 struct MoveAnim {
     Position toPosition = Position::AsIs;
-    float time = 0.2f;              // seconds
-    eng::Vec3 customPosition{};     // world
-    bool useMask = false;           // move in to the mask's position instead of customPosition
+    float time = 0.2f;           // seconds
+    eng::Vec3 customPosition{};  // world
+    bool useMask = false;        // move in to the mask's position instead of customPosition
 
     template <class F>
     void Fields(F& f) {
