@@ -14,9 +14,8 @@ bool ShowForScreenshot(const std::string& what, std::string* error) {
             return false;
         }
         if (what == "message")
-            gui->ShowMessageWithYesCloseButton("OUT OF COINS",
-                                               "You have no money. Get more in the shop?",
-                                               [] {}, [] {});
+            gui->ShowMessageWithYesCloseButton(
+                "OUT OF COINS", "You have no money. Get more in the shop?", [] {}, [] {});
         else
             gui->ShowMessageBigWin("12500", "", 60, nullptr);
         return true;
