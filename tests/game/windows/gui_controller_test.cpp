@@ -36,10 +36,14 @@ TEST_F(GuiControllerTest, CreateWindowPlacesThePanelByItsPosition) {
         eng::Vec3 expected;
     };
     const Case cases[] = {
-        {Position::LeftMiddleOut, {-100, 300, 5}},  {Position::RightMiddleOut, {1100, 300, 5}},
-        {Position::MiddleBottomOut, {500, -50, 5}}, {Position::MiddleTopOut, {500, 650, 5}},
-        {Position::LeftMiddleIn, {100, 300, 5}},    {Position::RightMiddleIn, {900, 300, 5}},
-        {Position::MiddleBottomIn, {500, 50, 5}},   {Position::MiddleTopIn, {500, 550, 5}},
+        {Position::LeftMiddleOut, {-100, 300, 5}},
+        {Position::RightMiddleOut, {1100, 300, 5}},
+        {Position::MiddleBottomOut, {500, -50, 5}},
+        {Position::MiddleTopOut, {500, 650, 5}},
+        {Position::LeftMiddleIn, {100, 300, 5}},
+        {Position::RightMiddleIn, {900, 300, 5}},
+        {Position::MiddleBottomIn, {500, 50, 5}},
+        {Position::MiddleTopIn, {500, 550, 5}},
         {Position::Center, {500, 300, 5}},
         // Where the template put it: 30, 40 from the centre of the area.
         {Position::AsIs, {530, 340, 5}},
@@ -58,7 +62,8 @@ TEST_F(GuiControllerTest, CreateWindowPlacesThePanelByItsPosition) {
         EXPECT_NEAR(at.y, c.expected.y, 1e-3);
         EXPECT_NEAR(at.z, c.expected.z, 1e-3);
         // Created, not opened: buttons off, not listed.
-        EXPECT_FALSE(ButtonOf(*dynamic_cast<WarningMessController*>(window), "Yes")->interactable());
+        EXPECT_FALSE(
+            ButtonOf(*dynamic_cast<WarningMessController*>(window), "Yes")->interactable());
         EXPECT_FALSE(gui->HasNoPopUp());
     }
     // The positional form puts the panel at the given x and y with z 0, default options or not.
@@ -80,19 +85,28 @@ TEST_F(GuiControllerTest, EachMessageFormAnswersAfterTheBoxHasFadedOutAndLeftThe
         return [&log, what] { log.push_back(what); };
     };
     const Form forms[] = {
-        {"close", [&](GuiController& g, std::vector<std::string>& log) {
+        {"close",
+         [&](GuiController& g, std::vector<std::string>& log) {
              return g.ShowMessageWithCloseButton("C", "M", note(log, "cancel"));
-         }, false, true, false, "Cancel", "cancel"},
-        {"yes close", [&](GuiController& g, std::vector<std::string>& log) {
-             return g.ShowMessageWithYesCloseButton("C", "M", note(log, "yes"), note(log, "cancel"));
-         }, true, true, false, "Yes", "yes"},
-        {"yes no", [&](GuiController& g, std::vector<std::string>& log) {
+         },
+         false, true, false, "Cancel", "cancel"},
+        {"yes close",
+         [&](GuiController& g, std::vector<std::string>& log) {
+             return g.ShowMessageWithYesCloseButton("C", "M", note(log, "yes"),
+                                                    note(log, "cancel"));
+         },
+         true, true, false, "Yes", "yes"},
+        {"yes no",
+         [&](GuiController& g, std::vector<std::string>& log) {
              return g.ShowMessageWithYesNoButton("C", "M", note(log, "yes"), note(log, "no"));
-         }, true, false, true, "No", "no"},
-        {"yes no close", [&](GuiController& g, std::vector<std::string>& log) {
+         },
+         true, false, true, "No", "no"},
+        {"yes no close",
+         [&](GuiController& g, std::vector<std::string>& log) {
              return g.ShowMessageWithYesNoCloseButton("C", "M", note(log, "yes"),
                                                       note(log, "cancel"), note(log, "no"));
-         }, true, true, true, "Cancel", "cancel"},
+         },
+         true, true, true, "Cancel", "cancel"},
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);
@@ -169,8 +183,7 @@ TEST_F(GuiControllerTest, LevelUpRewardIsCreditedOnlyOnYes) {
 
 TEST_F(GuiControllerTest, TimedMessageShowsNoButtonsAndClosesWithoutCallback) {
     bool called = false;
-    gui->StartCoroutine(
-        gui->ShowMessageC("", "You have no money.", 1.5f, [&] { called = true; }));
+    gui->StartCoroutine(gui->ShowMessageC("", "You have no money.", 1.5f, [&] { called = true; }));
     auto* box = gui->gameObject().GetComponentInChildren<WarningMessController>();
     ASSERT_NE(box, nullptr);
     eng::Ref<eng::GameObject> window = &box->gameObject();

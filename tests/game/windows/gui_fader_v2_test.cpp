@@ -100,8 +100,8 @@ TEST_F(GuiFaderTest, DefaultFadesKeepTheDesignersAlphasAndLeaveTheWindowInactive
 TEST_F(GuiFaderTest, MoveInAsIsStaysAndMoveOutAsIsReturnsToWhereTheMoveInStarted) {
     fader->winOptions.emplace();
     fader->winOptions->inAnim = fader->winOptions->outAnim = WinAnimType::Move;
-    fader->winOptions->inMoveAnim = MoveAnim{};     // AsIs
-    fader->winOptions->outMoveAnim = MoveAnim{};    // AsIs
+    fader->winOptions->inMoveAnim = MoveAnim{};   // AsIs
+    fader->winOptions->outMoveAnim = MoveAnim{};  // AsIs
     // Before any move-in, AsIs goes back to (0, 0, 0).
     fader->FadeOut(0, Note("out"));
     Run(0.22f);

@@ -12,8 +12,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/engine/ui/ui_test_scene.h"
 #include "game/windows/gui_controller.h"
+#include "tests/engine/ui/ui_test_scene.h"
 
 namespace Sorvo::testing {
 
@@ -38,45 +38,47 @@ inline std::shared_ptr<eng::Prefab> WindowTemplate(
             {"components",
              {{{"type", "RectTransform"}, {"sizeDelta", {40, 20}}},
               {{"type", "Image"}},
-              {{"type", "Button"},
-               {"onClick", {{{"target", "Win"}, {"method", method}}}}}}}};
+              {{"type", "Button"}, {"onClick", {{{"target", "Win"}, {"method", method}}}}}}}};
     };
-    nlohmann::json doc = {
-        {"objects",
-         {{{"name", "Win"},
-           {"components",
-            {{{"type", "RectTransform"},
-              {"anchorMin", {0, 0}},
-              {"anchorMax", {1, 1}},
-              {"sizeDelta", {0, 0}},
-              {"anchoredPosition", {0, 0}}},
-             ctl,
-             {{"type", "GuiFader_v2"},
-              {"winOptions", options},
-              {"backGround", "Win/Dim"},
-              {"guiPanel", "Win/Panel"}}}},
-           {"children",
-            {{{"name", "Dim"},
-              {"components",
-               {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
-                 {"sizeDelta", {0, 0}}},
-                {{"type", "Image"}, {"color", {0, 0, 0, 0.6}}}}}},
-             {{"name", "Panel"},
-              {"position", {0, 0, 5}},
-              {"components",
-               {{{"type", "RectTransform"}, {"sizeDelta", {200, 100}},
-                 {"anchoredPosition", {30, 40}}},
-                {{"type", "Image"}, {"color", {1, 1, 1, panelAlpha}}}}},
-              {"children",
-               {{{"name", "Caption"}, {"components", {{{"type", "Text"}}}}},
-                {{"name", "Message"}, {"components", {{{"type", "Text"}}}}},
-                button("Yes", "WarningMessController.Yes_Click"),
-                button("No", "WarningMessController.No_Click"),
-                button("Cancel", "WarningMessController.Cancel_Click")}}}}}}}}};
+    nlohmann::json doc = {{"objects",
+                           {{{"name", "Win"},
+                             {"components",
+                              {{{"type", "RectTransform"},
+                                {"anchorMin", {0, 0}},
+                                {"anchorMax", {1, 1}},
+                                {"sizeDelta", {0, 0}},
+                                {"anchoredPosition", {0, 0}}},
+                               ctl,
+                               {{"type", "GuiFader_v2"},
+                                {"winOptions", options},
+                                {"backGround", "Win/Dim"},
+                                {"guiPanel", "Win/Panel"}}}},
+                             {"children",
+                              {{{"name", "Dim"},
+                                {"components",
+                                 {{{"type", "RectTransform"},
+                                   {"anchorMin", {0, 0}},
+                                   {"anchorMax", {1, 1}},
+                                   {"sizeDelta", {0, 0}}},
+                                  {{"type", "Image"}, {"color", {0, 0, 0, 0.6}}}}}},
+                               {{"name", "Panel"},
+                                {"position", {0, 0, 5}},
+                                {"components",
+                                 {{{"type", "RectTransform"},
+                                   {"sizeDelta", {200, 100}},
+                                   {"anchoredPosition", {30, 40}}},
+                                  {{"type", "Image"}, {"color", {1, 1, 1, panelAlpha}}}}},
+                                {"children",
+                                 {{{"name", "Caption"}, {"components", {{{"type", "Text"}}}}},
+                                  {{"name", "Message"}, {"components", {{{"type", "Text"}}}}},
+                                  button("Yes", "WarningMessController.Yes_Click"),
+                                  button("No", "WarningMessController.No_Click"),
+                                  button("Cancel", "WarningMessController.Cancel_Click")}}}}}}}}};
     if (controller != "WarningMessController") {
         for (auto& child : doc["objects"][0]["children"][1]["children"])
             if (child["name"] != "Caption" && child["name"] != "Message")
-                child["components"][2]["onClick"][0]["method"] = "PopUpsController.CloseButton_click";
+                child["components"][2]["onClick"][0]["method"] =
+                    "PopUpsController.CloseButton_click";
     }
     auto prefab = std::make_shared<eng::Prefab>();
     prefab->ref = "test_window";
