@@ -132,7 +132,8 @@ eng::Coroutine SceneLoader::ShowPanel(float checkEvery) {
 eng::Coroutine SceneLoader::PacedLoad(std::optional<eng::SceneInfo> scene, std::string asked) {
     if (!scene) co_return;
     BusyScope busy(this, &loading_);
-    float apprLoadTime = 1.0f;
+    float& apprLoadTime = apprLoadTime_;
+    apprLoadTime = 1.0f;
     const int steps = 100;
     double loadTime = 0;
     loadProgress = 0;

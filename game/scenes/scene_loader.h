@@ -51,6 +51,8 @@ public:
 
     // Whether a load is running; a load started meanwhile is ignored.
     bool Loading() const { return loading_; }
+    // The paced load's current expectation of the whole load's time; a step waits a hundredth.
+    float ExpectedLoadTime() const { return apprLoadTime_; }
 
 private:
     eng::Coroutine PacedLoad(std::optional<eng::SceneInfo> scene, std::string asked);
@@ -63,4 +65,5 @@ private:
     void HidePanel();
 
     bool loading_ = false;
+    float apprLoadTime_ = 1.0f;
 };

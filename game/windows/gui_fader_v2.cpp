@@ -294,6 +294,8 @@ void GuiFader_v2::ScaleIn(float, float, Action completeCallBack) {
                 return std::nullopt;
         }
     };
+    // The start scale at once, so no frame shows the shifted panel at its full size.
+    t.SetLocalScale(start);
     if (auto shifted = placeAt({0, 0, 0})) t.SetPosition(*shifted);
     eng::Ref<eng::RectTransform> panelRef = panel;
     SimpleTween::Value(&gameObject(), start, S, anim.time)
