@@ -15,7 +15,8 @@ const char* kUsage =
     "  (no mode)                     open a window on the first scene of the build list\n"
     "  --screenshot FILE             render offscreen and write frame N as a PNG\n"
     "      [--frames N] [--scene NAME] [--size WxH]\n"
-    "      [--show message|bigwin|loader]   open a message box, the big win or a load first\n"
+    "      [--show message|bigwin|loader|settings|shop|paytable]\n"
+    "                                open a window or a load first\n"
     "  --headless                    run without display or sound\n"
     "      --scene NAME --frames N   step a scene N frames at 1/60 s\n"
     "      --machine NAME --spins N [--seed S]   play N spins of a machine and print what "
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
             o.screenshotFile = v;
         } else if (a == "--show") {
             const char* v = value();
-            if (!v) return UsageError("--show needs message, bigwin or loader");
+            if (!v)
+                return UsageError(
+                    "--show needs message, bigwin, loader, settings, shop or paytable");
             o.show = v;
         } else if (a == "--scene") {
             const char* v = value();
