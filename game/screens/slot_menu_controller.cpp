@@ -12,7 +12,9 @@
 #include "game/common/instance.h"
 #include "game/core/slot_controller.h"
 #include "game/player/slot_player.h"
+#include "game/scenes/scene_loader.h"
 #include "game/screens/start_button_behavior.h"
+#include "game/windows/gui_controller.h"
 
 namespace Sorvo {
 
@@ -163,35 +165,25 @@ void SlotMenuController::MaxBet_Click() {
 }
 
 void SlotMenuController::Lobby_Click() {
-    // SceneLoader::AsyncLoadBeatyByName("Lobby") changes the scene here once the scene loader
-    // exists.
-    eng::Log("Lobby_Click: no scene loader yet");
+    WithInstance<SceneLoader>([](SceneLoader& loader) { loader.LoadSceneByName("Lobby"); });
 }
 
 void SlotMenuController::Level_Click() {
-    WithInstance<SlotPlayer>([](SlotPlayer& p) {
-        // GuiController::ShowLevelXP(progress) opens the level window here once the window manager
-        // exists.
-        eng::Log("Level_Click: level " + std::to_string(p.Level()) + ", progress " +
-                 std::to_string(p.LevelProgress()));
-    });
+    if (!SlotPlayer::Instance) return;
+    const float progress = SlotPlayer::Instance->LevelProgress();
+    WithInstance<GuiController>([progress](GuiController& gui) { gui.ShowLevelXP(progress); });
 }
 
 void SlotMenuController::Shop_Click() {
-    // GuiController::ShowShop() runs here once the window manager exists.
-    eng::Log("Shop_Click: no window manager yet");
+    WithInstance<GuiController>([](GuiController& gui) { gui.ShowShop(); });
 }
 
 void SlotMenuController::GameInfo_Click3x3() {
-    // GuiController::ShowGameInfo3x3() opens the pay-table window here once the window manager
-    // exists.
-    eng::Log("GameInfo_Click3x3: no window manager yet");
+    WithInstance<GuiController>([](GuiController& gui) { gui.ShowGameInfo3x3(); });
 }
 
 void SlotMenuController::GameInfo_Click3x5() {
-    // GuiController::ShowGameInfo3x5() opens the pay-table window here once the window manager
-    // exists.
-    eng::Log("GameInfo_Click3x5: no window manager yet");
+    WithInstance<GuiController>([](GuiController& gui) { gui.ShowGameInfo3x5(); });
 }
 
 }  // namespace Sorvo
