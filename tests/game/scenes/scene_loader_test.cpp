@@ -81,7 +81,8 @@ protected:
         float last = Bar();
         for (int i = 0; i < limit * 60 && static_cast<int>(rises.size()) < count; ++i) {
             world.Step(kDt);
-            if (Bar() > last) rises.push_back({world.time(), Bar(), InScene("B"), loader->ExpectedLoadTime()});
+            if (Bar() > last)
+                rises.push_back({world.time(), Bar(), InScene("B"), loader->ExpectedLoadTime()});
             last = Bar();
         }
         return rises;

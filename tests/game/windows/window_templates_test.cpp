@@ -45,9 +45,8 @@ TEST_F(WindowTemplatesTest, EveryTemplateOfAMachineSceneOpensAndCloses) {
         ASSERT_NE(gui, nullptr);
         ASSERT_NE(SceneLoader::Instance.Get(), nullptr);
         const GuiController::Template templates[] = {
-            gui->SettingsWindowTemplate,      gui->LevelXPWindowTemplate,
-            gui->ShopWindowTemplate,          gui->GameInfoTemplate3x3,
-            gui->GameInfoTemplate3x5};
+            gui->SettingsWindowTemplate, gui->LevelXPWindowTemplate, gui->ShopWindowTemplate,
+            gui->GameInfoTemplate3x3, gui->GameInfoTemplate3x5};
         for (const auto& tmpl : templates) {
             ASSERT_TRUE(tmpl);
             SCOPED_TRACE(tmpl->ref);
@@ -64,10 +63,14 @@ TEST_F(WindowTemplatesTest, EveryTemplateOfAMachineSceneOpensAndCloses) {
         // The message boxes answer through their buttons.
         int yes = 0;
         eng::Ref<WarningMessController> boxes[] = {
-            gui->ShowMessageWithYesNoCloseButton("C", "M", [&] { ++yes; }, nullptr, nullptr),
-            gui->ShowMessageLevelUpCongratulation("5000", "7", [&] { ++yes; }, nullptr, nullptr),
-            gui->ShowMessageAbout("C", "M", [&] { ++yes; }, nullptr, nullptr),
-            gui->ShowMessageBigDeal("C", "M", [&] { ++yes; }, nullptr, nullptr)};
+            gui->ShowMessageWithYesNoCloseButton(
+                "C", "M", [&] { ++yes; }, nullptr, nullptr),
+            gui->ShowMessageLevelUpCongratulation(
+                "5000", "7", [&] { ++yes; }, nullptr, nullptr),
+            gui->ShowMessageAbout(
+                "C", "M", [&] { ++yes; }, nullptr, nullptr),
+            gui->ShowMessageBigDeal(
+                "C", "M", [&] { ++yes; }, nullptr, nullptr)};
         Run(0.5f);
         for (auto& box : boxes) {
             ASSERT_TRUE(box);
