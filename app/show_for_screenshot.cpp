@@ -16,7 +16,7 @@ bool ShowForScreenshot(const std::string& what, std::string* error) {
         }
         if (what == "message")
             gui->ShowMessageWithYesCloseButton(
-                "OUT OF COINS", "You have no money. Get more in the shop?", [] {}, [] {});
+                "OUT OF COINS", "You have no money. Open the shop?", [] {}, [] {});
         else
             gui->ShowMessageBigWin("12500", "", 60, nullptr);
         return true;

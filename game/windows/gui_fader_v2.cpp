@@ -28,47 +28,25 @@ eng::Vec2 WorldSize(const eng::RectTransform& rect) {
     return {e.R - e.L, e.T - e.B};
 }
 
-bool InRange(int value, int last) {
-    return value >= 0 && value <= last;
+// The scale a panel grows from or shrinks to: nothing for CenterXY, no height where the width
+// stays, no width where the height stays.
+eng::Vec3 CollapsedScale(ScaleType type, eng::Vec3 S) {
+    switch (type) {
+        case ScaleType::CenterX:
+        case ScaleType::Top:
+        case ScaleType::Bottom:
+            return {S.x, 0, 0};
+        case ScaleType::CenterY:
+        case ScaleType::Left:
+        case ScaleType::Right:
+            return {0, S.y, 0};
+        case ScaleType::CenterXY:
+            break;
+    }
+    return {0, 0, 0};
 }
 
 }  // namespace
-
-const char* GuiFader_v2::OptionsProblem(const WindowOpions& o, const char** field) {
-    auto check = [&](bool bad, const char* name, const char* problem) {
-        if (bad && !*field) *field = name;
-        return bad ? problem : nullptr;
-    };
-    const char* problem = nullptr;
-    auto first = [&](const char* p) {
-        if (!problem) problem = p;
-    };
-    first(check(!InRange(static_cast<int>(o.inAnim), 2), "inAnim",
-                "expected 0 (AlphaFade), 1 (Move) or 2 (Scale)"));
-    first(check(!InRange(static_cast<int>(o.outAnim), 2), "outAnim",
-                "expected 0 (AlphaFade), 1 (Move) or 2 (Scale)"));
-    first(check(o.inAnim == WinAnimType::Move && !o.inMoveAnim, "inMoveAnim",
-                "needed when inAnim is 1 (Move)"));
-    first(check(o.outAnim == WinAnimType::Move && !o.outMoveAnim, "outMoveAnim",
-                "needed when outAnim is 1 (Move)"));
-    first(check(o.inAnim == WinAnimType::Scale && !o.inScaleAnim, "inScaleAnim",
-                "needed when inAnim is 2 (Scale)"));
-    first(check(o.outAnim == WinAnimType::Scale && !o.outScaleAnim, "outScaleAnim",
-                "needed when outAnim is 2 (Scale)"));
-    first(check(!InRange(static_cast<int>(o.instantiatePosition), 10), "instantiatePosition",
-                "expected a place from 0 to 10"));
-    for (auto* m : {&o.inMoveAnim, &o.outMoveAnim})
-        if (*m)
-            first(check(!InRange(static_cast<int>((*m)->toPosition), 10),
-                        m == &o.inMoveAnim ? "inMoveAnim.toPosition" : "outMoveAnim.toPosition",
-                        "expected a place from 0 to 10"));
-    for (auto* s : {&o.inScaleAnim, &o.outScaleAnim})
-        if (*s)
-            first(check(!InRange(static_cast<int>((*s)->scaleType), 6),
-                        s == &o.inScaleAnim ? "inScaleAnim.scaleType" : "outScaleAnim.scaleType",
-                        "expected a scale type from 0 to 6"));
-    return problem;
-}
 
 WindowOpions& GuiFader_v2::Options() {
     if (!winOptions) winOptions.emplace();
@@ -263,22 +241,7 @@ void GuiFader_v2::ScaleIn(float, float, Action completeCallBack) {
     const float w = size.x, h = size.y;
     const eng::Vec3 p0 = t.position();
     const ScaleType type = anim.scaleType;
-    eng::Vec3 start{};
-    switch (type) {
-        case ScaleType::CenterXY:
-            start = {0, 0, 0};
-            break;
-        case ScaleType::CenterX:
-        case ScaleType::Top:
-        case ScaleType::Bottom:
-            start = {S.x, 0, 0};
-            break;
-        case ScaleType::CenterY:
-        case ScaleType::Left:
-        case ScaleType::Right:
-            start = {0, S.y, 0};
-            break;
-    }
+    const eng::Vec3 start = CollapsedScale(type, S);
     // Where the panel sits at scale v so that the named edge stays put.
     auto placeAt = [=](eng::Vec3 v) -> std::optional<eng::Vec3> {
         switch (type) {
@@ -326,22 +289,7 @@ void GuiFader_v2::ScaleOut(float, float, Action completeCallBack) {
     const float w = size.x, h = size.y;
     const eng::Vec3 p0 = t.position();
     const ScaleType type = anim.scaleType;
-    eng::Vec3 end{};
-    switch (type) {
-        case ScaleType::CenterXY:
-            end = {0, 0, 0};
-            break;
-        case ScaleType::CenterX:
-        case ScaleType::Top:
-        case ScaleType::Bottom:
-            end = {S.x, 0, 0};
-            break;
-        case ScaleType::CenterY:
-        case ScaleType::Left:
-        case ScaleType::Right:
-            end = {0, S.y, 0};
-            break;
-    }
+    const eng::Vec3 end = CollapsedScale(type, S);
     eng::Ref<eng::RectTransform> panelRef = panel;
     eng::Ref<GuiFader_v2> self = this;
     SimpleTween::Value(&gameObject(), S, end, anim.time)

@@ -5,6 +5,7 @@
 // the caller's callback, then this fader's completion event.
 #include <functional>
 #include <optional>
+#include <string>
 #include <type_traits>
 
 #include "engine/content/field_reader.h"
@@ -60,16 +61,13 @@ public:
     // The options, made default when there are none.
     WindowOpions& Options();
 
-    // A window template whose options name a transition without its settings is refused at load.
-    static const char* OptionsProblem(const WindowOpions& options, const char** field);
-
 private:
+    // A window template whose options name a transition without its settings is refused at load.
     template <class F>
     void CheckOptions(F& f) {
-        const char* field = nullptr;
         if (winOptions)
-            if (const char* problem = OptionsProblem(*winOptions, &field))
-                f.Fail(std::string("winOptions.") + field, problem);
+            if (auto problem = FindProblem(*winOptions))
+                f.Fail(std::string("winOptions.") + problem->field, problem->what);
     }
     // Runs the caller's callback, then the event, unless this fader is gone by then.
     Action Finish(Action completeCallBack, bool opening);

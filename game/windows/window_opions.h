@@ -95,6 +95,14 @@ struct WindowOpions {
     }
 };
 
+// The first thing wrong with a set of options: a value outside its enumeration, or a move or scale
+// transition without its settings.
+struct OptionsProblem {
+    const char* field;
+    const char* what;
+};
+std::optional<OptionsProblem> FindProblem(const WindowOpions& options);
+
 // The world point for one of the places measured from a rectangle (L, B, R, T world edges) and a
 // panel of size w, h at depth z; none for CustomPosition and AsIs, which every caller resolves in
 // its own way.
