@@ -69,7 +69,9 @@ int RunWindow(const AppOptions& options) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     std::vector<eng::PlatformEvent> events;
-    for (bool running = true; running;) {
+    // --frames N closes the window after N frames (for timing start-up and memory).
+    long long framesLeft = options.frames < 0 ? -1 : options.frames;
+    for (bool running = framesLeft != 0; running;) {
         events.clear();
         video->PollEvents(events);
         for (const eng::PlatformEvent& e : events) {
@@ -86,6 +88,7 @@ int RunWindow(const AppOptions& options) {
         last = now;
         world.Step(dt);
         video->Present();
+        if (framesLeft > 0 && --framesLeft == 0) running = false;
     }
     return 0;
 }
