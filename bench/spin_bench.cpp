@@ -1,5 +1,5 @@
 // The FruitParty machine stepped headless at 1/60 s: the cost of one frame while the reels turn
-// (the tween pass, re-skinning at the back, the polling cycle and the draw list the frame builds),
+// (the tween pass, re-skinning at the back and the polling cycle; with no output, no draw list),
 // and whole spin cycles from press to rest.
 #include <benchmark/benchmark.h>
 

@@ -57,11 +57,12 @@ void FrameRenderer::BuildDrawList() {
 }
 
 void FrameRenderer::RenderFrame() {
-    BuildDrawList();
+    // Without an output nobody would read the list: headless frames skip building it.
     if (!output_) {
-        stats_ = {static_cast<int>(list_.size()), 0, 0};
+        stats_ = {};
         return;
     }
+    BuildDrawList();
     RenderParams p;
     p.width = Screen::width();
     p.height = Screen::height();

@@ -1,7 +1,8 @@
 #pragma once
 // The frame's rendering step, the world's Phase::Render system (see world.h for its place in the
 // frame): clear the draw list, add every enabled world renderer through the main camera, let the
-// contributors add theirs (the UI), then draw the list with the output renderer, if one is set.
+// contributors add theirs (the UI), then draw the list with the output renderer. Without an output
+// (headless runs, tests) the frame builds no list; BuildDrawList builds one on request.
 #include <functional>
 #include <vector>
 
@@ -18,7 +19,7 @@ public:
     // The world's frame renderer, installed into its frame loop on first use.
     static FrameRenderer& Of(World& world);
 
-    // Not owned; nullptr builds the list each frame without drawing it (tests, headless runs).
+    // Not owned; nullptr draws nothing and builds no list.
     void SetOutput(Renderer* renderer) { output_ = renderer; }
     Renderer* output() const { return output_; }
 
@@ -27,7 +28,7 @@ public:
     int AddContributor(std::function<void(DrawList&)> contributor);
     void RemoveContributor(int id);
 
-    // Builds this frame's list; the Render phase does this and then draws it.
+    // Builds this frame's list; the Render phase does this when there is an output, then draws it.
     void BuildDrawList();
     void RenderFrame();
 
