@@ -11,10 +11,10 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/input/input_queue.h"
-#include "engine/platform/sdl/sdl_video.h"
+#include "engine/platform/video.h"
+#include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
 
 namespace app {
@@ -32,6 +32,13 @@ constexpr float kMaxFrameTime = 0.1f;
 }  // namespace
 
 int RunWindow(const AppOptions& options) {
+    if (!eng::FindVideoBackend()) {
+        std::fprintf(stderr,
+                     "sorvo: this build has no window (it was built for the headless "
+                     "platform).\n%s",
+                     kModesWithoutDisplay);
+        return 1;
+    }
     if (!eng::HasDisplay()) {
         std::fprintf(stderr, "sorvo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n%s",
                      kModesWithoutDisplay);
@@ -44,7 +51,7 @@ int RunWindow(const AppOptions& options) {
     vo.width = options.width;
     vo.height = options.height;
     std::string error;
-    std::unique_ptr<eng::Video> video = eng::CreateSdlVideo(vo, &error);
+    std::unique_ptr<eng::Video> video = eng::CreateVideo(vo, &error);
     if (!video) {
         std::fprintf(stderr, "sorvo: cannot open a window: %s\n%s", error.c_str(),
                      kModesWithoutDisplay);
@@ -52,7 +59,7 @@ int RunWindow(const AppOptions& options) {
     }
     eng::Screen::SetSize(video->pixelWidth(), video->pixelHeight());
 
-    eng::StartAudio(eng::AudioBackendKind::OpenAl);
+    eng::StartAudio(eng::AudioBackendKind::Device);
     struct AudioStop {
         ~AudioStop() { eng::StopAudio(); }
     } audioStop;

@@ -52,8 +52,7 @@ void BM_DestroyObjects(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<eng::World>();
-        eng::Transform* parent =
-            children ? &world->CreateObject("Parent").transform() : nullptr;
+        eng::Transform* parent = children ? &world->CreateObject("Parent").transform() : nullptr;
         for (int i = 0; i < objects; ++i)
             world->CreateObject("Object", parent).AddComponent<Counter>();
         state.ResumeTiming();
@@ -101,4 +100,8 @@ BENCHMARK(BM_DestroyObjects)
     ->Args({200000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_DestroyOneByOne)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DestroyOneByOne)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer_component.h"
 
 namespace eng {

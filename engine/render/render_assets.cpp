@@ -43,7 +43,7 @@ bool PngSize(const std::string& path, int& w, int& h) {
 
 std::shared_ptr<Texture> LoadTexture(const std::string& ref, std::string* error) {
     std::string path = Assets::PathOf(ref);
-    if (!gDecodePixels) {
+    if (!gDecodePixels || !HasImageCodec()) {
         int w, h;
         if (!PngSize(path, w, h)) {
             *error = "cannot read the PNG header of " + path;

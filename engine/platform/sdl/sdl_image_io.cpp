@@ -7,7 +7,9 @@
 
 namespace eng {
 
-bool LoadImageFile(const std::string& path, Bitmap& out, std::string* error) {
+namespace {
+
+bool SdlLoadImage(const std::string& path, Bitmap& out, std::string* error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         if (error) *error = "cannot read image " + path + ": " + IMG_GetError();
@@ -32,7 +34,7 @@ bool LoadImageFile(const std::string& path, Bitmap& out, std::string* error) {
     return true;
 }
 
-bool SavePng(const std::string& path, const Bitmap& image, std::string* error) {
+bool SdlSavePng(const std::string& path, const Bitmap& image, std::string* error) {
     if (image.empty()) {
         if (error) *error = "cannot write " + path + ": the image is empty";
         return false;
@@ -52,5 +54,12 @@ bool SavePng(const std::string& path, const Bitmap& image, std::string* error) {
     }
     return true;
 }
+
+const bool kRegistered = [] {
+    RegisterImageCodec({SdlLoadImage, SdlSavePng});
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace eng

@@ -131,9 +131,7 @@ private:
     bool videoInitialised_ = false;
 };
 
-}  // namespace
-
-bool HasDisplay() {
+bool SdlHasDisplay() {
 #if defined(__linux__) && !defined(__ANDROID__)
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
@@ -145,6 +143,8 @@ bool HasDisplay() {
 #endif
 }
 
+}  // namespace
+
 std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options, std::string* error) {
     auto video = std::make_unique<SdlVideo>();
     std::string why;
@@ -154,5 +154,12 @@ std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options, std::string* 
     }
     return video;
 }
+
+namespace {
+const bool kRegistered = [] {
+    RegisterVideoBackend({"sdl", SdlHasDisplay, CreateSdlVideo});
+    return true;
+}();
+}  // namespace
 
 }  // namespace eng

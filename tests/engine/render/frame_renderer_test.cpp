@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/null/null_renderer.h"
 #include "engine/render/sprite_renderer.h"

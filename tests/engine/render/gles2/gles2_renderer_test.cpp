@@ -9,7 +9,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
-#include "tests/engine/render/offscreen_fixture.h"
+#include "tests/engine/render/gles2/offscreen_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
