@@ -17,6 +17,26 @@ void PremultiplyAlpha(Bitmap& image) {
     }
 }
 
+Bitmap HalveSize(const Bitmap& image) {
+    const int w = std::max(1, image.width / 2), h = std::max(1, image.height / 2);
+    Bitmap out = Bitmap::Uninitialised(w, h);
+    // Odd or unit sizes: the last column or row is averaged with itself.
+    const int dx = image.width > 1 ? 1 : 0, dy = image.height > 1 ? 1 : 0;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* r0 = image.Pixel(0, std::min(image.height - 1, 2 * y));
+        const uint8_t* r1 = image.Pixel(0, std::min(image.height - 1, 2 * y + dy));
+        uint8_t* o = out.Pixel(0, y);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(image.width - 1, 2 * x) * 4;
+            const int x1 = std::min(image.width - 1, 2 * x + dx) * 4;
+            for (int c = 0; c < 4; ++c)
+                o[x * 4 + c] =
+                    static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) >> 2);
+        }
+    }
+    return out;
+}
+
 void FlipVertically(Bitmap& image) {
     size_t row = static_cast<size_t>(image.width) * 4;
     for (int y = 0; y < image.height / 2; ++y)

@@ -53,7 +53,11 @@ std::shared_ptr<Texture> LoadTexture(const std::string& ref, std::string* error)
     }
     Bitmap bitmap;
     if (!LoadImageFile(path, bitmap, error)) return nullptr;
-    return std::make_shared<Texture>(std::move(bitmap), ref);
+    // Decoded now, so that a broken file fails the load; dropped once the GPU has a copy.
+    return std::make_shared<Texture>(std::move(bitmap), ref,
+                                     [path](Bitmap& out, std::string* why) {
+                                         return LoadImageFile(path, out, why);
+                                     });
 }
 
 std::shared_ptr<SpriteIndex> LoadSpriteIndex(const std::string& ref, std::string* error) {
