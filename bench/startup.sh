@@ -3,13 +3,15 @@
 # Prints the median of RUNS runs (default 11) for each figure:
 #   headless / screenshot / window: seconds from exec to exit after the first frame
 #   window peak RSS: peak resident size (MB) of a window that ran 120 frames with the first scene loaded
-#   window idle CPU: share of one core used by an idle window over IDLE_SECONDS (default 5)
+#   window idle CPU: share of one core used by an idle window over IDLE_SECONDS (default 5), after
+#   WARMUP seconds (default 8) of start-up and the opening spin
 # The window figures need a display: run under xvfb-run -a (or with DISPLAY set).
 # usage: bench/startup.sh [path/to/sorvo]
 set -eu
 SORVO=${1:-build/default/app/sorvo}
 RUNS=${RUNS:-11}
 IDLE_SECONDS=${IDLE_SECONDS:-5}
+WARMUP=${WARMUP:-8}
 CORE=${CORE:-0}
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
@@ -56,13 +58,22 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     : >"$TMP/v"
     i=0
     while [ $i -lt 3 ]; do
-        /usr/bin/time -f '%U %S %e' -o "$TMP/t" taskset -c "$CORE" \
-            timeout -s INT "$IDLE_SECONDS" "$SORVO" --data-dir "$DATA" >/dev/null 2>&1 || true
-        tail -n 1 "$TMP/t" | awk '{ printf "%.1f\n", 100 * ($1 + $2) / $3 }' >>"$TMP/v"
+        # CPU ticks of the process between WARMUP seconds (start-up and the opening spin) and
+        # WARMUP + IDLE_SECONDS.
+        taskset -c "$CORE" "$SORVO" --data-dir "$DATA" >/dev/null 2>&1 &
+        pid=$!
+        sleep "$WARMUP"
+        t0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+        sleep "$IDLE_SECONDS"
+        t1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+        kill -INT "$pid"
+        wait "$pid" || true
+        echo "$t0 $t1 $(getconf CLK_TCK) $IDLE_SECONDS" |
+            awk '{ printf "%.1f\n", 100 * ($2 - $1) / $3 / $4 }' >>"$TMP/v"
         i=$((i + 1))
     done
-    printf '%-28s %8s %% of a core (median of 3, %s s each)\n' "window idle CPU" \
-        "$(median <"$TMP/v")" "$IDLE_SECONDS"
+    printf '%-28s %8s %% of a core (median of 3, %s s after %s s)\n' "window idle CPU" \
+        "$(median <"$TMP/v")" "$IDLE_SECONDS" "$WARMUP"
 else
     echo "window figures skipped: no display (run under xvfb-run -a)"
 fi

@@ -28,6 +28,8 @@ public:
     virtual int pixelHeight() const = 0;
     // Shows the frame just rendered. Read pixels back before this, not after.
     virtual void Present() = 0;
+    // The refresh rate of the display the window is on, in Hz; 0 when unknown or offscreen.
+    virtual double refreshRate() const { return 0; }
     // Appends what happened since the last call (window closed, keys, pointers, resizes).
     virtual void PollEvents(std::vector<PlatformEvent>& out) = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer_component.h"
+#include "engine/render/shader_library.h"
 
 namespace eng {
 
@@ -58,6 +59,7 @@ void FrameRenderer::BuildDrawList() {
 
 void FrameRenderer::RenderFrame() {
     // Without an output nobody would read the list: headless frames skip building it.
+    lastFrameDrawn_ = false;
     if (!output_) {
         stats_ = {};
         return;
@@ -68,8 +70,46 @@ void FrameRenderer::RenderFrame() {
     p.height = Screen::height();
     if (Camera* camera = Camera::main()) p.clearColor = camera->backgroundColor;
     p.time = world_ ? world_->time() : 0;
+    if (skipUnchanged_ && SameAsLastDrawn(p)) return;
     output_->Render(list_, p);
     stats_ = output_->lastStats();
+    lastFrameDrawn_ = true;
+}
+
+bool FrameRenderer::SameAsLastDrawn(const RenderParams& params) {
+    // The materials this frame draws with, each once, with their current values.
+    std::vector<MaterialState>& materials = materialsScratch_;
+    materials.clear();
+    bool animated = false;
+    for (const DrawItem& item : list_.items()) {
+        const Material* m = item.material;
+        if (!m) continue;
+        if (materials.empty() || materials.back().material != m) {
+            materials.push_back({m, m->version()});
+        }
+        const ShaderInfo* shader = FindShader(m->shader());
+        if (!animated && shader && !shader->animatedWhile.empty()) {
+            const int id = PropertyId(shader->animatedWhile);
+            float value = m->GetFloat(id);
+            for (const PropertyValue& v : list_.PropertiesOf(item))
+                if (v.id == id) value = v.value;
+            animated = value != 0;
+        }
+    }
+    std::sort(materials.begin(), materials.end(), [](const MaterialState& a, const MaterialState& b) {
+        return a.material < b.material;
+    });
+    materials.erase(std::unique(materials.begin(), materials.end()), materials.end());
+    const bool same = drawnValid_ && !animated && params.width == drawnParams_.width &&
+                      params.height == drawnParams_.height &&
+                      params.clearColor == drawnParams_.clearColor && materials == drawnMaterials_ &&
+                      list_.SameAs(drawn_);
+    if (same) return true;
+    std::swap(drawnMaterials_, materials);
+    drawn_ = list_;
+    drawnParams_ = params;
+    drawnValid_ = true;
+    return false;
 }
 
 }  // namespace eng

@@ -32,6 +32,15 @@ public:
     void BuildDrawList();
     void RenderFrame();
 
+    // A window keeps showing its last frame: with this set, a frame that would draw exactly what
+    // the last drawn one did (same list, material values and target, no animated shader) is not
+    // drawn, and the caller need not present it. Off by default (screenshots read every frame).
+    void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    // False when the last Render phase drew nothing new (skipped, or no output).
+    bool lastFrameDrawn() const { return lastFrameDrawn_; }
+    // The next frame is drawn even if unchanged (the window's contents were lost).
+    void Invalidate() { drawnValid_ = false; }
+
     const DrawList& drawList() const { return list_; }
     RenderStats lastStats() const { return stats_; }
 
@@ -41,9 +50,23 @@ public:
     size_t rendererCount() const { return renderers_.size() - gaps_; }
 
 private:
+    struct MaterialState {
+        const Material* material;
+        uint64_t version;
+        bool operator==(const MaterialState&) const = default;
+    };
+    // True when this frame would look like the last drawn one; records what it draws otherwise.
+    bool SameAsLastDrawn(const RenderParams& params);
+
     World* world_ = nullptr;
     Renderer* output_ = nullptr;
     DrawList list_;
+    DrawList drawn_;  // the last list drawn, kept to compare the next frame with
+    std::vector<MaterialState> drawnMaterials_, materialsScratch_;
+    RenderParams drawnParams_;
+    bool drawnValid_ = false;
+    bool skipUnchanged_ = false;
+    bool lastFrameDrawn_ = false;
     std::vector<RendererComponent*> renderers_;  // nullptr where one was unregistered
     size_t gaps_ = 0;
     std::vector<std::pair<int, std::function<void(DrawList&)>>> contributors_;

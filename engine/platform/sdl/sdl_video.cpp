@@ -59,6 +59,12 @@ public:
     int pixelWidth() const override { return DrawableSize().first; }
     int pixelHeight() const override { return DrawableSize().second; }
     void Present() override { SDL_GL_SwapWindow(window_); }
+    double refreshRate() const override {
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+        return mode.refresh_rate;
+    }
 
     void PollEvents(std::vector<PlatformEvent>& out) override {
         SDL_Event e;
@@ -111,6 +117,10 @@ private:
         PlatformEvent ev;
         if (e.type == SDL_QUIT) {
             ev.type = PlatformEventType::Quit;
+            out.push_back(ev);
+        } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                 e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            ev.type = PlatformEventType::Exposed;
             out.push_back(ev);
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateInputSize();

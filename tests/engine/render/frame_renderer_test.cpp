@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_rect.h"
+#include "engine/render/material.h"
 #include "engine/render/null/null_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -190,6 +192,59 @@ TEST_F(FrameRendererTest, ContributorsFollowTheWorldAndTheFrameDrawsThroughTheOu
     camera->SetEnabled(false);  // without a camera nothing of the world is drawn
     world.Step(1.0f / 60);
     EXPECT_EQ(output.lastStats().items, 0);
+}
+
+TEST_F(FrameRendererTest, AWindowSkipsFramesThatWouldDrawWhatItShowsAlready) {
+    SpriteRenderer& a = AddSprite("A", {0, 0, 0});
+    auto blur = std::make_shared<Material>("blur");
+    auto fade = std::make_shared<Material>("fade");
+    a.material = blur;
+    FrameRenderer& f = FrameRenderer::Of(world);
+    NullRenderer output;
+    f.SetOutput(&output);
+    f.SetSkipUnchangedFrames(true);
+    auto drawn = [&] {
+        world.Step(1.0f / 60);
+        return f.lastFrameDrawn();
+    };
+    EXPECT_TRUE(drawn());
+    EXPECT_FALSE(drawn());  // nothing moved
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    } changes[] = {
+        {"a sprite moves", [&] { a.transform().SetLocalPosition({0.5f, 0, 0}); }},
+        {"a material value changes", [&] { blur->SetFloat("_Size", 2); }},
+        {"a per-renderer value changes",
+         [&] {
+             MaterialPropertyBlock block;
+             block.SetFloat("_Size", 1);
+             a.SetPropertyBlock(block);
+         }},
+        {"the screen is resized", [&] { Screen::SetSize(300, 100); }},
+        {"the camera clears with another colour", [&] { camera->backgroundColor = {1, 0, 0, 1}; }},
+        {"the window lost its contents", [&] { f.Invalidate(); }},
+        {"a sprite goes", [&] { a.SetEnabled(false); }},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        EXPECT_TRUE(drawn()) << c.what;
+        EXPECT_FALSE(drawn()) << "after " << c.what;
+    }
+
+    a.SetEnabled(true);
+    a.material = fade;  // pulses with time while enabled
+    EXPECT_TRUE(drawn());
+    EXPECT_FALSE(drawn());
+    fade->SetFloat("_FadeEnable", 1);
+    EXPECT_TRUE(drawn());
+    EXPECT_TRUE(drawn());
+
+    f.SetSkipUnchangedFrames(false);  // screenshots draw every frame
+    fade->SetFloat("_FadeEnable", 0);
+    EXPECT_TRUE(drawn());
+    EXPECT_TRUE(drawn());
 }
 
 }  // namespace
