@@ -110,7 +110,8 @@ int RunWindow(const AppOptions& options) {
             const auto presentStart = Clock::now();
             video->Present();
             const auto presented = Clock::now();
-            sleep = pacer.AfterPresent(seconds(presented - start), seconds(presented - presentStart));
+            sleep =
+                pacer.AfterPresent(seconds(presented - start), seconds(presented - presentStart));
         } else {
             sleep = pacer.AfterSkippedFrame(seconds(Clock::now() - start));
         }

@@ -22,7 +22,8 @@ const VideoBackend* FindVideoBackend() {
 std::unique_ptr<Video> CreateVideo(const VideoOptions& options, std::string* error) {
     const VideoBackend* backend = FindVideoBackend();
     if (!backend) {
-        if (error) *error = "this build has no video backend (it was built for the headless platform)";
+        if (error)
+            *error = "this build has no video backend (it was built for the headless platform)";
         return nullptr;
     }
     return backend->create(options, error);

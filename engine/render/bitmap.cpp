@@ -30,8 +30,8 @@ Bitmap HalveSize(const Bitmap& image) {
             const int x0 = std::min(image.width - 1, 2 * x) * 4;
             const int x1 = std::min(image.width - 1, 2 * x + dx) * 4;
             for (int c = 0; c < 4; ++c)
-                o[x * 4 + c] =
-                    static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) >> 2);
+                o[x * 4 + c] = static_cast<uint8_t>(
+                    (r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) >> 2);
         }
     }
     return out;

@@ -96,14 +96,14 @@ bool FrameRenderer::SameAsLastDrawn(const RenderParams& params) {
             animated = value != 0;
         }
     }
-    std::sort(materials.begin(), materials.end(), [](const MaterialState& a, const MaterialState& b) {
-        return a.material < b.material;
-    });
+    std::sort(
+        materials.begin(), materials.end(),
+        [](const MaterialState& a, const MaterialState& b) { return a.material < b.material; });
     materials.erase(std::unique(materials.begin(), materials.end()), materials.end());
     const bool same = drawnValid_ && !animated && params.width == drawnParams_.width &&
                       params.height == drawnParams_.height &&
-                      params.clearColor == drawnParams_.clearColor && materials == drawnMaterials_ &&
-                      list_.SameAs(drawn_);
+                      params.clearColor == drawnParams_.clearColor &&
+                      materials == drawnMaterials_ && list_.SameAs(drawn_);
     if (same) return true;
     std::swap(drawnMaterials_, materials);
     drawn_ = list_;

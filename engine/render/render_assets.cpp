@@ -54,10 +54,9 @@ std::shared_ptr<Texture> LoadTexture(const std::string& ref, std::string* error)
     Bitmap bitmap;
     if (!LoadImageFile(path, bitmap, error)) return nullptr;
     // Decoded now, so that a broken file fails the load; dropped once the GPU has a copy.
-    return std::make_shared<Texture>(std::move(bitmap), ref,
-                                     [path](Bitmap& out, std::string* why) {
-                                         return LoadImageFile(path, out, why);
-                                     });
+    return std::make_shared<Texture>(std::move(bitmap), ref, [path](Bitmap& out, std::string* why) {
+        return LoadImageFile(path, out, why);
+    });
 }
 
 std::shared_ptr<SpriteIndex> LoadSpriteIndex(const std::string& ref, std::string* error) {

@@ -24,8 +24,7 @@ void RegisterPersistentSettings(PersistentSettingsOpener open) {
     Opener() = open;
 }
 
-std::unique_ptr<SettingsStore> OpenPersistentSettings(const std::string& dir,
-                                                      std::string* report) {
+std::unique_ptr<SettingsStore> OpenPersistentSettings(const std::string& dir, std::string* report) {
     if (!Opener()) {
         *report = "this build has no persistent settings store";
         return nullptr;

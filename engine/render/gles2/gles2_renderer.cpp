@@ -213,8 +213,8 @@ private:
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width(), t.height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, pixels->rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels->rgba.data());
         const bool mipmaps = t.isPowerOfTwo();
         if (mipmaps) {
             // Box-filtered on the CPU: software GL drivers take several times as long for it.

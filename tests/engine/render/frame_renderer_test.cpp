@@ -214,7 +214,10 @@ TEST_F(FrameRendererTest, AWindowSkipsFramesThatWouldDrawWhatItShowsAlready) {
         const char* what;
         std::function<void()> make;
     } changes[] = {
-        {"a sprite moves", [&] { a.transform().SetLocalPosition({0.5f, 0, 0}); }},
+        {"a sprite moves",
+         [&] {
+             a.transform().SetLocalPosition({0.5f, 0, 0});
+         }},
         {"a material value changes", [&] { blur->SetFloat("_Size", 2); }},
         {"a per-renderer value changes",
          [&] {
@@ -223,7 +226,10 @@ TEST_F(FrameRendererTest, AWindowSkipsFramesThatWouldDrawWhatItShowsAlready) {
              a.SetPropertyBlock(block);
          }},
         {"the screen is resized", [&] { Screen::SetSize(300, 100); }},
-        {"the camera clears with another colour", [&] { camera->backgroundColor = {1, 0, 0, 1}; }},
+        {"the camera clears with another colour",
+         [&] {
+             camera->backgroundColor = {1, 0, 0, 1};
+         }},
         {"the window lost its contents", [&] { f.Invalidate(); }},
         {"a sprite goes", [&] { a.SetEnabled(false); }},
     };

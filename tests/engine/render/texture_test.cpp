@@ -57,7 +57,8 @@ TEST(BitmapTest, HalvingAveragesEachBlockAndHandlesOddAndUnitSizes) {
     for (const Case& c : cases) {
         Bitmap b(c.w, c.h);
         for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x) b.Pixel(x, y)[0] = static_cast<uint8_t>((x + y) % 2 * 200);
+            for (int x = 0; x < c.w; ++x)
+                b.Pixel(x, y)[0] = static_cast<uint8_t>((x + y) % 2 * 200);
         Bitmap half = HalveSize(b);
         EXPECT_EQ(half.width, c.halfW) << c.w << "x" << c.h;
         EXPECT_EQ(half.height, c.halfH) << c.w << "x" << c.h;

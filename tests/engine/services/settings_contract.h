@@ -128,6 +128,8 @@ TYPED_TEST_P(SettingsContractTest, KeysAreOnlyData) {
     }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(SettingsContractTest, TypedValuesRoundTrip, MissingKeysGiveTheDefault, ReadingAnotherTypeGivesTheDefault, OverwriteDeleteAndDeleteAll, KeysAreOnlyData);
+REGISTER_TYPED_TEST_SUITE_P(SettingsContractTest, TypedValuesRoundTrip, MissingKeysGiveTheDefault,
+                            ReadingAnotherTypeGivesTheDefault, OverwriteDeleteAndDeleteAll,
+                            KeysAreOnlyData);
 
 }  // namespace eng
