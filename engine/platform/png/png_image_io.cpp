@@ -1,16 +1,26 @@
-// The desktop's image codec: PNG files through libpng, decoded straight into the bitmap.
+// The desktop's image codec: PNG files through libpng (the baked atlases through a quicker path),
+// decoded straight into the bitmap.
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "engine/platform/image_io.h"
+#include "engine/platform/png/fast_png_reader.h"
 
 namespace eng {
 
 namespace {
 
 bool LoadPng(const std::string& path, Bitmap& out, std::string* error) {
+    switch (png::ReadRgbaPng(path, out, error)) {
+        case png::FastRead::Decoded:
+            return true;
+        case png::FastRead::Broken:
+            return false;
+        case png::FastRead::NotHandled:
+            break;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {

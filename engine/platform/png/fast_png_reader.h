@@ -1,0 +1,16 @@
+#pragma once
+// A quick path for the PNGs the baker writes (8-bit RGBA, not interlaced): libdeflate inflates the
+// image data into the bitmap's own buffer and the rows are unfiltered in place. Every other kind
+// of PNG is left to libpng.
+#include <string>
+
+#include "engine/render/bitmap.h"
+
+namespace eng::png {
+
+enum class FastRead { Decoded, NotHandled, Broken };
+
+// Broken sets *error naming the file and what is wrong; NotHandled leaves `out` alone.
+FastRead ReadRgbaPng(const std::string& path, Bitmap& out, std::string* error);
+
+}  // namespace eng::png
