@@ -1,8 +1,39 @@
 #include "engine/render/bitmap.h"
 
 #include <algorithm>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace eng {
+
+namespace {
+[[maybe_unused]] constexpr std::size_t kHugeBlock = std::size_t(2) << 20;
+}  // namespace
+
+void* AllocatePixelMemory(std::size_t bytes) {
+#if defined(__linux__)
+    if (bytes >= kHugeBlock) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        madvise(p, bytes, MADV_HUGEPAGE);  // a hint: ignored where huge pages are off
+        return p;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void FreePixelMemory(void* p, std::size_t bytes) noexcept {
+#if defined(__linux__)
+    if (bytes >= kHugeBlock) {
+        munmap(p, bytes);
+        return;
+    }
+#endif
+    ::operator delete(p);
+}
 
 void PremultiplyAlpha(Bitmap& image) {
     uint8_t* p = image.rgba.data();

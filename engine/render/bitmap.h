@@ -9,6 +9,11 @@
 
 namespace eng {
 
+// Pixel memory: large blocks come straight from the system in huge pages where it has them, so
+// that first touching a 16 MB atlas costs a few faults instead of four thousand.
+void* AllocatePixelMemory(std::size_t bytes);
+void FreePixelMemory(void* p, std::size_t bytes) noexcept;
+
 // Leaves bytes that a resize adds uninitialised: decoders write every one, and zeroing a 16 MB
 // atlas first costs about as much as decoding it.
 template <class T>
@@ -17,6 +22,11 @@ struct UninitialisedAllocator : std::allocator<T> {
     struct rebind {
         using other = UninitialisedAllocator<U>;
     };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixelMemory(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FreePixelMemory(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;

@@ -85,7 +85,8 @@ FastRead ReadRgbaPng(const std::string& path, Bitmap& out, std::string* error) {
     const std::string file((std::istreambuf_iterator<char>(in)), {});
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
     const size_t size = file.size();
-    if (size < 8 + 25 || !std::equal(kSignature, kSignature + 8, bytes)) return FastRead::NotHandled;
+    if (size < 8 + 25 || !std::equal(kSignature, kSignature + 8, bytes))
+        return FastRead::NotHandled;
 
     uint32_t width = 0, height = 0;
     std::string compressed;

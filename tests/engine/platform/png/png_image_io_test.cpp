@@ -55,7 +55,8 @@ TEST(PngImageIoTest, DamagedFilesFailNamingTheFileAndOtherKindsLoadThroughLibpng
         std::string content;
     } cases[] = {
         {"cut short", bytes.substr(0, bytes.size() / 2)},
-        {"a changed byte", [&] {
+        {"a changed byte",
+         [&] {
              std::string b = bytes;
              b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x40);
              return b;
