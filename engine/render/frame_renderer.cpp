@@ -25,7 +25,7 @@ int FrameRenderer::AddContributor(std::function<void(DrawList&)> contributor) {
 
 void FrameRenderer::RemoveContributor(int id) {
     contributors_.erase(std::remove_if(contributors_.begin(), contributors_.end(),
-                                       [id](const auto& c) { return c.first == id; }),
+                                       [id](const Contributor& c) { return c.id == id; }),
                         contributors_.end());
 }
 
@@ -54,7 +54,7 @@ void FrameRenderer::BuildDrawList() {
         for (size_t i = 0; i < renderers_.size(); ++i)
             if (RendererComponent* r = renderers_[i]) r->Draw(list_);
     }
-    for (size_t i = 0; i < contributors_.size(); ++i) contributors_[i].second(list_);
+    for (size_t i = 0; i < contributors_.size(); ++i) contributors_[i].add(list_);
 }
 
 void FrameRenderer::RenderFrame() {

@@ -69,7 +69,11 @@ private:
     bool lastFrameDrawn_ = false;
     std::vector<RendererComponent*> renderers_;  // nullptr where one was unregistered
     size_t gaps_ = 0;
-    std::vector<std::pair<int, std::function<void(DrawList&)>>> contributors_;
+    struct Contributor {
+        int id;
+        std::function<void(DrawList&)> add;
+    };
+    std::vector<Contributor> contributors_;
     int lastContributor_ = 0;
     RenderStats stats_;
 };
