@@ -151,9 +151,11 @@ TEST(MachineBuilderTest, TheFruitPartySceneSpinsToTheDrawnStops) {
     for (int spin = 0; spin < 3; ++spin) {
         const unsigned start = world.frameCount();
         sc->SpinPress();
-        runUntilIdle();
-        ASSERT_FALSE(sc->slotsRunned);
+        for (int i = 0; i < 600 && sc->LastSpin().spin != sc->spinCount; ++i)
+            world.Step(1.0f / 60.0f);
         EXPECT_LT(world.frameCount() - start, 60u * 3);  // about 2.5 s from press to rest
+        runUntilIdle();                                  // and the win show, if any
+        ASSERT_FALSE(sc->slotsRunned);
         for (auto& reel : sc->slotGroupsBeh) {
             const int stop = reel->currOrderPosition;
             const int size = static_cast<int>(reel->symbOrder.size());
