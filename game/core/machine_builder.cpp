@@ -324,9 +324,9 @@ private:
 
     // A line is its row pattern, or { "rows": [...], "keyDots": [[reel, row], ...] }.
     void ReadLines() {
+        const DotStyle style = ReadDotStyle();
         const json& lines = List("lines", false);
         if (lines.empty()) return;
-        const DotStyle style = ReadDotStyle();
         const float rowHeight = SlotGroupBehavior::RowHeight(std::max(1, sc_.slotTilesCount));
         eng::World& world = root_.world();
         eng::Transform& holder = Child("Lines");

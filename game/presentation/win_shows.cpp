@@ -84,9 +84,12 @@ void WinController::RunPass(Pass pass, std::function<void(int, int)> lineWinCall
             };
             if (!l) return done(0, 0);  // a line that is gone has nothing to show
             switch (pass) {
-                case Pass::Jumps: return l->LineWinJumps(0, top.Get(), bottom.Get(), done);
-                case Pass::Zoom: return l->LineWinZoom(0, kPulses, done);
-                case Pass::Light: return l->LineWinLight(0, done);
+                case Pass::Jumps:
+                    return l->LineWinJumps(0, top.Get(), bottom.Get(), done);
+                case Pass::Zoom:
+                    return l->LineWinZoom(0, kPulses, done);
+                case Pass::Light:
+                    return l->LineWinLight(0, done);
             }
         });
     }
@@ -97,9 +100,12 @@ void WinController::RunPass(Pass pass, std::function<void(int, int)> lineWinCall
             tiles.Add([s, pass, top, bottom](std::function<void()> next) {
                 if (!s) return next();
                 switch (pass) {
-                    case Pass::Jumps: return s->WinJump(next, top.Get(), bottom.Get(), 0, 0);
-                    case Pass::Zoom: return s->WinZoom(next, 0, kPulses);
-                    case Pass::Light: return s->WinLight(next, 0, kPulses);
+                    case Pass::Jumps:
+                        return s->WinJump(next, top.Get(), bottom.Get(), 0, 0);
+                    case Pass::Zoom:
+                        return s->WinZoom(next, 0, kPulses);
+                    case Pass::Light:
+                        return s->WinLight(next, 0, kPulses);
                 }
             });
         }

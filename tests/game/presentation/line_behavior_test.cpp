@@ -143,8 +143,8 @@ TEST_F(LineDotsTest, SegmentsAreDividedIntoStepsOfAboutTheSpacing) {
         std::vector<float> dots;
     };
     const Case cases[] = {
-        {{0, 10}, {false, false}, 2, {2, 4, 6, 8}},  // c = 6
-        {{0, 1.5f}, {false, false}, 2, {}},          // c = 2: no dot
+        {{0, 10}, {false, false}, 2, {2, 4, 6, 8}},          // c = 6
+        {{0, 1.5f}, {false, false}, 2, {}},                  // c = 2: no dot
         {{0, 5}, {false, false}, 2, {5.0f / 3, 10.0f / 3}},  // c = 3.5 goes to the even 4
         // Key dots with displays join the list in path order, each once.
         {{0, 4, 8}, {true, false, true}, 2, {0, 2, 6, 8}},
