@@ -147,13 +147,23 @@ void MachineTables::BuildTupleTable() {
         }
     }
 
-    // index = s0 + s1 * S + ...: the first two reels' symbols are the index modulo S^2.
-    if (reels >= 2) {
-        const size_t pairs = static_cast<size_t>(symbolCount_) * static_cast<size_t>(symbolCount_);
-        prefixWins_.assign(pairs, 0);
-        for (size_t i = 0; i < best_.size(); ++i)
-            if (best_[i]) prefixWins_[i % pairs] = 1;
+    // index = s0 + s1 * S + pairs * rest: the first two reels' symbols are the index modulo S^2.
+    if (reels < 2) return;
+    const size_t pairs = static_cast<size_t>(symbolCount_) * static_cast<size_t>(symbolCount_);
+    const size_t restCells = best_.size() / pairs;
+    std::vector<uint8_t> wins(pairs, 0);
+    for (size_t i = 0; i < best_.size(); ++i)
+        if (best_[i]) wins[i % pairs] = 1;
+    pairBlock_.assign(pairs, 0);
+    for (size_t pair = 0; pair < pairs; ++pair) {
+        if (!wins[pair]) continue;
+        pairBlock_[pair] = static_cast<uint32_t>(rest_.size() + 1);
+        for (size_t k = 0; k < restCells; ++k) rest_.push_back(best_[pair + k * pairs]);
     }
+    restOffsets_.assign(reels, {});
+    for (size_t r = 2; r < reels; ++r)
+        for (uint32_t offset : offsets_[r])
+            restOffsets_[r].push_back(offset / static_cast<uint32_t>(pairs));
 }
 
 int MachineTables::BestEntryByScan(const int* symbols) const {
@@ -201,15 +211,18 @@ template <size_t R>
 SpinValue MachineTables::EvaluateFixed(const int* stops) const {
     SpinValue v;
     const uint32_t* base[R];
-    for (size_t r = 0; r < R; ++r) base[r] = CellOffsets(r, stops[r]);
+    base[0] = CellOffsets(0, stops[0]);
+    base[1] = CellOffsets(1, stops[1]);
+    for (size_t r = 2; r < R; ++r)
+        base[r] = restOffsets_[r].data() + static_cast<size_t>(stops[r]) * kRows;
     const uint8_t* row = flatRows_.data();
     const size_t lines = rows_.size();
     for (size_t l = 0; l < lines; ++l, row += R) {
-        const uint32_t lead = base[0][row[0]] + base[1][row[1]];
-        if (!prefixWins_[lead]) continue;
-        uint32_t index = lead;
+        const uint32_t block = pairBlock_[base[0][row[0]] + base[1][row[1]]];
+        if (!block) continue;
+        uint32_t index = block - 1;
         for (size_t r = 2; r < R; ++r) index += base[r][row[r]];
-        if (const uint16_t e = best_[index]) {
+        if (const uint16_t e = rest_[index]) {
             ++v.winningLines;
             v.coins += pays_[e];
             v.freeSpins += frees_[e];

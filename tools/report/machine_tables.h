@@ -78,7 +78,7 @@ public:
 
     SpinValue Evaluate(const int* stops) const;
     // Evaluate for R reels with the tuple table: most lines are settled by their first two
-    // symbols in a table small enough to stay in the nearest cache.
+    // symbols.
     template <size_t R>
     SpinValue EvaluateFixed(const int* stops) const;
     // The whole record the game publishes for a spin (spin number left 0).
@@ -109,7 +109,11 @@ private:
     bool useScatter_ = false;
 
     std::vector<uint16_t> best_;                 // per symbol tuple: entry + 1, 0 = no win
-    std::vector<uint8_t> prefixWins_;  // per tuple of the first two reels: can any tuple win
+    // The table again, cut by the first two reels' symbols and keeping only the pairs that can win
+    // (a small part for most machines, so the spins' lookups stay in a core's own cache).
+    std::vector<uint32_t> pairBlock_;                 // per pair s0 + s1 * S: block start + 1, or 0
+    std::vector<uint16_t> rest_;                      // per block: entry + 1 by the other reels
+    std::vector<std::vector<uint32_t>> restOffsets_;  // [reel][stop * 3 + row], from reel 2 on
     std::vector<std::vector<uint32_t>> offsets_;  // [reel][stop * 3 + row]: symbol * radix^reel
     std::vector<std::vector<uint8_t>> scatters_;  // [reel][stop]: visible scatter tiles
     std::vector<int> pays_, frees_;               // [entry + 1]
