@@ -18,8 +18,8 @@ namespace {
 // three positions shows its whole strip at every stop, so reels 1 and 3 always show S; reel 2
 // shows S unless it stops at position 1 (window A W B). Middle symbols: reel 1 and 3 A, B or S
 // (1/3 each), reel 2 A, W, B or S (1/4 each).
-//   A A A pays 10, with its wild variants (A W W), (A A W), (A W A): A, A or W, A -> 1/3 * 1/2 * 1/3
-//   B B any pays 2 and 1 free spin, with (B W any): B, B or W -> 1/3 * 1/2
+//   A A A pays 10, with its wild variants (A W W), (A A W), (A W A): A, A or W, A -> 1/3 * 1/2 *
+//   1/3 B B any pays 2 and 1 free spin, with (B W any): B, B or W -> 1/3 * 1/2
 nlohmann::json TinyMachine() {
     return nlohmann::json::parse(R"({
       "name": "Tiny",
@@ -144,9 +144,8 @@ TEST_P(ShippedMachine, TupleTableLineMathsAndCycleAgreeWithTheEntryByEntryRule) 
         for (size_t e = 0; e < t.PayTableFull().size(); ++e) {
             const Sorvo::PayLine& entry = t.PayTableFull()[e];
             if (!entry.Matches(shown)) continue;
-            if (scanned < 0 ||
-                Sorvo::WinReplaces(t.Pay(scanned), t.FreeSpins(scanned), entry.pay,
-                                   entry.freeSpins))
+            if (scanned < 0 || Sorvo::WinReplaces(t.Pay(scanned), t.FreeSpins(scanned), entry.pay,
+                                                  entry.freeSpins))
                 scanned = static_cast<int>(e);
         }
         differ += t.BestEntry(symbols.data()) != scanned;

@@ -13,9 +13,9 @@
 namespace report {
 
 struct LineMaths {
-    double payPercent = 0;        // expected coins of one line, in percent of its bet of 1
-    double freeSpinsPerLine = 0;  // expected free spins won by one line
-    double hitRate = 0;           // probability that a line wins
+    double payPercent = 0;                 // expected coins of one line, in percent of its bet of 1
+    double freeSpinsPerLine = 0;           // expected free spins won by one line
+    double hitRate = 0;                    // probability that a line wins
     std::vector<double> entryProbability;  // per PayTableFull() entry: a line is paid for it
 };
 

@@ -63,7 +63,8 @@ std::string LoadMachine(const std::string& machine, LoadedMachine& out) {
     eng::LogCapture buildLog;  // the scene's own info lines are not part of a report
     if (std::string why = Build(out.world, machine); !why.empty()) return why;
     for (size_t i = 0; i < buildLog.Lines().size(); ++i)
-        if (buildLog.Levels()[i] != eng::LogLevel::Info) out.warnings.push_back(buildLog.Lines()[i]);
+        if (buildLog.Levels()[i] != eng::LogLevel::Info)
+            out.warnings.push_back(buildLog.Lines()[i]);
     out.controller = out.world.FindObjectOfType<Sorvo::SlotController>(true);
     if (!out.controller) return machine + " holds no slot machine";
     // The win controller's own lookup, made when the controller starts.

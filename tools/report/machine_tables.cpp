@@ -22,16 +22,14 @@ MachineTables MachineTables::FromController(const Sorvo::SlotController& sc,
     for (const Sorvo::LineBehavior* line : lines) {
         if (line->rayCasters.size() != strips.size())
             throw std::runtime_error("pay line " + line->name() + " has " +
-                                     std::to_string(line->rayCasters.size()) +
-                                     " read points for " + std::to_string(strips.size()) +
-                                     " reels");
+                                     std::to_string(line->rayCasters.size()) + " read points for " +
+                                     std::to_string(strips.size()) + " reels");
         std::vector<int> lineRows;
         for (size_t r = 0; r < strips.size(); ++r) {
             const Sorvo::SlotGroupBehavior& reel = *sc.slotGroupsBeh[r];
             const Sorvo::RayCaster* point = line->rayCasters[r].Get();
-            const Sorvo::RayCaster* row[kRows] = {reel.topRayCaster.Get(),
-                                                  reel.middleRayCaster.Get(),
-                                                  reel.bottomRayCaster.Get()};
+            const Sorvo::RayCaster* row[kRows] = {
+                reel.topRayCaster.Get(), reel.middleRayCaster.Get(), reel.bottomRayCaster.Get()};
             int found = -1;
             for (int k = 0; k < kRows; ++k)
                 if (point && point == row[k]) found = k;
@@ -133,8 +131,8 @@ void MachineTables::BuildTupleTable() {
             uint32_t index = 0;
             for (size_t r = 0; r < reels; ++r) index += static_cast<uint32_t>(cell[r]) * radix[r];
             uint16_t& kept = best_[index];
-            if (kept == 0 || Sorvo::WinReplaces(pays_[kept], frees_[kept], entry.pay,
-                                                entry.freeSpins))
+            if (kept == 0 ||
+                Sorvo::WinReplaces(pays_[kept], frees_[kept], entry.pay, entry.freeSpins))
                 kept = static_cast<uint16_t>(e + 1);
             // Next tuple: count through the "any" cells only.
             size_t r = 0;

@@ -108,16 +108,16 @@ private:
     int scatterId_ = 0;
     bool useScatter_ = false;
 
-    std::vector<uint16_t> best_;                 // per symbol tuple: entry + 1, 0 = no win
+    std::vector<uint16_t> best_;  // per symbol tuple: entry + 1, 0 = no win
     // The table again, cut by the first two reels' symbols and keeping only the pairs that can win
     // (a small part for most machines, so the spins' lookups stay in a core's own cache).
     std::vector<uint32_t> pairBlock_;                 // per pair s0 + s1 * S: block start + 1, or 0
     std::vector<uint16_t> rest_;                      // per block: entry + 1 by the other reels
     std::vector<std::vector<uint32_t>> restOffsets_;  // [reel][stop * 3 + row], from reel 2 on
-    std::vector<std::vector<uint32_t>> offsets_;  // [reel][stop * 3 + row]: symbol * radix^reel
-    std::vector<std::vector<uint8_t>> scatters_;  // [reel][stop]: visible scatter tiles
-    std::vector<int> pays_, frees_;               // [entry + 1]
-    std::vector<uint8_t> flatRows_;               // [line * reels + reel]
+    std::vector<std::vector<uint32_t>> offsets_;      // [reel][stop * 3 + row]: symbol * radix^reel
+    std::vector<std::vector<uint8_t>> scatters_;      // [reel][stop]: visible scatter tiles
+    std::vector<int> pays_, frees_;                   // [entry + 1]
+    std::vector<uint8_t> flatRows_;                   // [line * reels + reel]
 };
 
 }  // namespace report

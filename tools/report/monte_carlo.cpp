@@ -52,8 +52,8 @@ void RunThread(const MachineTables& t, uint64_t spins, unsigned batches, uint64_
 
 SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64_t seed) {
     SimRun run;
-    run.threads = static_cast<unsigned>(
-        std::max<uint64_t>(1, std::min<uint64_t>(ThreadCount(threads), std::max<uint64_t>(1, spins))));
+    run.threads = static_cast<unsigned>(std::max<uint64_t>(
+        1, std::min<uint64_t>(ThreadCount(threads), std::max<uint64_t>(1, spins))));
     const unsigned perThread = (kMinBatches + run.threads - 1) / run.threads;
     std::vector<std::vector<Tally>> parts(run.threads);
     const auto start = std::chrono::steady_clock::now();
@@ -65,8 +65,7 @@ SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64
         });
     RunThread(t, spins / run.threads + (spins % run.threads ? 1 : 0), perThread, seed, parts[0]);
     for (auto& th : pool) th.join();
-    run.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.total = Tally(t.Lines());
     for (auto& part : parts)
         for (Tally& b : part) {

@@ -117,10 +117,9 @@ namespace {
 
 std::string Method(const ParSheet& p, FigureSource source) {
     if (source == FigureSource::Lines) return "exact: every symbol tuple of a line";
-    std::string spins = p.enumerated ? "exact: all " + std::to_string(p.cycle.spins) +
-                                           " stop combinations"
-                                     : "simulated: " + std::to_string(p.simulation.total.spins) +
-                                           " spins";
+    std::string spins = p.enumerated
+                            ? "exact: all " + std::to_string(p.cycle.spins) + " stop combinations"
+                            : "simulated: " + std::to_string(p.simulation.total.spins) + " spins";
     if (source == FigureSource::Progress)
         return p.enumerated ? spins + ", stationary level progress" : spins;
     return spins;
@@ -169,11 +168,10 @@ std::vector<size_t> TopEntries(const ParSheet& p, const MachineTables& t, size_t
 std::string Pattern(const MachineTables& t, const std::vector<int>& line) {
     std::string cells;
     for (int id : line)
-        cells += (cells.empty() ? "" : " ") +
-                 (id < 0 ? std::string("any")
-                         : id < static_cast<int>(t.symbolNames.size())
-                               ? t.symbolNames[static_cast<size_t>(id)]
-                               : std::to_string(id));
+        cells += (cells.empty() ? "" : " ") + (id < 0 ? std::string("any")
+                                               : id < static_cast<int>(t.symbolNames.size())
+                                                   ? t.symbolNames[static_cast<size_t>(id)]
+                                                   : std::to_string(id));
     return cells;
 }
 
@@ -195,7 +193,6 @@ Grid TopEntriesGrid(const ParSheet& p, const MachineTables& t, size_t count) {
     }
     return g;
 }
-
 
 nlohmann::json ParSheetJson(const ParSheet& p, const MachineTables& t) {
     nlohmann::json j;
@@ -222,14 +219,14 @@ nlohmann::json ParSheetJson(const ParSheet& p, const MachineTables& t) {
     j["figures"] = figures;
     nlohmann::json top = nlohmann::json::array();
     for (size_t e : TopEntries(p, t, 10)) {
-        top.push_back({{"entry", e + 1},
-                       {"line", t.PayTableFull()[e].line},
-                       {"pattern", Pattern(t, t.PayTableFull()[e].line)},
-                       {"pay", t.PayTableFull()[e].pay},
-                       {"freeSpins", t.PayTableFull()[e].freeSpins},
-                       {"lineProbability", p.line.entryProbability[e]},
-                       {"returnPercent", 100.0 * p.line.entryProbability[e] *
-                                             t.PayTableFull()[e].pay}});
+        top.push_back(
+            {{"entry", e + 1},
+             {"line", t.PayTableFull()[e].line},
+             {"pattern", Pattern(t, t.PayTableFull()[e].line)},
+             {"pay", t.PayTableFull()[e].pay},
+             {"freeSpins", t.PayTableFull()[e].freeSpins},
+             {"lineProbability", p.line.entryProbability[e]},
+             {"returnPercent", 100.0 * p.line.entryProbability[e] * t.PayTableFull()[e].pay}});
     }
     j["topEntries"] = top;
     j["seconds"] = {{"lines", p.lineSeconds}, {"spins", p.spinSeconds}};

@@ -137,8 +137,8 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (!o.contentDir.empty()) eng::Assets::SetRoot(o.contentDir);
     if (!o.seedGiven)
-        o.seed = static_cast<uint64_t>(
-            std::chrono::system_clock::now().time_since_epoch() / std::chrono::milliseconds(1));
+        o.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
+                                       std::chrono::milliseconds(1));
 
     LoadedMachine m;
     if (std::string why = LoadMachine(o.machine, m); !why.empty()) {
@@ -160,8 +160,8 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     const SimRun run = Simulate(t, o.spins, o.threads, o.seed);
     const double rate = run.seconds > 0 ? static_cast<double>(run.total.spins) / run.seconds : 0;
-    out << run.total.spins << " spins on " << run.threads << " threads in "
-        << Fixed(run.seconds, 3) << " s: " << Fixed(rate / 1e6, 2) << " million spins/s, "
+    out << run.total.spins << " spins on " << run.threads << " threads in " << Fixed(run.seconds, 3)
+        << " s: " << Fixed(rate / 1e6, 2) << " million spins/s, "
         << Fixed(rate / 1e6 / run.threads, 2) << " million per thread; " << run.batches.size()
         << " batches for the intervals\n\n";
 

@@ -5,7 +5,7 @@
 
 namespace report {
 
-const char* const kWinBandNames[kWinBands] = {"0",        "up to 1x",   "1x to 5x",
+const char* const kWinBandNames[kWinBands] = {"0",         "up to 1x",    "1x to 5x",
                                               "5x to 20x", "20x to 100x", "above 100x"};
 
 void Tally::Merge(const Tally& o) {
@@ -34,8 +34,8 @@ std::vector<double> OutcomeFractions(const Tally& t) {
 void DeriveReturns(Figures& f) {
     // Free spins play the same reels: a paid spin leads to 1 + F + F^2 + ... = 1 / (1 - F) spins.
     f.freeSpinsEnd = f.freeSpinsPerSpin < 1.0;
-    const double spinsPerPaidSpin = f.freeSpinsEnd ? 1.0 / (1.0 - f.freeSpinsPerSpin)
-                                                   : std::numeric_limits<double>::infinity();
+    const double spinsPerPaidSpin =
+        f.freeSpinsEnd ? 1.0 / (1.0 - f.freeSpinsPerSpin) : std::numeric_limits<double>::infinity();
     const double perSpin = f.lineReturn + f.levelUpReturn;
     f.freeSpinReturn = perSpin > 0 ? perSpin * (spinsPerPaidSpin - 1.0) : 0.0;
     f.coinReturn = f.lineReturn > 0 ? f.lineReturn * spinsPerPaidSpin : 0.0;

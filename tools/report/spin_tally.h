@@ -19,13 +19,13 @@ struct Tally {
 
     size_t lines;
     uint64_t spins = 0;
-    uint64_t hits = 0;           // any line win or a scatter win
-    uint64_t scatters = 0;       // scatter wins
-    uint64_t freeSpinWins = 0;   // spins that won free spins
-    uint64_t coins = 0;          // line wins, unmultiplied
-    uint64_t freeSpins = 0;      // free spins won
-    uint64_t levelUps = 0;       // simulated runs only: levels reached along the run
-    double coinsSquared = 0;     // sum of coins^2 per spin
+    uint64_t hits = 0;          // any line win or a scatter win
+    uint64_t scatters = 0;      // scatter wins
+    uint64_t freeSpinWins = 0;  // spins that won free spins
+    uint64_t coins = 0;         // line wins, unmultiplied
+    uint64_t freeSpins = 0;     // free spins won
+    uint64_t levelUps = 0;      // simulated runs only: levels reached along the run
+    double coinsSquared = 0;    // sum of coins^2 per spin
     uint64_t bands[kWinBands] = {};
     int64_t maxCoins = 0;
     // [winningLines * 2 + scatter]: how often a spin credits that many lines, with or without a
