@@ -20,7 +20,7 @@ namespace report {
 
 struct ParSheetOptions {
     unsigned threads = 0;                   // 0 = every core
-    uint64_t maxCycle = uint64_t{1} << 34;  // larger cycles are simulated
+    uint64_t maxCycle = uint64_t{1} << 32;  // larger cycles are simulated
     uint64_t simulatedSpins = 100'000'000;  // when simulated
     uint64_t seed = 1;
 };

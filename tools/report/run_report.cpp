@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 
 #include "engine/content/assets.h"
 #include "engine/services/log.h"
@@ -106,7 +108,14 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     for (const std::string& w : m.warnings) err << w << "\n";
     Sorvo::SlotController& sc = *m.controller;
-    MachineTables tables = MachineTables::FromController(sc, m.lines);
+    std::optional<MachineTables> built;
+    try {
+        built.emplace(MachineTables::FromController(sc, m.lines));
+    } catch (const std::runtime_error& e) {
+        err << "sorvo-report: " << o.machine << ": " << e.what() << "\n";
+        return 1;
+    }
+    const MachineTables& tables = *built;
 
     Grid probabilities = sc.CreatePropabilityTable();
     eng::LogCapture payLog;
@@ -145,6 +154,10 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         << " % of the line bet, hit rate " << Fixed(line.hitRate * 100, 2)
         << " %, free spins per line spin " << Fixed(line.freeSpinsPerLine, 5) << "\n";
 
+    if (tables.Lines() == 0) {
+        out << "\nno par sheet: the machine has no pay lines\n";
+        return 0;
+    }
     out << "\npar sheet: every line selected (" << tables.Lines() << "), line bet 1, total bet "
         << tables.Lines() << " coins; level-up reward " << tables.levelUpReward << " coins\n"
         << format(FiguresGrid(sheet, tables));

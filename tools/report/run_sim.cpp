@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 
 #include "engine/content/assets.h"
 #include "game/core/rng.h"
@@ -146,7 +148,14 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 1;
     }
     for (const std::string& w : m.warnings) err << w << "\n";
-    const MachineTables t = MachineTables::FromController(*m.controller, m.lines);
+    std::optional<MachineTables> built;
+    try {
+        built.emplace(MachineTables::FromController(*m.controller, m.lines));
+    } catch (const std::runtime_error& e) {
+        err << "sorvo-sim: " << o.machine << ": " << e.what() << "\n";
+        return 1;
+    }
+    const MachineTables& t = *built;
     auto format = [&](const Grid& g) { return o.csv ? FormatCsv(g) : FormatAligned(g); };
 
     out << "machine " << o.machine << ": " << t.Lines() << " lines, line bet 1, total bet "

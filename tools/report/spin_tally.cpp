@@ -49,7 +49,8 @@ Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward) {
     const double bet = static_cast<double>(t.lines);
     const double meanCoins = static_cast<double>(t.coins) / n;
     f.lineReturn = 100.0 * meanCoins / bet;
-    f.levelUpReturn = 100.0 * levelUpsPerSpin * levelUpReward / bet;
+    // A reward below 1 raises the level without coins.
+    f.levelUpReturn = levelUpReward >= 1 ? 100.0 * levelUpsPerSpin * levelUpReward / bet : 0.0;
     f.freeSpinsPerSpin = static_cast<double>(t.freeSpins) / n;
     DeriveReturns(f);
     f.hitFrequency = static_cast<double>(t.hits) / n;
