@@ -39,8 +39,8 @@ TEST(SimCommand, WrongCommandLinesExitTwoWithUsage) {
 }
 
 TEST(SimCommand, ListsTheFirstSpinsAndEveryFigureBesideTheExactOne) {
-    SimRunResult r = Sim({"--content", SORVO_CONTENT_DIR, "LuckySevens", "--spins", "200000", "--threads",
-                 "2", "--seed", "3", "--list", "2"});
+    SimRunResult r = Sim({"--content", SORVO_CONTENT_DIR, "LuckySevens", "--spins", "200000",
+                          "--threads", "2", "--seed", "3", "--list", "2"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("outcome generator engine, seed 3"), std::string::npos);
     EXPECT_NE(r.out.find("\nspin 1: stops "), std::string::npos);

@@ -92,8 +92,8 @@ public:
 private:
     void Extend(size_t r) {
         const uint32_t* cells = t_.CellOffsets(r, stops_[r]);
-        const uint32_t* in = &partial_[r * lines_];
-        uint32_t* out = &partial_[(r + 1) * lines_];
+        const uint32_t* in = partial_.data() + r * lines_;
+        uint32_t* out = partial_.data() + (r + 1) * lines_;
         for (size_t l = 0; l < lines_; ++l) out[l] = in[l] + cells[t_.Rows()[l][r]];
     }
 
@@ -110,7 +110,7 @@ private:
         bool scatterBefore = t_.UseScatter();
         for (size_t k = 0; k + 1 < reels_ && scatterBefore; ++k)
             scatterBefore = t_.ScatterTiles(k, stops_[k]) > 0;
-        const uint32_t* in = &partial_[r * lines_];
+        const uint32_t* in = partial_.data() + r * lines_;
         for (int s = 0; s < n; ++s) {
             const uint32_t* cells = t_.CellOffsets(r, s);
             SpinValue v;

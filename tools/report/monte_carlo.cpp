@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "game/core/rng.h"
@@ -24,6 +25,30 @@ double StudentQuantile995(double v) {
     const double z3 = z * z * z, z5 = z3 * z * z, z7 = z5 * z * z;
     return z + (z3 + z) / (4 * v) + (5 * z5 + 16 * z3 + 3 * z) / (96 * v * v) +
            (3 * z7 + 19 * z5 + 17 * z3 - 15 * z) / (384 * v * v * v);
+}
+
+Estimate EstimateOf(const SimRun& run, int levelUpReward, double (*figure)(const Figures&)) {
+    auto of = [&](const Tally& t) {
+        const double ups =
+            t.spins ? static_cast<double>(t.levelUps) / static_cast<double>(t.spins) : 0.0;
+        return figure(FiguresOf(t, ups, levelUpReward));
+    };
+    Estimate e;
+    e.value = e.low = e.high = of(run.total);
+    const size_t b = run.batches.size();
+    if (b < 2) return e;
+    std::vector<double> values;
+    for (const Tally& t : run.batches) values.push_back(of(t));
+    double mean = 0;
+    for (double v : values) mean += v;
+    mean /= static_cast<double>(b);
+    double square = 0;
+    for (double v : values) square += (v - mean) * (v - mean);
+    const double error = std::sqrt(square / static_cast<double>(b - 1) / static_cast<double>(b));
+    const double half = StudentQuantile995(static_cast<double>(b - 1)) * error;
+    e.low = e.value - half;
+    e.high = e.value + half;
+    return e;
 }
 
 namespace {

@@ -33,39 +33,9 @@ struct Estimate {
     double value = 0, low = 0, high = 0;
 };
 
-// figure: one number of Figures; levelUps per spin are taken from each tally's own run.
-template <class Figure>
-Estimate EstimateOf(const SimRun& run, int levelUpReward, Figure figure);
+// figure reads one number of Figures; each tally's level-ups per spin come from its own run.
+Estimate EstimateOf(const SimRun& run, int levelUpReward, double (*figure)(const Figures&));
 
 double StudentQuantile995(double degreesOfFreedom);
-
-}  // namespace report
-
-#include <cmath>
-
-namespace report {
-
-template <class Figure>
-Estimate EstimateOf(const SimRun& run, int levelUpReward, Figure figure) {
-    auto of = [&](const Tally& t) {
-        const double ups =
-            t.spins ? static_cast<double>(t.levelUps) / static_cast<double>(t.spins) : 0.0;
-        return static_cast<double>(figure(FiguresOf(t, ups, levelUpReward)));
-    };
-    Estimate e;
-    e.value = e.low = e.high = of(run.total);
-    const size_t b = run.batches.size();
-    if (b < 2) return e;
-    double mean = 0;
-    for (const Tally& t : run.batches) mean += of(t);
-    mean /= static_cast<double>(b);
-    double square = 0;
-    for (const Tally& t : run.batches) square += (of(t) - mean) * (of(t) - mean);
-    const double error = std::sqrt(square / static_cast<double>(b - 1) / static_cast<double>(b));
-    const double half = StudentQuantile995(static_cast<double>(b - 1)) * error;
-    e.low = e.value - half;
-    e.high = e.value + half;
-    return e;
-}
 
 }  // namespace report
