@@ -47,43 +47,44 @@ const std::vector<FigureInfo>& FigureList() {
     using S = FigureSource;
     static const std::vector<FigureInfo> list = {
         {S::Lines, "lineReturn", "return to player: line wins",
-         [](const Figures& f) { return f.lineReturn; }, Percent},
+         [](const Figures& f) { return f.lineReturn; }, Percent, "percent of the total bet"},
         {S::Progress, "levelUpReturn", "return to player: level-up rewards",
-         [](const Figures& f) { return f.levelUpReturn; }, Percent},
+         [](const Figures& f) { return f.levelUpReturn; }, Percent, "percent of the total bet"},
         {S::Lines, "freeSpinsPerSpin", "free spins won per spin",
-         [](const Figures& f) { return f.freeSpinsPerSpin; }, Spins},
+         [](const Figures& f) { return f.freeSpinsPerSpin; }, Spins, "spins"},
         {S::Progress, "freeSpinReturn", "return to player: free spins",
-         [](const Figures& f) { return f.freeSpinReturn; }, Percent},
+         [](const Figures& f) { return f.freeSpinReturn; }, Percent, "percent of the total bet"},
         {S::Lines, "coinReturn", "return to player: coins (line wins with their free spins)",
-         [](const Figures& f) { return f.coinReturn; }, Percent},
+         [](const Figures& f) { return f.coinReturn; }, Percent, "percent of the total bet"},
         {S::Progress, "totalReturn", "return to player: total (coins and level-up rewards)",
-         [](const Figures& f) { return f.totalReturn; }, Percent},
+         [](const Figures& f) { return f.totalReturn; }, Percent, "percent of the total bet"},
         {S::Spin, "hitFrequency", "hit frequency (any win)",
-         [](const Figures& f) { return f.hitFrequency; }, FractionPercent},
+         [](const Figures& f) { return f.hitFrequency; }, FractionPercent, "fraction of spins"},
         {S::Spin, "scatterFrequency", "scatter frequency",
-         [](const Figures& f) { return f.scatterFrequency; }, FractionPercent},
+         [](const Figures& f) { return f.scatterFrequency; }, FractionPercent, "fraction of spins"},
         {S::Spin, "freeSpinFrequency", "free-spin frequency",
-         [](const Figures& f) { return f.freeSpinFrequency; }, FractionPercent},
+         [](const Figures& f) { return f.freeSpinFrequency; }, FractionPercent,
+         "fraction of spins"},
         {S::Spin, "maxWin", "maximum win of one spin", [](const Figures& f) { return f.maxWin; },
-         Coins},
+         Coins, "coins"},
         {S::Spin, "win0", "win of one spin: 0", [](const Figures& f) { return f.bands[0]; },
-         FractionPercent},
+         FractionPercent, "fraction of spins"},
         {S::Spin, "winUpTo1x", "win of one spin: up to 1x bet",
-         [](const Figures& f) { return f.bands[1]; }, FractionPercent},
+         [](const Figures& f) { return f.bands[1]; }, FractionPercent, "fraction of spins"},
         {S::Spin, "win1xTo5x", "win of one spin: 1x to 5x bet",
-         [](const Figures& f) { return f.bands[2]; }, FractionPercent},
+         [](const Figures& f) { return f.bands[2]; }, FractionPercent, "fraction of spins"},
         {S::Spin, "win5xTo20x", "win of one spin: 5x to 20x bet",
-         [](const Figures& f) { return f.bands[3]; }, FractionPercent},
+         [](const Figures& f) { return f.bands[3]; }, FractionPercent, "fraction of spins"},
         {S::Spin, "win20xTo100x", "win of one spin: 20x to 100x bet",
-         [](const Figures& f) { return f.bands[4]; }, FractionPercent},
+         [](const Figures& f) { return f.bands[4]; }, FractionPercent, "fraction of spins"},
         {S::Spin, "winAbove100x", "win of one spin: above 100x bet",
-         [](const Figures& f) { return f.bands[5]; }, FractionPercent},
+         [](const Figures& f) { return f.bands[5]; }, FractionPercent, "fraction of spins"},
         {S::Spin, "standardDeviation", "standard deviation of one spin's win",
-         [](const Figures& f) { return f.standardDeviation; }, Bets},
+         [](const Figures& f) { return f.standardDeviation; }, Bets, "total bets"},
         {S::Spin, "volatility90", "volatility index at 90 %",
-         [](const Figures& f) { return f.volatility90; }, Bets},
+         [](const Figures& f) { return f.volatility90; }, Bets, "total bets"},
         {S::Spin, "volatility95", "volatility index at 95 %",
-         [](const Figures& f) { return f.volatility95; }, Bets},
+         [](const Figures& f) { return f.volatility95; }, Bets, "total bets"},
     };
     return list;
 }
@@ -208,6 +209,7 @@ nlohmann::json ParSheetJson(const ParSheet& p, const MachineTables& t) {
         nlohmann::json f;
         const double v = info.read(p.figures);
         f["value"] = std::isinf(v) ? nlohmann::json(nullptr) : nlohmann::json(v);
+        f["unit"] = info.unit;
         f["method"] = Method(p, info.source);
         if (!p.enumerated && info.source != FigureSource::Lines) {
             Estimate e = EstimateOf(p.simulation, t.levelUpReward, info.read);

@@ -44,6 +44,7 @@ struct FigureInfo {
     const char* label;
     double (*read)(const Figures&);
     std::string (*text)(double);  // value with its unit
+    const char* unit;             // of the raw value (JSON)
 };
 const std::vector<FigureInfo>& FigureList();
 
