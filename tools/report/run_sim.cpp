@@ -188,15 +188,15 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     for (const FigureInfo& info : FigureList()) {
         const Estimate e = EstimateOf(run, t.levelUpReward, info.read);
-        std::vector<std::string> row{info.label, info.text(e.value),
-                                     info.text(e.low) + " .. " + info.text(e.high)};
+        const bool largest = std::string(info.key) == "maxWin";  // no interval for a maximum
+        std::vector<std::string> row{
+            info.label, info.text(e.value),
+            largest ? "the largest seen" : info.text(e.low) + " .. " + info.text(e.high)};
         if (withExact) {
             const double x = info.read(exact.figures);
             row.push_back(info.text(x));
             // The maximum seen can only be at most the maximum there is.
-            const bool inside = std::string(info.key) == "maxWin"
-                                    ? e.value <= x
-                                    : x >= e.low - 1e-12 && x <= e.high + 1e-12;
+            const bool inside = largest ? e.value <= x : x >= e.low - 1e-12 && x <= e.high + 1e-12;
             row.push_back(inside ? "yes" : "NO");
         }
         g.push_back(std::move(row));
