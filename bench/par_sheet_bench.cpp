@@ -56,19 +56,23 @@ void BM_FruitPartyExactParSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_FruitPartyExactParSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Arg: threads, 0 = every core. Spins per second over the whole run, and per thread.
+// Arg: threads, 0 = every core. Spins per second of wall time over the whole run, per thread.
 void BM_FruitPartyFastPath(benchmark::State& state) {
     const auto& t = FruitParty();
     const unsigned threads = report::ThreadCount(static_cast<unsigned>(state.range(0)));
     const uint64_t spins = 4'000'000ull * threads;
+    double cpu = 0;
     for (auto _ : state) {
         const report::SimRun run = report::Simulate(t, spins, threads, 7);
         benchmark::DoNotOptimize(run.total.coins);
+        cpu += run.cpuSeconds;
     }
     const double total = static_cast<double>(spins) * static_cast<double>(state.iterations());
     state.counters["spins_per_s"] = benchmark::Counter(total, benchmark::Counter::kIsRate);
     state.counters["spins_per_s_per_thread"] =
         benchmark::Counter(total / threads, benchmark::Counter::kIsRate);
+    // Per second of processor time over all threads: a core's rate when the machine is shared.
+    state.counters["spins_per_cpu_s"] = cpu > 0 ? total / cpu : 0;
     state.counters["threads"] = threads;
 }
 BENCHMARK(BM_FruitPartyFastPath)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <thread>
 
 #include "game/core/rng.h"
@@ -82,6 +83,7 @@ SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64
     const unsigned perThread = (kMinBatches + run.threads - 1) / run.threads;
     std::vector<std::vector<Tally>> parts(run.threads);
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     std::vector<std::thread> pool;
     for (unsigned i = 1; i < run.threads; ++i)
         pool.emplace_back([&, i] {
@@ -91,6 +93,7 @@ SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64
     RunThread(t, spins / run.threads + (spins % run.threads ? 1 : 0), perThread, seed, parts[0]);
     for (auto& th : pool) th.join();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     run.total = Tally(t.Lines());
     for (auto& part : parts)
         for (Tally& b : part) {

@@ -17,7 +17,9 @@ struct SimRun {
     Tally total;
     std::vector<Tally> batches;
     unsigned threads = 1;
-    double seconds = 0;  // wall time of the spins
+    double seconds = 0;     // wall time of the spins
+    double cpuSeconds = 0;  // processor time of all threads, which other work on the machine
+                            // does not inflate
 };
 
 constexpr unsigned kMinBatches = 100;

@@ -171,7 +171,11 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const double rate = run.seconds > 0 ? static_cast<double>(run.total.spins) / run.seconds : 0;
     out << run.total.spins << " spins on " << run.threads << " threads in " << Fixed(run.seconds, 3)
         << " s: " << Fixed(rate / 1e6, 2) << " million spins/s, "
-        << Fixed(rate / 1e6 / run.threads, 2) << " million per thread; " << run.batches.size()
+        << Fixed(rate / 1e6 / run.threads, 2) << " million per thread, "
+        << Fixed(run.cpuSeconds > 0 ? static_cast<double>(run.total.spins) / run.cpuSeconds / 1e6
+                                    : 0.0,
+                 2)
+        << " million per processor second; " << run.batches.size()
         << " batches for the intervals\n\n";
 
     ParSheet exact;
