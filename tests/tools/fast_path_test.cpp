@@ -29,8 +29,9 @@ TEST_P(FastPath, ReproducesTheGamesSpinsOneByOne) {
     world.Step(1.0f / 60);  // the controller starts: reels built, every line selected
     Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get();
     ASSERT_NE(sc, nullptr);
-    const MachineTables t =
-        MachineTables::FromController(*sc, world.FindObjectsOfType<Sorvo::LineBehavior>());
+    const std::vector<Sorvo::LineBehavior*> lines = world.FindObjectsOfType<Sorvo::LineBehavior>();
+    for (Sorvo::LineBehavior* line : lines) line->SetSelected(true);  // the par sheet's spin
+    const MachineTables t = MachineTables::FromController(*sc, lines);
     std::vector<Sorvo::ReelData> reels;
     for (const auto& strip : t.Strips()) reels.emplace_back(&strip);
     Sorvo::RNG fast(t.rngType, std::move(reels), seed);
