@@ -47,6 +47,9 @@
 // of the wrong length, a missing sprite) stop the load with an error naming the file and the entry;
 // a pay-table entry of the wrong length only draws a warning (CheckMachine, machine_check.h).
 //
+// The machine's par sheet (sorvo-report, sorvo-sim): every figure and how it is computed is in
+// game/core/par_sheet.md.
+//
 // Placement: reels are built at scale 1, so tiles stand 3.85 world units apart on a cylinder of
 // radius about 19 (30 tiles) and the window where hidden tiles are re-skinned (|y| < 10 from the
 // holder, behind it) spans about five tiles. Symbol sprites are baked 3.84 units tall to fill a
