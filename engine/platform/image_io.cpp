@@ -27,6 +27,10 @@ bool LoadImageFile(const std::string& path, Bitmap& out, std::string* error) {
     return Registered() ? Registered()->load(path, out, error) : NoCodec(path, error);
 }
 
+bool CheckImageFile(const std::string& path, int& width, int& height, std::string* error) {
+    return Registered() ? Registered()->check(path, width, height, error) : NoCodec(path, error);
+}
+
 bool SavePng(const std::string& path, const Bitmap& image, std::string* error) {
     return Registered() ? Registered()->savePng(path, image, error) : NoCodec(path, error);
 }

@@ -18,6 +18,13 @@ Texture::Texture(Bitmap straightAlpha, std::string name, Decode decode)
     PremultiplyAlpha(pixels_);
 }
 
+Texture::Texture(int width, int height, std::string name, Decode decode)
+    : decode_(std::move(decode)),
+      hasPixels_(decode_ != nullptr),
+      width_(width),
+      height_(height),
+      name_(std::move(name)) {}
+
 const Bitmap* Texture::Pixels(std::string* error) const {
     if (!hasPixels_) return nullptr;
     if (pixelsInMemory()) return &pixels_;

@@ -26,6 +26,8 @@ public:
     explicit Texture(Bitmap straightAlpha, std::string name = {}, Decode decode = {});
     // A texture known only by its size (headless runs); it draws as plain white.
     Texture(int width, int height, std::string name = {});
+    // A texture whose pixels are decoded when first needed (its file was checked already).
+    Texture(int width, int height, std::string name, Decode decode);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -75,7 +75,7 @@ bool Unfilter(uint8_t* data, size_t stride, size_t rows) {
 
 }  // namespace
 
-FastRead ReadRgbaPng(const std::string& path, Bitmap& out, std::string* error) {
+FastRead ReadRgbaPngLayout(const std::string& path, RgbaPngLayout& layout, std::string* error) {
     auto broken = [&](const std::string& what) {
         if (error) *error = "cannot read image " + path + ": " + what;
         return FastRead::Broken;
@@ -88,9 +88,8 @@ FastRead ReadRgbaPng(const std::string& path, Bitmap& out, std::string* error) {
     if (size < 8 + 25 || !std::equal(kSignature, kSignature + 8, bytes))
         return FastRead::NotHandled;
 
-    uint32_t width = 0, height = 0;
-    std::string compressed;
     bool sawHeader = false, sawEnd = false;
+    layout.compressed.clear();
     for (size_t at = 8; at < size && !sawEnd;) {
         if (size - at < 12) return broken("a chunk is cut short");
         const uint32_t length = BigEndian(bytes + at);
@@ -102,16 +101,16 @@ FastRead ReadRgbaPng(const std::string& path, Bitmap& out, std::string* error) {
         const std::string name(reinterpret_cast<const char*>(type), 4);
         if (!sawHeader) {
             if (name != "IHDR" || length != 13) return broken("the header chunk is missing");
-            width = BigEndian(data);
-            height = BigEndian(data + 4);
+            layout.width = BigEndian(data);
+            layout.height = BigEndian(data + 4);
             // 8-bit RGBA, deflate, standard filters, not interlaced: anything else goes to libpng.
             if (data[8] != 8 || data[9] != 6 || data[10] != 0 || data[11] != 0 || data[12] != 0)
                 return FastRead::NotHandled;
-            if (width == 0 || height == 0) return broken("the image has no pixels");
-            if (width > kMaxSide || height > kMaxSide) return FastRead::NotHandled;
+            if (layout.width == 0 || layout.height == 0) return broken("the image has no pixels");
+            if (layout.width > kMaxSide || layout.height > kMaxSide) return FastRead::NotHandled;
             sawHeader = true;
         } else if (name == "IDAT") {
-            compressed.append(reinterpret_cast<const char*>(data), length);
+            layout.compressed.append(reinterpret_cast<const char*>(data), length);
         } else if (name == "IEND") {
             sawEnd = true;
         } else if (!(type[0] & 0x20)) {
@@ -120,23 +119,35 @@ FastRead ReadRgbaPng(const std::string& path, Bitmap& out, std::string* error) {
         at += 12 + size_t(length);
     }
     if (!sawEnd) return broken("the file ends before its end chunk");
+    return FastRead::Decoded;
+}
 
-    const size_t stride = size_t(width) * 4;
-    const size_t raw = size_t(height) * (stride + 1);
+FastRead ReadRgbaPng(const std::string& path, Bitmap& out, std::string* error) {
+    RgbaPngLayout layout;
+    const FastRead read = ReadRgbaPngLayout(path, layout, error);
+    if (read != FastRead::Decoded) return read;
+    auto broken = [&](const std::string& what) {
+        if (error) *error = "cannot read image " + path + ": " + what;
+        return FastRead::Broken;
+    };
+    const size_t stride = size_t(layout.width) * 4;
+    const size_t raw = size_t(layout.height) * (stride + 1);
     Bitmap image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
+    image.width = static_cast<int>(layout.width);
+    image.height = static_cast<int>(layout.height);
     image.rgba.resize(raw);  // room for the filter bytes; trimmed below
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(
         libdeflate_alloc_decompressor());
     if (!inflater) return broken("out of memory");
     size_t produced = 0;
-    if (libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(),
-                                   image.rgba.data(), raw, &produced) != LIBDEFLATE_SUCCESS ||
+    if (libdeflate_zlib_decompress(inflater.get(), layout.compressed.data(),
+                                   layout.compressed.size(), image.rgba.data(), raw,
+                                   &produced) != LIBDEFLATE_SUCCESS ||
         produced != raw)
         return broken("the image data is corrupt or of the wrong size");
-    if (!Unfilter(image.rgba.data(), stride, height)) return broken("a row has an unknown filter");
-    image.rgba.resize(size_t(height) * stride);
+    if (!Unfilter(image.rgba.data(), stride, layout.height))
+        return broken("a row has an unknown filter");
+    image.rgba.resize(size_t(layout.height) * stride);
     out = std::move(image);
     return FastRead::Decoded;
 }

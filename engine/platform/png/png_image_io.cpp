@@ -39,6 +39,30 @@ bool LoadPng(const std::string& path, Bitmap& out, std::string* error) {
     return true;
 }
 
+bool CheckPng(const std::string& path, int& width, int& height, std::string* error) {
+    png::RgbaPngLayout layout;
+    switch (png::ReadRgbaPngLayout(path, layout, error)) {
+        case png::FastRead::Decoded:
+            width = static_cast<int>(layout.width);
+            height = static_cast<int>(layout.height);
+            return true;
+        case png::FastRead::Broken:
+            return false;
+        case png::FastRead::NotHandled:
+            break;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        if (error) *error = "cannot read image " + path + ": " + image.message;
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
@@ -84,7 +108,7 @@ bool SavePngFile(const std::string& path, const Bitmap& image, std::string* erro
 }
 
 const bool kRegistered = [] {
-    RegisterImageCodec({LoadPng, SavePngFile});
+    RegisterImageCodec({LoadPng, SavePngFile, CheckPng});
     return true;
 }();
 
