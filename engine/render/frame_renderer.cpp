@@ -29,27 +29,41 @@ void FrameRenderer::RemoveContributor(int id) {
                         contributors_.end());
 }
 
+// Each renderer knows its slot: enabling and disabling cost the same however many there are.
 void FrameRenderer::Register(RendererComponent& r) {
-    if (std::find(renderers_.begin(), renderers_.end(), &r) == renderers_.end())
-        renderers_.push_back(&r);
+    if (r.frameSlot_ < renderers_.size() && renderers_[r.frameSlot_] == &r) return;
+    r.frameSlot_ = renderers_.size();
+    renderers_.push_back(&r);
 }
 
 void FrameRenderer::Unregister(RendererComponent& r) {
-    auto it = std::find(renderers_.begin(), renderers_.end(), &r);
-    if (it == renderers_.end()) return;
-    *it = nullptr;  // compacted at the next frame, so that the enable order stays
+    if (r.frameSlot_ >= renderers_.size() || renderers_[r.frameSlot_] != &r) return;
+    renderers_[r.frameSlot_] = nullptr;  // compacted later, so that the enable order stays
     ++gaps_;
+    // Frames without an output build no list, so compaction cannot wait for the next one.
+    if (!building_ && gaps_ > 64 && gaps_ * 2 > renderers_.size()) CompactRenderers();
+}
+
+void FrameRenderer::CompactRenderers() {
+    size_t out = 0;
+    for (RendererComponent* r : renderers_)
+        if (r) {
+            r->frameSlot_ = out;
+            renderers_[out++] = r;
+        }
+    renderers_.resize(out);
+    gaps_ = 0;
 }
 
 void FrameRenderer::BuildDrawList() {
-    if (gaps_) {
-        renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), nullptr),
-                         renderers_.end());
-        gaps_ = 0;
-    }
+    if (gaps_) CompactRenderers();
     list_.Clear();
     if (Camera* camera = Camera::main()) {
         list_.SetViewProjection(camera->ViewProjection());
+        struct Walking {
+            bool& flag;
+            ~Walking() { flag = false; }
+        } walking{building_ = true};
         // A renderer may disable others while drawing; the list itself is walked by index.
         for (size_t i = 0; i < renderers_.size(); ++i)
             if (RendererComponent* r = renderers_[i]) r->Draw(list_);

@@ -55,6 +55,7 @@ private:
         uint64_t version;
         bool operator==(const MaterialState&) const = default;
     };
+    void CompactRenderers();
     // True when this frame would look like the last drawn one; records what it draws otherwise.
     bool SameAsLastDrawn(const RenderParams& params);
 
@@ -69,6 +70,7 @@ private:
     bool lastFrameDrawn_ = false;
     std::vector<RendererComponent*> renderers_;  // nullptr where one was unregistered
     size_t gaps_ = 0;
+    bool building_ = false;  // the list is walked by index: no compaction meanwhile
     struct Contributor {
         int id;
         std::function<void(DrawList&)> add;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -192,6 +193,23 @@ TEST_F(FrameRendererTest, ContributorsFollowTheWorldAndTheFrameDrawsThroughTheOu
     camera->SetEnabled(false);  // without a camera nothing of the world is drawn
     world.Step(1.0f / 60);
     EXPECT_EQ(output.lastStats().items, 0);
+}
+
+TEST_F(FrameRendererTest, ChurnWithoutBuildingKeepsTheCountAndTheEnableOrder) {
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 200; ++i) sprites.push_back(&AddSprite("S", {0, 0, 0}));
+    for (int i = 0; i < 150; ++i) sprites[static_cast<size_t>(i)]->SetEnabled(false);
+    for (int i = 0; i < 100; ++i) sprites[static_cast<size_t>(i)]->SetEnabled(true);  // compacts
+    FrameRenderer& f = FrameRenderer::Of(world);
+    EXPECT_EQ(f.rendererCount(), 150u);
+    // Same keys and depth: drawn in enable order, sprites 150..199 first, then 0..99.
+    for (size_t i = 0; i < sprites.size(); ++i) sprites[i]->sortingOrder = 0;
+    sprites[150]->transform().SetLocalPosition({-4, 0, 0});
+    sprites[0]->transform().SetLocalPosition({4, 0, 0});
+    const DrawList& list = Build();
+    ASSERT_EQ(list.size(), 150u);
+    EXPECT_LT(list.vertices()[list.items()[0].firstVertex].x, 0);   // sprite 150
+    EXPECT_GT(list.vertices()[list.items()[50].firstVertex].x, 0);  // sprite 0
 }
 
 TEST_F(FrameRendererTest, AWindowSkipsFramesThatWouldDrawWhatItShowsAlready) {
