@@ -35,11 +35,20 @@ std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -51,16 +60,6 @@ std::string PercentLabel(double percent) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2g %%", percent);
     return text;
-}
-
-// A whole number with its digits grouped in threes.
-std::string Grouped(double n) {
-    std::string digits = Fixed(n, 0), grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    return grouped;
 }
 
 // "1 in N" spins.
@@ -171,7 +170,8 @@ double TickStep(double most) {
 double SymbolPanel(Svg& svg, const ParSheet& p, const MachineTables& t, double top) {
     const std::vector<SymbolReturn> symbols = SymbolReturns(p, t);
     const double row = 30, rowsTop = top + 84;
-    const double plotBottom = rowsTop + row * static_cast<double>(std::max<size_t>(1, symbols.size()));
+    const double plotBottom =
+        rowsTop + row * static_cast<double>(std::max<size_t>(1, symbols.size()));
     const double height = plotBottom - top + 66;
     svg.Panel(top, height);
     svg.Text(48, top + 34, "Return by symbol", 20, kCream, "start", "bold");
@@ -199,7 +199,8 @@ double SymbolPanel(Svg& svg, const ParSheet& p, const MachineTables& t, double t
     for (size_t i = 0; i < symbols.size(); ++i) {
         const SymbolReturn& s = symbols[i];
         const double cy = rowsTop + row * (static_cast<double>(i) + 0.5);
-        const double share = p.line.payPercent > 0 ? 100.0 * s.returnPercent / p.line.payPercent : 0;
+        const double share =
+            p.line.payPercent > 0 ? 100.0 * s.returnPercent / p.line.payPercent : 0;
         svg.Text(left - 12, cy + 5, s.name, 15, kCream, "end");
         svg.Bar("symbol", left, cy - 10, x(s.returnPercent) - left, 20,
                 s.name + ": " + Fixed(s.returnPercent, 4) + " % of the total bet, " +
@@ -219,19 +220,18 @@ std::string ParSheetSvg(const ParSheet& p, const MachineTables& t, const std::st
     Svg body;
     body.Text(40, 52,
               MachineName(machine) + "  ·  return to player " +
-                  (f.freeSpinsEnd ? Fixed(f.totalReturn, 2) + " % (coins " +
-                                        Fixed(f.coinReturn, 2) + " %)"
-                                  : "unbounded"),
+                  (f.freeSpinsEnd
+                       ? Fixed(f.totalReturn, 2) + " % (coins " + Fixed(f.coinReturn, 2) + " %)"
+                       : "unbounded"),
               28, kTitle, "start", "bold");
-    const std::string spins = p.enumerated
-                                  ? "exact over all " + Grouped(static_cast<double>(p.cycle.spins)) +
-                                        " stop combinations"
-                                  : "simulated over " + Grouped(static_cast<double>(p.simulation.total.spins)) +
-                                        " spins";
+    const std::string spins =
+        p.enumerated
+            ? "exact over all " + Grouped(static_cast<double>(p.cycle.spins)) + " stop combinations"
+            : "simulated over " + Grouped(static_cast<double>(p.simulation.total.spins)) + " spins";
     body.Text(40, 80,
-              "every line selected (" + std::to_string(t.Lines()) + "), line bet 1; hit frequency " +
-                  Fixed(100.0 * f.hitFrequency, 2) + " %, standard deviation " +
-                  Fixed(f.standardDeviation, 2) + "x bet; " + spins,
+              "every line selected (" + std::to_string(t.Lines()) +
+                  "), line bet 1; hit frequency " + Fixed(100.0 * f.hitFrequency, 2) +
+                  " %, standard deviation " + Fixed(f.standardDeviation, 2) + "x bet; " + spins,
               14, kLilac);
     double y = WinPanel(body, p, t, 104);
     y = SymbolPanel(body, p, t, y + 20);
@@ -245,20 +245,22 @@ std::string ParSheetSvg(const ParSheet& p, const MachineTables& t, const std::st
               13, kLilac);
     const double height = y + 52;
 
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      N(kWidth) + "\" height=\"" + N(height) + "\" viewBox=\"0 0 " + N(kWidth) +
-                      " " + N(height) + "\" font-family=\"" + kFont + "\">\n";
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        N(kWidth) + "\" height=\"" + N(height) + "\" viewBox=\"0 0 " + N(kWidth) + " " + N(height) +
+        "\" font-family=\"" + kFont + "\">\n";
     svg += "<title>" + Escape(MachineName(machine)) + " par sheet</title>\n";
-    svg += "<defs>\n"
-           "<linearGradient id=\"back\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
-           "<stop offset=\"0\" stop-color=\"#2a0660\"/><stop offset=\"1\" stop-color=\"#12042a\"/>"
-           "</linearGradient>\n"
-           "<linearGradient id=\"gold\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
-           "<stop offset=\"0\" stop-color=\"#ffe070\"/><stop offset=\"0.5\" "
-           "stop-color=\"#ffc21a\"/><stop offset=\"1\" stop-color=\"#c07a00\"/>"
-           "</linearGradient>\n"
-           "</defs>\n";
+    svg +=
+        "<defs>\n"
+        "<linearGradient id=\"back\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+        "<stop offset=\"0\" stop-color=\"#2a0660\"/><stop offset=\"1\" stop-color=\"#12042a\"/>"
+        "</linearGradient>\n"
+        "<linearGradient id=\"gold\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+        "<stop offset=\"0\" stop-color=\"#ffe070\"/><stop offset=\"0.5\" "
+        "stop-color=\"#ffc21a\"/><stop offset=\"1\" stop-color=\"#c07a00\"/>"
+        "</linearGradient>\n"
+        "</defs>\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"url(#back)\"/>\n";
     svg += body.s;
     svg += "</svg>\n";

@@ -18,6 +18,17 @@ std::string Fixed(double v, int decimals) {
     return text;
 }
 
+std::string Grouped(double v) {
+    const std::string digits = Fixed(v, 0);
+    const size_t sign = !digits.empty() && digits[0] == '-';
+    std::string grouped = digits.substr(0, sign);
+    for (size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -67,5 +67,7 @@ std::vector<SymbolReturn> SymbolReturns(const ParSheet& p, const MachineTables& 
 const FigureInfo& Figure(const std::string& key);
 
 std::string Fixed(double v, int decimals);
+// A whole number with its digits grouped in threes: 30,965,760.
+std::string Grouped(double v);
 
 }  // namespace report
