@@ -75,8 +75,10 @@ TEST(ParPlot, BarsOfTheTinyMachineHoldItsParSheetFigures) {
     EXPECT_NEAR(symbols[0].returnPercent + symbols[1].returnPercent, p.figures.lineReturn, 1e-9);
     const std::vector<Bar> bars = Bars(svg, "symbol");
     ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(bars[0].title, "symbol_cherry: 55.5556 % of the total bet, 62.5000 % of the line return");
-    EXPECT_EQ(bars[1].title, "symbol_lemon: 33.3333 % of the total bet, 37.5000 % of the line return");
+    EXPECT_EQ(bars[0].title,
+              "symbol_cherry: 55.5556 % of the total bet, 62.5000 % of the line return");
+    EXPECT_EQ(bars[1].title,
+              "symbol_lemon: 33.3333 % of the total bet, 37.5000 % of the line return");
     EXPECT_EQ(bars[0].x, bars[1].x);
     EXPECT_NEAR(bars[0].width / bars[1].width, 5.0 / 3, 0.01);
 }

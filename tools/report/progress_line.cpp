@@ -27,7 +27,8 @@ std::string Clock(double seconds) {
 
 std::string ProgressText(uint64_t done, uint64_t total, double seconds) {
     const double share = total ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
-    std::string text = Fixed(100.0 * share, 1) + " % of " + Grouped(static_cast<double>(total)) + " spins";
+    std::string text =
+        Fixed(100.0 * share, 1) + " % of " + Grouped(static_cast<double>(total)) + " spins";
     if (done == 0 || seconds <= 0) return text;
     const double rate = static_cast<double>(done) / seconds;
     text += ", " + Fixed(rate / 1e6, 2) + " million spins/s, " +
