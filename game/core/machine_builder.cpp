@@ -155,9 +155,8 @@ private:
                     Fail("layout." + f.key(), "unknown key");
             prefabRef = Text(*layout, "reelPrefab", prefabRef, "layout");
             if (layout->contains("reelSpacing")) {
-                if (!(*layout)["reelSpacing"].is_number())
-                    Fail("layout.reelSpacing", "expected a number");
-                spacing = (*layout)["reelSpacing"].get<float>();
+                eng::FieldReader reader(*layout, scope_, "");
+                reader.Read((*layout)["reelSpacing"], spacing, "layout.reelSpacing");
             }
         }
         std::string error;
@@ -232,10 +231,10 @@ private:
         }
     }
 
-    int Int(const json& o, const char* key, const std::string& field) const {
-        if (!o.contains(key)) return 0;
-        if (!o[key].is_number_integer()) Fail(field + "." + key, "expected an integer");
-        return o[key].get<int>();
+    int Int(const json& o, const char* key, const std::string& field) {
+        int value = 0;
+        if (o.contains(key)) eng::FieldReader(o, scope_, "").Read(o[key], value, field + "." + key);
+        return value;
     }
 
     void ReadLines() {
@@ -253,8 +252,8 @@ private:
             eng::GameObject& lineObject = world.CreateStagedObject(name, &holder);
             auto& line = lineObject.AddComponent<LineBehavior>();
             for (size_t i = 0; i < rows.size(); ++i) {
-                if (!rows[i].is_number_integer() || rows[i].get<int>() < 0 ||
-                    rows[i].get<int>() >= kRows)
+                if (!rows[i].is_number_integer() || rows[i].get<int64_t>() < 0 ||
+                    rows[i].get<int64_t>() >= kRows)
                     Fail(At(field, i), "expected a row: 0 top, 1 middle, 2 bottom");
                 SlotGroupBehavior& reel = *sc_.slotGroupsBeh[i];
                 const eng::Ref<RayCaster>* row[kRows] = {&reel.topRayCaster, &reel.middleRayCaster,
