@@ -36,7 +36,8 @@ public:
                                "expected a top-level object with an \"objects\" list");
         std::vector<GameObject*> roots;
         try {
-            for (auto& o : doc["objects"]) roots.push_back(&BuildObject(o, scope, "", parent, 0, 1));
+            for (auto& o : doc["objects"])
+                roots.push_back(&BuildObject(o, scope, "", parent, 0, 1));
             ApplyFields();
         } catch (...) {
             // Newest first: children go before their parents, so every pointer is still valid.

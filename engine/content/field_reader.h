@@ -33,7 +33,8 @@ inline bool FitsFloat(const nlohmann::json& j) {
     const double d = j.get<double>();
     return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
-inline constexpr const char* kFloatRange = "a number within the range of a float (about -3.4e38 to 3.4e38)";
+inline constexpr const char* kFloatRange =
+    "a number within the range of a float (about -3.4e38 to 3.4e38)";
 
 // An enumeration read from content declares how many values it has, beside its definition:
 //     constexpr int EnumValueCount(RNGType) { return 2; }

@@ -35,7 +35,9 @@ std::string KindNameFromQualified(const char* qualified);
 // A component may check its values as read, beside its Fields:
 //     void CheckFields(FieldReader& r) { if (size.x < 0) r.Fail("size", "expected ..."); }
 template <class T>
-concept HasFieldCheck = requires(T& t, FieldReader& r) { t.CheckFields(r); };
+concept HasFieldCheck = requires(T& t, FieldReader& r) {
+    t.CheckFields(r);
+};
 
 template <class T>
 bool RegisterComponent(const char* qualifiedName) {

@@ -104,12 +104,12 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& name, std::string* error) 
         float tw = Number(size.at("width"), "width"), th = Number(size.at("height"), "height");
         if (!(tw > 0 && th > 0))
             throw std::runtime_error("texture '" + textureRef + "' is listed as " +
-                                     std::to_string(tw) + " x " + std::to_string(th) +
+                                     size.at("width").dump() + " x " + size.at("height").dump() +
                                      " pixels; expected a width and height above 0");
         auto rect = Numbers(e.at("rect"), "rect");
         auto pivot = Numbers(e.at("pivot"), "pivot");
-        auto border = e.contains("border") ? Numbers(e["border"], "border")
-                                           : std::vector<float>{0, 0, 0, 0};
+        auto border =
+            e.contains("border") ? Numbers(e["border"], "border") : std::vector<float>{0, 0, 0, 0};
         if (rect.size() != 4 || pivot.size() != 2 || border.size() != 4)
             throw std::runtime_error("malformed rect, pivot or border");
         if (rect[2] < 0 || rect[3] < 0)

@@ -176,12 +176,13 @@ sqlite3* TryOpen(const std::string& path, Problem* problem) {
     }
     // A store that opens but cannot take a write (a read-only folder, a lock held elsewhere) is
     // found now, not at the first set: a real write that leaves nothing behind.
-    if (sqlite3_exec(db,
-                     "BEGIN IMMEDIATE;"
-                     "INSERT OR REPLACE INTO settings (key, type, value) VALUES (' probe', 'int', 0);"
-                     "DELETE FROM settings WHERE key = ' probe';"
-                     "COMMIT;",
-                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(
+            db,
+            "BEGIN IMMEDIATE;"
+            "INSERT OR REPLACE INTO settings (key, type, value) VALUES (' probe', 'int', 0);"
+            "DELETE FROM settings WHERE key = ' probe';"
+            "COMMIT;",
+            nullptr, nullptr, nullptr) != SQLITE_OK) {
         *problem = {std::string("cannot be written (") + sqlite3_errmsg(db) + ")"};
         sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
@@ -358,8 +359,9 @@ void SqliteSettings::MoveToMemory(const std::string& key, const std::string& why
                 memory->SetFloat(k, static_cast<float>(sqlite3_column_double(all, 2)));
             } else if (t == "string") {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
-                memory->SetString(
-                    k, std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(all, 2))));
+                memory->SetString(k,
+                                  std::string(text ? text : "",
+                                              static_cast<size_t>(sqlite3_column_bytes(all, 2))));
             }
         }
     }

@@ -49,10 +49,11 @@ std::string ReelField(size_t r, const SlotGroupBehavior& reel) {
 
 void CheckNumbers(const SlotController& sc, const Place& at) {
     if (sc.slotTilesCount < kMinTilesCount || sc.slotTilesCount > kMaxTilesCount)
-        at.Fail("slotTilesCount", "expected " + std::to_string(kMinTilesCount) + " to " +
-                                      std::to_string(kMaxTilesCount) +
-                                      " tiles per cylinder (the three rows and a hidden back), not " +
-                                      std::to_string(sc.slotTilesCount));
+        at.Fail("slotTilesCount",
+                "expected " + std::to_string(kMinTilesCount) + " to " +
+                    std::to_string(kMaxTilesCount) +
+                    " tiles per cylinder (the three rows and a hidden back), not " +
+                    std::to_string(sc.slotTilesCount));
     if (!(sc.mainRotateTime > 0))
         at.Fail("mainRotateTime", "expected a main rotation of more than 0 seconds, not " +
                                       Number(sc.mainRotateTime));
@@ -71,8 +72,8 @@ void CheckReels(const SlotController& sc, const Place& at, int symbols, const st
             int id = reel->symbOrder[k];
             if (id < 0 || id >= symbols)
                 at.Fail(field + " strip position " + std::to_string(k),
-                        "symbol id " + std::to_string(id) + " is outside the symbol set (" +
-                            range + ")");
+                        "symbol id " + std::to_string(id) + " is outside the symbol set (" + range +
+                            ")");
         }
         const int64_t passes = static_cast<int64_t>(reel->spinSpeedMultiplier) + 1;
         const int64_t steps = static_cast<int64_t>(reel->symbOrder.size()) * passes;
@@ -95,8 +96,8 @@ void CheckPayTable(const SlotController& sc, const Place& at, int symbols,
                 at.Fail(field, "cell " + std::to_string(i) + " names symbol id " +
                                    std::to_string(entry.line[i]) + ", which does not exist (" +
                                    range + ")");
-        if (entry.pay < 0) at.Fail(field + " pay", "expected 0 coins or more, not " +
-                                                       std::to_string(entry.pay));
+        if (entry.pay < 0)
+            at.Fail(field + " pay", "expected 0 coins or more, not " + std::to_string(entry.pay));
         if (entry.freeSpins < 0)
             at.Fail(field + " freeSpins",
                     "expected 0 free spins or more, not " + std::to_string(entry.freeSpins));
@@ -139,9 +140,8 @@ void CheckScale(const SlotController& sc, const Place& at) {
             if (!(s.x > 0 && s.y > 0 && s.z > 0))
                 throw eng::ContentError(at.file, t->gameObject().Path(), "scale",
                                         "expected a scale above 0 on every axis, not [" +
-                                            Number(s.x) + ", " + Number(s.y) + ", " +
-                                            Number(s.z) + "] (it holds " + ReelField(r, *reel) +
-                                            ")");
+                                            Number(s.x) + ", " + Number(s.y) + ", " + Number(s.z) +
+                                            "] (it holds " + ReelField(r, *reel) + ")");
         }
     }
 }

@@ -121,8 +121,8 @@ void SlotGroupBehavior::ApplyTurn(float value, float& oldVal) {
 
 void SlotGroupBehavior::RebaseCounters() {
     if (tileCount <= 0 || StripLength() <= 0) return;
-    const int64_t period = std::lcm(static_cast<int64_t>(tileCount),
-                                    static_cast<int64_t>(StripLength()));
+    const int64_t period =
+        std::lcm(static_cast<int64_t>(tileCount), static_cast<int64_t>(StripLength()));
     const int64_t cut = nextReelSymbolToChange / period * period;
     if (cut <= 0) return;
     nextReelSymbolToChange -= cut;

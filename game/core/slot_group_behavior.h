@@ -43,7 +43,7 @@ public:
     float anglePerTileRad = 0;
     float anglePerTileDeg = 0;
     std::vector<float> symbProbabilities;
-    eng::Vec3 pos;  // scratch: offset of the tile under test from the holder
+    eng::Vec3 pos;     // scratch: offset of the tile under test from the holder
     int64_t next = 0;  // running counter of strip symbols handed out
 
     template <class F>

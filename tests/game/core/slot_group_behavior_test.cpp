@@ -98,7 +98,8 @@ TEST_F(ReelTest, EverySpinShowsTheDrawnStopWithItsNeighboursAboveAndBelow) {
 void ExpectTilesFollowTheirRunningNumbers(const SlotGroupBehavior& reel) {
     const int64_t L = static_cast<int64_t>(reel.symbOrder.size());
     for (const SlotSymbol* tile : reel.slotSymbols)
-        ASSERT_EQ(tile->iconID, static_cast<int>(tile->Position() % L)) << tile->gameObject().name();
+        ASSERT_EQ(tile->iconID, static_cast<int>(tile->Position() % L))
+            << tile->gameObject().name();
 }
 
 // A slow device turns a reel by several tiles per frame, up to the frame-time clamp of 0.1 s: more
@@ -110,7 +111,7 @@ TEST_F(ReelTest, ReelsTurningSeveralTilesPerFrameStillShowTheDrawnStop) {
         int strip, multiplier;
         float mainTime;
     } cases[] = {
-        {1.0f / 30.0f, 36, 1, 0.6f},  // about three tiles per frame
+        {1.0f / 30.0f, 36, 1, 0.6f},   // about three tiles per frame
         {1.0f / 20.0f, 160, 1, 1.0f},  // up to about sixteen: the back window spans five
         {1.0f / 10.0f, 160, 1, 1.0f},  // up to about 32: more than the 30 tiles of the cylinder
         {1.0f / 10.0f, 160, 3, 0.5f},  // up to about 130
