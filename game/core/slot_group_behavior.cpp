@@ -78,6 +78,8 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& icons, i
         slotSymbols[i]->SetPosition(i);
     }
     nextReelSymbolToSet = tileCount;
+    spinSteps_ = 0;
+    nextBackAt_ = StepsToBackOfNextTile();
     symbProbabilities = GetReelSymbHitPropabilities(sprites);
 }
 
