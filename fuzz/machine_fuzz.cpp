@@ -1,6 +1,6 @@
 // A machine file: built under a slot controller, checked, started, and spun once at the slowest
 // frame time (0.1 s). Broken input must end in a ContentError; a machine that loads must show the
-// drawn stop in every reel's middle row. Anything else is a finding.
+// drawn stop in every reel's middle row when the spin is evaluated. Anything else is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,19 +27,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         world.Activate(root);
         world.Step(0.1f);  // the controller starts: reels built, the machine checked
         if (!Sorvo::SlotController::Instance) return 0;
-        controller.SpinPress();
-        for (int frame = 0; frame < 200 && controller.slotsRunned; ++frame) world.Step(0.1f);
-        if (controller.slotsRunned) return 0;  // a spin longer than 20 s: nothing to compare yet
-        const Sorvo::SpinResult& spin = controller.LastSpin();
-        for (size_t r = 0; r < spin.stops.size() && r < controller.slotGroupsBeh.size(); ++r) {
-            const auto& strip = controller.slotGroupsBeh[r]->symbOrder;
-            const int drawn = strip[static_cast<size_t>(spin.stops[r])];
-            if (spin.visible[r][1] != drawn) {
+        bool evaluated = false;
+        controller.spinEvaluated.Add([&](const Sorvo::SpinResult& spin) {
+            evaluated = true;
+            for (size_t r = 0; r < spin.stops.size() && r < controller.slotGroupsBeh.size(); ++r) {
+                const auto& strip = controller.slotGroupsBeh[r]->symbOrder;
+                const int drawn = strip[static_cast<size_t>(spin.stops[r])];
+                if (spin.visible[r][1] == drawn) continue;
                 std::fprintf(stderr, "reel %zu shows symbol %d where the drawn stop %d holds %d\n",
                              r + 1, spin.visible[r][1], spin.stops[r], drawn);
                 std::abort();
             }
-        }
+        });
+        controller.SpinPress();
+        for (int frame = 0; frame < 300 && !evaluated; ++frame) world.Step(0.1f);
+        if (!evaluated && std::getenv("SORVO_FUZZ_VERBOSE"))
+            std::fprintf(stderr, "the spin did not end within 30 s of frames\n");
     } catch (const eng::ContentError&) {
     }
     return 0;
