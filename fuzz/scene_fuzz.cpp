@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         eng::World world;
         auto roots = eng::ContentLoader::BuildStaged(
             world, eng::ContentLoader::ParseText(text, "fuzz.json"), "fuzz.json");
-        eng::ContentLoader::Activate(world, std::vector<eng::Ref<eng::GameObject>>(roots.begin(),
-                                                                                   roots.end()));
+        eng::ContentLoader::Activate(
+            world, std::vector<eng::Ref<eng::GameObject>>(roots.begin(), roots.end()));
         for (int frame = 0; frame < 3; ++frame) world.Step(1.0f / 60.0f);
     } catch (const eng::ContentError&) {
     }

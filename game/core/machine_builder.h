@@ -73,7 +73,8 @@
 // holder, behind it) spans about five tiles. Symbol sprites are baked 3.84 units tall to fill a
 // row; frame and windows are sized around that. Each frame re-skins every tile that has entered the
 // back window or passed the back's centre, so a reel may turn any number of tiles per frame:
-// FruitParty peaks near 1.1 tiles per frame at 60 frames per second, 6.4 at 10.
+// FruitParty peaks near 0.9 tiles per frame at 60 frames per second and 5.3 at 10, about what the
+// window alone could catch; a strip four times as long turns twice a window's worth.
 #include <string>
 
 #include <nlohmann/json.hpp>

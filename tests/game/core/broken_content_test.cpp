@@ -84,60 +84,80 @@ TEST(BrokenContent, EachFaultStopsTheLoadWithAnErrorNamingItsPlace) {
     };
     const std::vector<Case> cases = {
         // Numbers the reader cannot hold, and values beyond their fields' range.
-        {Kind::Scene, "scene_number_overflow.json",
+        {Kind::Scene,
+         "scene_number_overflow.json",
          {"scene_number_overflow.json", "line 3, column 40", "number overflow", "1e309"}},
-        {Kind::Prefab, "prefab_number_overflow.json",
+        {Kind::Prefab,
+         "prefab_number_overflow.json",
          {"prefab_number_overflow.json", "line 1, column 51", "1e309"}},
-        {Kind::Machine, "machine_number_overflow.json",
+        {Kind::Machine,
+         "machine_number_overflow.json",
          {"machine_number_overflow.json", "line 44, column", "1e309"}},
-        {Kind::BuildList, "build_number_overflow.json",
+        {Kind::BuildList,
+         "build_number_overflow.json",
          {"build_number_overflow.json", "line 1, column", "1e309"}},
-        {Kind::Scene, "scene_position_huge.json",
+        {Kind::Scene,
+         "scene_position_huge.json",
          {"scene_position_huge.json", "object 'Root/Machine'", "field 'position'",
           "range of a float"}},
-        {Kind::Machine, "machine_spacing_huge.json",
+        {Kind::Machine,
+         "machine_spacing_huge.json",
          {"machine_spacing_huge.json", "layout.reelSpacing", "range of a float"}},
-        {Kind::Machine, "machine_pay_wraps.json",
+        {Kind::Machine,
+         "machine_pay_wraps.json",
          {"machine_pay_wraps.json", "payTable[0].pay", "integer out of range"}},
-        {Kind::Machine, "machine_generator_unknown.json",
+        {Kind::Machine,
+         "machine_generator_unknown.json",
          {"machine_generator_unknown.json", "controller.RandomGenerator",
           "expected one of 0 .. 1, not 5"}},
-        {Kind::Scene, "scene_enum_unknown.json",
+        {Kind::Scene,
+         "scene_enum_unknown.json",
          {"object 'Machine'", "SlotController.winShowType", "expected one of 0 .. 2, not 3"}},
         // Nesting.
-        {Kind::Scene, "scene_objects_too_deep.json",
+        {Kind::Scene,
+         "scene_objects_too_deep.json",
          {"scene_objects_too_deep.json", "Level1/Level2/", "nest deeper than 32 levels"}},
         // Machine values that would crash, divide by zero or pay wrong.
-        {Kind::Machine, "machine_tiles_negative.json",
+        {Kind::Machine,
+         "machine_tiles_negative.json",
          {"machine_tiles_negative.json", "object 'Machine'", "slotTilesCount", "5 to 1000",
           "not -1"}},
         {Kind::Machine, "machine_tiles_one.json", {"slotTilesCount", "not 1"}},
-        {Kind::Machine, "machine_rotate_time_zero.json",
+        {Kind::Machine,
+         "machine_rotate_time_zero.json",
          {"machine_rotate_time_zero.json", "mainRotateTime", "more than 0 seconds, not 0"}},
-        {Kind::Machine, "machine_speed_overflow.json",
+        {Kind::Machine,
+         "machine_speed_overflow.json",
          {"machine_speed_overflow.json", "reel 2 (Machine/Reels/Reel2) spinSpeedMultiplier",
           "6442450944 tile steps", "at most 1000000"}},
-        {Kind::Machine, "machine_pay_negative.json",
+        {Kind::Machine,
+         "machine_pay_negative.json",
          {"machine_pay_negative.json", "payTable[0] [0, 0, 0] pay", "not -5"}},
-        {Kind::Machine, "machine_pay_too_high.json",
+        {Kind::Machine,
+         "machine_pay_too_high.json",
          {"machine_pay_too_high.json", "2 lines x 100000000 coins x line bet 20",
           "2147483647 coins"}},
         {Kind::Machine, "machine_no_lines.json", {"machine_no_lines.json", "no pay lines"}},
-        {Kind::Machine, "machine_well_formed.json",
+        {Kind::Machine,
+         "machine_well_formed.json",
          {"object 'Machine'", "field 'scale'", "above 0 on every axis, not [0, 0, 0]"},
          "[0, 0, 0]"},
-        {Kind::Machine, "machine_well_formed.json",
+        {Kind::Machine,
+         "machine_well_formed.json",
          {"object 'Machine'", "field 'scale'", "not [-1, -1, -1]", "Machine/Reels/Reel1"},
          "[-1, -1, -1]"},
         // Other content.
-        {Kind::Scene, "scene_camera_no_height.json",
-         {"scene_camera_no_height.json", "object 'Camera'", "Camera.orthographicSize",
-          "above 0"}},
-        {Kind::Scene, "scene_clip_negative.json",
+        {Kind::Scene,
+         "scene_camera_no_height.json",
+         {"scene_camera_no_height.json", "object 'Camera'", "Camera.orthographicSize", "above 0"}},
+        {Kind::Scene,
+         "scene_clip_negative.json",
          {"scene_clip_negative.json", "object 'Reel'", "ClipRect.size", "0 or more"}},
-        {Kind::BuildList, "build_duplicate_name.json",
+        {Kind::BuildList,
+         "build_duplicate_name.json",
          {"build_duplicate_name.json", "scenes[2]", "'FruitParty' is taken already by scenes[0]"}},
-        {Kind::Sprite, "sprites_zero",
+        {Kind::Sprite,
+         "sprites_zero",
          {"sprite 'coin'", "texture 'atlas_0.png' is listed as 0 x 0 pixels"}},
     };
     BakedContent content;
@@ -164,13 +184,15 @@ TEST(BrokenContent, EachFaultStopsTheLoadWithAnErrorNamingItsPlace) {
 // 30,000 levels of lists (about 60 KB) fail at the limit, before parsing costs deep recursion or
 // memory.
 TEST(BrokenContent, NestingBeyondTheLimitIsRefusedBeforeParsing) {
-    const std::string text = "{\"objects\": " + std::string(30000, '[') + std::string(30000, ']') + "}";
+    const std::string text =
+        "{\"objects\": " + std::string(30000, '[') + std::string(30000, ']') + "}";
     try {
         eng::ContentLoader::ParseText(text, "deep.json");
         ADD_FAILURE() << "parsed";
     } catch (const eng::ContentError& e) {
-        EXPECT_STREQ(e.what(),
-                     "deep.json: line 1, column 112: lists and objects nest deeper than 100 levels");
+        EXPECT_STREQ(
+            e.what(),
+            "deep.json: line 1, column 112: lists and objects nest deeper than 100 levels");
     }
 }
 
