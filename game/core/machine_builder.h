@@ -68,6 +68,9 @@
 // The reels show the drawn stop at every frame time up to the 0.1 s clamp and any speed: a frame
 // that carries several tiles past the back re-skins all of them (SlotGroupBehavior::ChangeIcon).
 //
+// The machine's par sheet (sorvo-report, sorvo-sim): every figure and how it is computed is in
+// game/core/par_sheet.md.
+//
 // Placement: reels are built at scale 1, so tiles stand 3.85 world units apart on a cylinder of
 // radius about 19 (30 tiles) and the window where hidden tiles are re-skinned (|y| < 10 from the
 // holder, behind it) spans about five tiles. Symbol sprites are baked 3.84 units tall to fill a
