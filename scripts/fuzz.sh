@@ -28,8 +28,6 @@ corpus="build/fuzz/corpus/$target"
 findings="build/fuzz/findings/$target"
 mkdir -p "$corpus" "$findings"
 for dir in "${seeds[@]}"; do cp -n "$dir"/*.json "$corpus"/ 2>/dev/null || true; done
-# The GL and audio libraries linked in keep allocations the leak checker cannot tell from ours.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 args=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536
       -artifact_prefix="$findings/" -print_final_stats=1)
 if [ "$jobs" -gt 1 ]; then args+=(-jobs="$jobs" -workers="$jobs"); fi
