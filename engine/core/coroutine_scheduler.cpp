@@ -167,10 +167,10 @@ bool CoroutineScheduler::Ready(const Entry& e, bool endOfFrame) const {
     if (endOfFrame) return w.kind == WaitKind::EndOfFrame;
     switch (w.kind) {
         case WaitKind::NextFrame:
-            return e.waitFrame < world_.frameCount();
+            return e.waitFrame != world_.frameCount();  // a later frame, even across a wrap
         case WaitKind::Seconds:
             return world_.time() + kTimeSlack >= e.waitStart + w.seconds &&
-                   e.waitFrame < world_.frameCount();
+                   e.waitFrame != world_.frameCount();
         case WaitKind::Until:
             return !w.until || w.until();
         case WaitKind::Other:

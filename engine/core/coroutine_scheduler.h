@@ -44,7 +44,7 @@ private:
         const Component* ownerPtr = nullptr;
         uint64_t child = 0;  // the child sequence this one awaits
         double waitStart = 0;
-        unsigned waitFrame = 0;
+        uint64_t waitFrame = 0;
         bool running = false;
         bool stopped = false;
     };

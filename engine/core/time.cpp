@@ -19,7 +19,7 @@ double timeAsDouble() {
     return w ? w->time() : 0.0;
 }
 
-unsigned frameCount() {
+uint64_t frameCount() {
     World* w = World::Current();
     return w ? w->frameCount() : 0;
 }

@@ -54,10 +54,16 @@ TEST(SimCommand, ListsTheFirstSpinsAndEveryFigureBesideTheExactOne) {
 
 TEST(ReportCommand, AMachineWithoutLinesHasNoParSheet) {
     Sorvo::testing::BakedContent content;
-    std::string file = Sorvo::testing::WriteMachineFile(Sorvo::testing::SmallMachine(), "nolines");
+    nlohmann::json machine = Sorvo::testing::SmallMachine();
+    machine.erase("lines");
+    std::string file = Sorvo::testing::WriteMachineFile(machine, "nolines");
     std::ostringstream out, err;
     EXPECT_EQ(RunReport({file}, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("no par sheet: the machine has no pay lines"), std::string::npos);
+    std::ostringstream plotOut, plotErr;
+    EXPECT_EQ(RunReport({file, "--plot", file + ".svg"}, plotOut, plotErr), 1);
+    EXPECT_NE(plotErr.str().find("cannot plot " + file + ": the machine has no pay lines"),
+              std::string::npos);
 }
 
 }  // namespace
