@@ -70,6 +70,7 @@ void SlotController::Start() {
     payTableFull = MakePayTableFull(payTable, this);
 
     std::vector<LineBehavior*> lines = world().FindObjectsOfType<LineBehavior>();
+    CheckBuiltMachine(*this, lines.size());  // the pay must follow what the reels show
     winController = std::make_unique<WinController>(*this, lines);
     rng = std::make_unique<RNG>(RandomGenerator, std::move(reelsData));
 
@@ -205,6 +206,8 @@ eng::Coroutine SlotController::RunSlotsAsync() {
             StorePendingSpin(machineName, pending_);
     }
     while (!*fullRotated) co_await wait0_2;
+    // Sharp again as the reels come to rest, so the win show animates clear symbols.
+    SetForegroundBlur(false, true);
 
     bool hasLineWin = false, hasScatterWin = false;
     bool anyWin = false;
@@ -251,7 +254,6 @@ eng::Coroutine SlotController::RunSlotsAsync() {
 
     SetInputActivity(true);
     slotsRunned = false;
-    SetForegroundBlur(false, true);
     if (auto_) RunSlots();
 }
 

@@ -34,8 +34,8 @@ public:
         f("position", position);
     }
 
-    int Position() const { return position; }
-    void SetPosition(int p) { position = p; }
+    int64_t Position() const { return position; }
+    void SetPosition(int64_t p) { position = p; }
 
     void SetIcon(const SlotIcon& icon, int iconID);
     void ShowParticles(bool activity, const std::shared_ptr<eng::Prefab>& particlesTemplate);
@@ -46,12 +46,16 @@ public:
     void WinZoomCancel();
     void WinLightCancel();
     eng::GameObject* CreateJumpClone(int addOrder);
+    // The parent of what a win shows beyond the tile (jump copies, particles): the tile's parent,
+    // or, when a reel window clips the tile, the window's parent, so they are not cut off at its
+    // edges.
+    eng::Transform* UnclippedParent() const;
 
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
-    int position = 0;
+    int64_t position = 0;  // running number; see SlotGroupBehavior
 };
 
 }  // namespace Sorvo
