@@ -11,15 +11,40 @@
 #include "engine/content/scene_manager.h"
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/input/input_queue.h"
 #include "engine/platform/image_io.h"
 #include "engine/platform/sdl/sdl_video.h"
 #include "engine/render/frame_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "game/screens/start_button_behavior.h"
 
 namespace app {
 
+namespace {
+
+// A tap on the spin button's centre, as the player's finger would make it.
+bool PressSpinButton(eng::World& world) {
+    auto* button = world.FindObjectOfType<Sorvo::StartButtonBehavior>();
+    auto* rect = button ? button->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    if (!rect) return false;
+    eng::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    eng::PlatformEvent e;
+    e.x = (corners[0].x + corners[2].x) * 0.5f;
+    e.y = (corners[0].y + corners[2].y) * 0.5f;
+    e.type = eng::PlatformEventType::PointerDown;
+    eng::InputQueue::Of(world).Push(e);
+    e.type = eng::PlatformEventType::PointerUp;
+    eng::InputQueue::Of(world).Push(e);
+    return true;
+}
+
+}  // namespace
+
 int RunScreenshot(const AppOptions& options) {
     Session session;
-    if (!StartSession(options, session)) return 1;
+    // The same seed gives the same picture: a fresh balance, unless a data folder is named.
+    if (!StartSession(options, session, !options.dataDir.empty())) return 1;
     std::string scene = SceneToOpen(options);
     if (scene.empty()) {
         std::fprintf(stderr, "sorvo: the build list names no scene\n");
@@ -48,7 +73,13 @@ int RunScreenshot(const AppOptions& options) {
     }
     // Frame 0 is the scene as loaded, before any frame ran.
     int count = options.frames < 0 ? 60 : options.frames;
-    for (int i = 1; i < count; ++i) world.Step(1.0f / 60.0f);
+    for (int i = 1; i < count; ++i) {
+        world.Step(1.0f / 60.0f);
+        if (i == 1 && options.pressSpin && !PressSpinButton(world)) {
+            std::fprintf(stderr, "sorvo: --spin: scene %s has no spin button\n", scene.c_str());
+            return 1;
+        }
+    }
     frames.SetOutput(&video->renderer());
     if (count > 0)
         world.Step(1.0f / 60.0f);

@@ -15,7 +15,7 @@ Session::~Session() {
     if (settings) eng::SetSettings(nullptr);
 }
 
-bool StartSession(const AppOptions& options, Session& session) {
+bool StartSession(const AppOptions& options, Session& session, bool persistent) {
     if (!options.contentDir.empty()) eng::Assets::SetRoot(options.contentDir);
     try {
         eng::SceneManager::LoadBuildList();
@@ -25,8 +25,10 @@ bool StartSession(const AppOptions& options, Session& session) {
     }
     std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
     std::string report;
-    auto store = eng::SqliteSettings::Open(dir + "/settings.db", &report);
-    if (store) {
+    auto store = persistent ? eng::SqliteSettings::Open(dir + "/settings.db", &report) : nullptr;
+    if (!persistent) {
+        session.settings = std::make_unique<eng::MemorySettings>();
+    } else if (store) {
         session.settings = std::move(store);
     } else {
         eng::LogWarning("settings are kept in memory for this session: " + report);

@@ -13,7 +13,9 @@ struct Session {
     ~Session();
 };
 
-bool StartSession(const AppOptions& options, Session& session);
+// persistent false keeps the settings in memory for the session (a run that must not touch the
+// player's own store).
+bool StartSession(const AppOptions& options, Session& session, bool persistent = true);
 
 // The scene to open: the one named on the command line, else the first of the build list.
 std::string SceneToOpen(const AppOptions& options);

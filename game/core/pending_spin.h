@@ -25,7 +25,7 @@ struct PendingSpin {
     int creditedSpins = 0;
     int creditedLines = 0;
     bool scatterCredited = false;
-    int64_t lastCredit = 0;  // coins of the last step recorded
+    int64_t lastCredit = 0;    // coins of the last step recorded
     int balanceAfterLast = 0;  // the balance that step leaves
 
     bool AnyWin() const { return winningLines > 0 || scatterWin; }

@@ -36,7 +36,8 @@ SpinResult PredictSpin(const SlotController& sc, const std::vector<int>& stops) 
         const SlotGroupBehavior* reel = sc.slotGroupsBeh[i].Get();
         if (reel && i < stops.size())
             for (int row = 0; row < 3; ++row) {
-                const int p = StripPositionAt(stops[i], row, static_cast<int>(reel->symbOrder.size()));
+                const int p =
+                    StripPositionAt(stops[i], row, static_cast<int>(reel->symbOrder.size()));
                 if (p >= 0) column[row] = reel->symbOrder[p];
             }
         r.visible.push_back(std::move(column));

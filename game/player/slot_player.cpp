@@ -79,12 +79,13 @@ void SlotPlayer::SetLevelProgress(float value) {
     if (value >= 100) {
         const int newLevel = SaturatingAdd(Level(), 1);
         SetLevel(newLevel);
-        const int reward = WithInstance<SlotController>(
-            [](SlotController& sc) { return sc.levelUpReward; }, 0);
+        const int reward =
+            WithInstance<SlotController>([](SlotController& sc) { return sc.levelUpReward; }, 0);
         value = 0;  // whatever the excess above 100 was
         if (reward >= 1) {
             // GuiController::ShowMessageLevelUpCongratulation(reward, level, yes-callback) asks the
-            // player here once the window manager exists; until then the reward is credited at once.
+            // player here once the window manager exists; until then the reward is credited at
+            // once.
             eng::Log("Level up: level " + std::to_string(newLevel) + ", reward " +
                      std::to_string(reward) + " coins");
             SetCoins(SaturatingAdd(Coins(), reward));

@@ -83,7 +83,8 @@ public:
     void SetStartSettings();
     void AddFbCoins();
     void RefReshGui();
-    void RefReshGui(bool refreshLevel, bool refreshBalance, bool refreshBetLines, bool refreshSpins);
+    void RefReshGui(bool refreshLevel, bool refreshBalance, bool refreshBetLines,
+                    bool refreshSpins);
 
 private:
     // Until the scene has line buttons, its pay lines are the toggles the line operations use.

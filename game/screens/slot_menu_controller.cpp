@@ -59,7 +59,8 @@ void SlotMenuController::Start() {
         }
     }
     buttons.clear();
-    for (eng::Button* b : gameObject().GetComponentsInChildren<eng::Button>()) buttons.emplace_back(b);
+    for (eng::Button* b : gameObject().GetComponentsInChildren<eng::Button>())
+        buttons.emplace_back(b);
 }
 
 void SlotMenuController::Refresh() {
@@ -78,7 +79,8 @@ void SlotMenuController::RefreshLevel() {
 }
 
 void SlotMenuController::RefreshBalance() {
-    WithInstance<SlotPlayer>([&](SlotPlayer& p) { SetText(BalanceSumText, std::to_string(p.Coins())); });
+    WithInstance<SlotPlayer>(
+        [&](SlotPlayer& p) { SetText(BalanceSumText, std::to_string(p.Coins())); });
 }
 
 void SlotMenuController::RefreshBetLines() {

@@ -25,8 +25,8 @@ public:
     eng::Ref<eng::Text> LinesCountText;
     eng::Ref<eng::Text> FreeSpinText;  // its object shows only while free spins are left
     eng::Ref<eng::Text> FreeSpinCountText;
-    eng::Ref<eng::Text> InfoText;  // the win amount or a hint
-    eng::Ref<eng::Text> WinText;   // the caption beside the win amount
+    eng::Ref<eng::Text> InfoText;      // the win amount or a hint
+    eng::Ref<eng::Text> WinText;       // the caption beside the win amount
     eng::Ref<eng::Button> spinButton;  // carries a StartButtonBehavior
     int winCoins = 0;                  // 0 = no win to show
     static eng::Ref<SlotMenuController> Instance;

@@ -23,9 +23,10 @@ class StartButtonBehavior : public eng::Component,
 public:
     eng::Ref<eng::Text> autoText;  // the button's label
     SpinTypes spinType = SpinTypes::Single;
-    std::function<void(bool)> ChangeStateDelegate;  // true when auto-spin starts, false when it ends
-    std::function<void()> ClickDelegate;            // every release
-    bool up = true;                                 // false while held
+    std::function<void(bool)>
+        ChangeStateDelegate;              // true when auto-spin starts, false when it ends
+    std::function<void()> ClickDelegate;  // every release
+    bool up = true;                       // false while held
     float downTime = 0;  // frame-clock time of the press that started the hold check
 
     static constexpr float kHoldTime = 2.0f;  // seconds held before auto-spin starts
