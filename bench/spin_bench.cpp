@@ -1,6 +1,6 @@
-// The FruitParty machine stepped headless at 1/60 s: the cost of one frame while the reels turn
-// (the tween pass, re-skinning at the back, the polling cycle and the draw list the frame builds),
-// and whole spin cycles from press to rest.
+// The machines' slot screens stepped headless at 1/60 s: the cost of one frame while the reels
+// turn (the tween pass, re-skinning at the back, the polling cycle, the HUD and the draw list the
+// frame builds), and whole spin cycles from press to rest.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,9 +8,12 @@
 #include "engine/content/assets.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/world.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/services/log.h"
 #include "engine/services/random.h"
+#include "engine/services/settings.h"
 #include "game/core/slot_controller.h"
+#include "game/player/slot_player.h"
 
 namespace {
 
@@ -27,17 +30,21 @@ private:
     eng::LogSink* previous_;
 };
 
+// A machine's whole slot screen (reels, pay lines, HUD and player state), with the settings in
+// memory and coins enough for any run.
 struct Machine {
-    Machine() {
+    explicit Machine(const char* scene = "scenes/fruit_party.json") {
+        eng::SetSettings(&settings);
         eng::Assets::SetRoot(SORVO_CONTENT_DIR);
         eng::Random::Seed(11);
-        eng::ContentLoader::LoadInto(world, "scenes/fruit_party.json");
+        eng::ContentLoader::LoadInto(world, scene);
         world.Step(kDt);
         sc = Sorvo::SlotController::Instance.Get();
-        for (int i = 0; i < 60 * 10 && (!sc->spinCount || sc->slotsRunned); ++i)
-            world.Step(kDt);  // intro
+        if (auto* player = Sorvo::SlotPlayer::Instance.Get()) player->SetCoins(1'000'000'000);
     }
+    ~Machine() { eng::SetSettings(nullptr); }
     NullLog quiet;
+    eng::MemorySettings settings;
     eng::World world;
     Sorvo::SlotController* sc = nullptr;
 };
@@ -56,6 +63,27 @@ void BM_FruitPartyFrameWhileSpinning(benchmark::State& state) {
         static_cast<double>(state.iterations()) * kDt / std::max(1u, m.sc->spinCount - first);
 }
 BENCHMARK(BM_FruitPartyFrameWhileSpinning)->MinTime(2.0);
+
+// The whole slot screen mid-spin, per machine: one frame's update (reels, cycle, HUD refreshes
+// and credits in auto-spin) and the draw list it builds.
+void BM_SlotScreenFrameWhileSpinning(benchmark::State& state, const char* scene) {
+    Machine m(scene);
+    eng::FrameRenderer& frames = eng::FrameRenderer::Of(m.world);
+    m.sc->SetAutoPlay(true);
+    m.sc->SpinPress();
+    size_t items = 0;
+    for (auto _ : state) {
+        m.world.Step(kDt);  // the render phase builds the frame's draw list
+        items += frames.drawList().size();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));  // frames
+    state.counters["draw_items"] =
+        static_cast<double>(items) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK_CAPTURE(BM_SlotScreenFrameWhileSpinning, FruitParty, "scenes/fruit_party.json")
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_SlotScreenFrameWhileSpinning, LuckySevens, "scenes/lucky_sevens.json")
+    ->MinTime(2.0);
 
 // One cycle per iteration: press, then frames until the cycle has ended.
 void BM_FruitPartySpinCycle(benchmark::State& state) {

@@ -119,11 +119,24 @@ void SlotController::RunSlots() {
     }
     spinStart_ = SpinResult();
     spinStart_.lineBet = player->LineBet();
+    // The outcome is known from the stops now (RotateSlots reads the same ones this frame); it is
+    // kept before the bet is taken and until every part of it is credited.
+    {
+        SpinResult predicted = PredictSpin(*this, rng ? rng->GetRandSymbols() : std::vector<int>());
+        predicted.credit =
+            useLineBetMultiplier ? predicted.lineCoins * spinStart_.lineBet : predicted.lineCoins;
+        pending_ = PendingSpin::FromResult(predicted);
+        pending_.freeSpin = player->HasFreeSpin();
+        pending_.balanceBeforeBet = player->Coins();
+    }
+    const bool keep = player->SaveData();
+    if (keep) StorePendingSpin(machineName, pending_);
     if (player->ApllyFreeSpin()) {
         spinStart_.freeSpinUsed = true;
     } else {
         const int bet = player->TotalBet();
         if (!player->ApplyBet()) {
+            if (keep) ClearPendingSpin(machineName);
             ShowMessage("You have no money.");
             return;
         }
@@ -161,13 +174,21 @@ void SlotController::SettleInterruptedSpin() {
     if (!p || !p->SaveData()) return;
     std::optional<PendingSpin> spin = LoadPendingSpin(machineName);
     if (!spin) return;
+    if (!spin->freeSpin && spin->creditedLines == 0 && p->Coins() == spin->balanceBeforeBet) {
+        ClearPendingSpin(machineName);
+        eng::Log("Interrupted spin dropped: its bet was never taken");
+        return;
+    }
     int64_t coins = spin->coins - spin->creditedCoins;
-    // The last recorded step's balance write did not land when the balance lacks its coins.
+    int lines = spin->winningLines - spin->creditedLines;
+    // The last recorded step's balance write (and its progress after it) did not land when the
+    // balance lacks its coins.
     if (spin->lastCredit > 0 &&
-        static_cast<int64_t>(p->Coins()) + spin->lastCredit == spin->balanceAfterLast)
+        static_cast<int64_t>(p->Coins()) + spin->lastCredit == spin->balanceAfterLast) {
         coins += spin->lastCredit;
+        ++lines;
+    }
     const int spins = spin->freeSpins - spin->creditedSpins;
-    const int lines = spin->winningLines - spin->creditedLines;
     const bool scatter = spin->scatterWin && !spin->scatterCredited;
     if (coins > 0) p->SetCoins(SaturatingAdd(p->Coins(), coins));
     if (spins > 0) p->SetFreeSpins(SaturatingAdd(p->FreeSpins(), spins));
@@ -195,15 +216,6 @@ eng::Coroutine SlotController::RunSlotsAsync() {
         // SoundMasterController::StopLoopClip() stops the looped sound here.
         *fullRotated = true;
     });
-    // The outcome is known from the stops now; kept until every part of it is credited.
-    {
-        SpinResult predicted = PredictSpin(*this, spinStops_);
-        predicted.credit =
-            useLineBetMultiplier ? predicted.lineCoins * spinStart_.lineBet : predicted.lineCoins;
-        pending_ = PendingSpin::FromResult(predicted);
-        if (SlotPlayer* p = SlotPlayer::Instance.Get(); p && p->SaveData())
-            StorePendingSpin(machineName, pending_);
-    }
     while (!*fullRotated) co_await wait0_2;
 
     bool hasLineWin = false, hasScatterWin = false;
@@ -296,7 +308,10 @@ void SlotController::PublishSpin() {
         static_cast<int>(r.lineWins.size()) != pending_.winningLines) {
         eng::LogWarning("spin " + std::to_string(spinCount) +
                         ": the reels show another outcome than their strips at the drawn stops");
-        pending_ = PendingSpin::FromResult(r);
+        PendingSpin actual = PendingSpin::FromResult(r);
+        actual.freeSpin = pending_.freeSpin;
+        actual.balanceBeforeBet = pending_.balanceBeforeBet;
+        pending_ = actual;
         if (SlotPlayer* p = SlotPlayer::Instance.Get(); p && p->SaveData())
             StorePendingSpin(machineName, pending_);
     }

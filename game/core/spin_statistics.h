@@ -23,9 +23,9 @@ public:
     int64_t lineWins = 0;
     int64_t lineCoins = 0;  // unmultiplied
     int64_t scatterWins = 0;
-    int64_t bets = 0;           // coins taken
-    int64_t credits = 0;        // line wins credited (times the line bet when so configured)
-    int64_t levelRewards = 0;   // coins of level-ups
+    int64_t bets = 0;          // coins taken
+    int64_t credits = 0;       // line wins credited (times the line bet when so configured)
+    int64_t levelRewards = 0;  // coins of level-ups
     int64_t freeSpinsWon = 0;
     int64_t freeSpinsUsed = 0;
     std::vector<std::vector<int64_t>> stopCounts;  // [reel][stop position]

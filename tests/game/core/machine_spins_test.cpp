@@ -18,6 +18,7 @@
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
 #include "game/core/win_controller.h"
+#include "game/player/slot_player.h"
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/slot_symbol.h"
 
@@ -144,6 +145,8 @@ TEST(MachineSpins, WinsThroughTheReadPointsMatchTheStripsAndStops) {
     };
 
     world.Step(1.0f / 60);  // the controller starts: reels built, win controller made
+    ASSERT_NE(SlotPlayer::Instance.Get(), nullptr);
+    SlotPlayer::Instance->SetCoins(100'000'000);  // every spin is paid for
     eng::LogCapture quiet;
 #ifdef NDEBUG
     const int kSpins = 2000;

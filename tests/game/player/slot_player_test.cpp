@@ -142,8 +142,8 @@ TEST_F(SlotPlayerOnAMachine, TheLineBetIsClampedToTheMachinesLimit) {
     struct Case {
         int maxLineBet, write, expected;
     };
-    for (Case c : {Case{20, 0, 1}, Case{20, -3, 1}, Case{20, 25, 20}, Case{20, 7, 7},
-                   Case{0, 9, 1}, Case{-4, 3, 1}}) {
+    for (Case c : {Case{20, 0, 1}, Case{20, -3, 1}, Case{20, 25, 20}, Case{20, 7, 7}, Case{0, 9, 1},
+                   Case{-4, 3, 1}}) {
         rig.sc->maxLineBet = c.maxLineBet;
         p.SetLineBet(c.write);
         EXPECT_EQ(p.LineBet(), c.expected) << c.maxLineBet << " " << c.write;
