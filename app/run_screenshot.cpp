@@ -16,6 +16,9 @@
 #include "engine/platform/sdl/sdl_video.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/slot_controller.h"
+#include "game/core/spin_log.h"
+#include "game/player/slot_player.h"
 #include "game/screens/start_button_behavior.h"
 
 namespace app {
@@ -99,6 +102,15 @@ int RunScreenshot(const AppOptions& options) {
     std::printf("wrote %s: scene %s, frame %d, %dx%d, %d items in %d draw calls\n",
                 options.screenshotFile.c_str(), scene.c_str(), count, pixels.width, pixels.height,
                 stats.items, stats.batches);
+    // What the pressed spin did, so a seed showing a win can be picked.
+    if (const Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get();
+        options.pressSpin && sc && sc->spinCount > 0) {
+        const Sorvo::SlotPlayer* player = Sorvo::SlotPlayer::Instance.Get();
+        std::printf(
+            "%s%s\n",
+            Sorvo::SpinLogLine(sc->LastSpin(), sc->slotIcons, player ? player->coins : 0).c_str(),
+            sc->slotsRunned ? " (still running)" : "");
+    }
     return 0;
 }
 

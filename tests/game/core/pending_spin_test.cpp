@@ -48,7 +48,9 @@ public:
     std::string GetString(const std::string& k, const std::string& d) const override {
         return inner_.GetString(k, d);
     }
-    void SetInt(const std::string& k, int v) override { Then(k, [&] { inner_.SetInt(k, v); }); }
+    void SetInt(const std::string& k, int v) override {
+        Then(k, [&] { inner_.SetInt(k, v); });
+    }
     void SetFloat(const std::string& k, float v) override {
         Then(k, [&] { inner_.SetFloat(k, v); });
     }
@@ -98,7 +100,7 @@ protected:
     }
 
     // The machine started again on the store the child left; returns the balance it shows.
-    int Restart(eng::LogCapture& log) {
+    int Restart() {
         auto disk = Open();
         eng::SetSettings(disk.get());
         MachineRig rig(CherryMachine(), {}, kSaving);
@@ -106,7 +108,6 @@ protected:
         progress = rig.player->LevelProgress();
         pendingLeft = disk->HasKey(PendingSpinKey("Small"));
         eng::SetSettings(nullptr);
-        (void)log;
         return coins;
     }
 
@@ -154,12 +155,12 @@ TEST_F(PendingSpinTest, ASpinKilledAtAnyPointIsCreditedOnceAtTheNextStart) {
             ASSERT_TRUE(disk->HasKey(PendingSpinKey("Small")));
         }
         eng::LogCapture log;
-        EXPECT_EQ(Restart(log), kStart - kBet + kWin);
+        EXPECT_EQ(Restart(), kStart - kBet + kWin);
         EXPECT_TRUE(log.Contains("Interrupted spin settled"));
         EXPECT_FALSE(pendingLeft);
         EXPECT_FLOAT_EQ(progress, c.progress);
         eng::LogCapture again;
-        EXPECT_EQ(Restart(again), kStart - kBet + kWin);  // once only
+        EXPECT_EQ(Restart(), kStart - kBet + kWin);  // once only
         EXPECT_FALSE(again.Contains("Interrupted spin settled"));
     }
 }
@@ -171,7 +172,7 @@ TEST_F(PendingSpinTest, ASpinKilledBeforeItsBetLandedIsVoid) {
         };
     }));
     eng::LogCapture log;
-    EXPECT_EQ(Restart(log), kStart);
+    EXPECT_EQ(Restart(), kStart);
     EXPECT_TRUE(log.Contains("Interrupted spin dropped: its bet was never taken"));
     EXPECT_FALSE(pendingLeft);
 }
@@ -190,7 +191,7 @@ TEST_F(PendingSpinTest, ABrokenRecordIsReportedAndSetAsideWithoutCredit) {
         disk->SetString(PendingSpinKey("Small"), "{\"stops\": [1, 2");
     }
     eng::LogCapture log;
-    EXPECT_EQ(Restart(log), 500);
+    EXPECT_EQ(Restart(), 500);
     EXPECT_TRUE(log.Contains("settings key 'sv_slot_pending_spin_Small' holds no readable spin"));
     EXPECT_FALSE(pendingLeft);
     auto disk = Open();

@@ -41,7 +41,8 @@ TEST(SpinStatisticsTest, CoinsAreConservedAndOutcomesMatchTheStripsOnBothMachine
         player->SetCoins(10'000'000);
         player->SetLineBet(3);  // credits are multiplied by the line bet
         std::vector<int> strips;
-        for (auto& reel : sc->slotGroupsBeh) strips.push_back(static_cast<int>(reel->symbOrder.size()));
+        for (auto& reel : sc->slotGroupsBeh)
+            strips.push_back(static_cast<int>(reel->symbOrder.size()));
         SpinStatistics stats(strips);
         const int64_t before = player->Coins();
         for (int spin = 0; spin < kSpins; ++spin) {
