@@ -129,7 +129,8 @@ void SlotController::RunSlots() {
         pending_.freeSpin = player->HasFreeSpin();
         pending_.balanceBeforeBet = player->Coins();
     }
-    const bool keep = player->SaveData();
+    // A spin without a win has nothing to credit later; keeping it would only cost writes.
+    const bool keep = player->SaveData() && pending_.AnyWin();
     if (keep) StorePendingSpin(machineName, pending_);
     if (player->ApllyFreeSpin()) {
         spinStart_.freeSpinUsed = true;
