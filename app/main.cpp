@@ -15,6 +15,7 @@ const char* kUsage =
     "  (no mode)                     open a window on the first scene of the build list\n"
     "  --screenshot FILE             render offscreen and write frame N as a PNG\n"
     "      [--frames N] [--scene NAME] [--size WxH] [--seed S] [--spin]\n"
+    "      [--show message|bigwin|loader]   open a message box, the big win or a load first\n"
     "                                --spin presses the spin button on the first frame; the\n"
     "                                settings stay in memory unless --data-dir is given\n"
     "  --headless                    run without display or sound\n"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return UsageError("--screenshot needs a file name");
             o.screenshotFile = v;
+        } else if (a == "--show") {
+            const char* v = value();
+            if (!v) return UsageError("--show needs message, bigwin or loader");
+            o.show = v;
         } else if (a == "--scene") {
             const char* v = value();
             if (!v) return UsageError("--scene needs a scene name");
@@ -127,6 +132,8 @@ int main(int argc, char** argv) {
             return UsageError("--machine needs --spins N");
         return app::RunHeadless(o);
     }
+    if (!o.show.empty() && o.screenshotFile.empty())
+        return UsageError("--show goes with --screenshot");
     if (!o.screenshotFile.empty()) {
         return app::RunScreenshot(o);
     }

@@ -1,7 +1,8 @@
 // Headless spins: plays N spin cycles of a machine through the real game path (the spin press,
-// the player state's bet and credit, the cycle's coroutine, the tweens) at a fixed 1/60 s per
-// frame, then reports the stops drawn per reel against the uniform expectation, the wins, and the
-// coin ledger: whether the balance moved by exactly the bets, credits and level rewards.
+// the player state's bet and credit, the cycle's coroutine, the tweens, the level-up boxes
+// confirmed) at a fixed 1/60 s per frame, then reports the stops drawn per reel against the uniform
+// expectation, the wins, and the coin ledger: whether the balance moved by exactly the bets,
+// credits and level rewards.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game/core/spin_log.h"
 #include "game/core/spin_statistics.h"
 #include "game/player/slot_player.h"
+#include "game/windows/press_yes.h"
 
 namespace app {
 
@@ -38,8 +40,10 @@ private:
     eng::LogSink* previous_;
 };
 
+// Steps until the cycle has ended and every box that asks (a level-up) has been confirmed, as a
+// player who plays on would.
 bool StepUntilIdle(eng::World& world, const Sorvo::SlotController& sc, long long& frames) {
-    for (int i = 0; sc.slotsRunned; ++i) {
+    for (int i = 0; sc.slotsRunned || Sorvo::PressYesOnOpenMessages(world) > 0; ++i) {
         if (i >= kMaxCycleFrames) return false;
         world.Step(kFrame);
         ++frames;

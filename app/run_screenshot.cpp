@@ -78,8 +78,13 @@ int RunScreenshot(const AppOptions& options) {
     int count = options.frames < 0 ? 60 : options.frames;
     for (int i = 1; i < count; ++i) {
         world.Step(1.0f / 60.0f);
+        // After the first frame every controller has started.
         if (i == 1 && options.pressSpin && !PressSpinButton(world)) {
             std::fprintf(stderr, "sorvo: --spin: scene %s has no spin button\n", scene.c_str());
+            return 1;
+        }
+        if (i == 1 && !options.show.empty() && !ShowForScreenshot(options.show, &error)) {
+            std::fprintf(stderr, "sorvo: --show %s: %s\n", options.show.c_str(), error.c_str());
             return 1;
         }
     }

@@ -24,6 +24,7 @@
 #include "game/screens/slot_menu_controller.h"
 #include "game/tween/parallel_tween.h"
 #include "game/tween/simple_tween.h"
+#include "game/windows/gui_controller.h"
 
 namespace Sorvo {
 
@@ -35,6 +36,7 @@ eng::Ref<SlotController> SlotController::Instance;
 namespace {
 constexpr float kBlurOn = 4;  // "_Size" while the reels turn
 constexpr float kBlurTime = 0.3f;
+constexpr float kMessageTime = 1.5f;  // seconds a refusal or the big-win notice stays
 }  // namespace
 
 SlotController::SlotController() = default;
@@ -147,9 +149,10 @@ void SlotController::RunSlots() {
 }
 
 void SlotController::ShowMessage(const std::string& message) {
-    // GuiController::ShowMessageC("", message, 1.5) shows the message box here once the window
-    // manager exists; until then the message goes to the log.
     eng::Log(message);
+    WithInstance<GuiController>([&](GuiController& gui) {
+        gui.StartCoroutine(gui.ShowMessageC("", message, kMessageTime, nullptr));
+    });
     WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.ResetAuto(); });
 }
 
@@ -236,11 +239,11 @@ eng::Coroutine SlotController::RunSlotsAsync() {
         WithInstance<SlotMenuController>(
             [coins](SlotMenuController& menu) { menu.SetWinInfo(coins); });
         if (coins >= WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.minBigWinCoins; },
-                                              std::numeric_limits<int>::max())) {
-            // GuiController::ShowMessageC(bigWinTemplate, coins, "", 1.5) opens the big-win window
-            // here once the window manager exists.
-            eng::Log("Big win: " + std::to_string(coins));
-        }
+                                              std::numeric_limits<int>::max()))
+            WithInstance<GuiController>([coins](GuiController& gui) {
+                gui.StartCoroutine(gui.ShowMessageC(gui.BigWinTemplate, std::to_string(coins), "",
+                                                    kMessageTime, nullptr));
+            });
         auto showEnd = std::make_shared<bool>(false);
         winController->WinEffectsShow(winLineFlashing, winSymbolParticles);
         eng::Ref<SlotController> self(this);

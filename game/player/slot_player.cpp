@@ -12,6 +12,7 @@
 #include "game/core/slot_controller.h"
 #include "game/presentation/line_behavior.h"
 #include "game/screens/slot_menu_controller.h"
+#include "game/windows/gui_controller.h"
 
 namespace Sorvo {
 
@@ -83,12 +84,16 @@ void SlotPlayer::SetLevelProgress(float value) {
             WithInstance<SlotController>([](SlotController& sc) { return sc.levelUpReward; }, 0);
         value = 0;  // whatever the excess above 100 was
         if (reward >= 1) {
-            // GuiController::ShowMessageLevelUpCongratulation(reward, level, yes-callback) asks the
-            // player here once the window manager exists; until then the reward is credited at
-            // once.
-            eng::Log("Level up: level " + std::to_string(newLevel) + ", reward " +
-                     std::to_string(reward) + " coins");
-            SetCoins(SaturatingAdd(Coins(), reward));
+            // The player's yes credits the reward captured now.
+            eng::Ref<SlotPlayer> self(this);
+            WithInstance<GuiController>([&](GuiController& gui) {
+                gui.ShowMessageLevelUpCongratulation(
+                    std::to_string(reward), std::to_string(newLevel),
+                    [self, reward] {
+                        if (self) self->SetCoins(SaturatingAdd(self->Coins(), reward));
+                    },
+                    nullptr, nullptr);
+            });
         }
     }
     if (saveData) eng::Settings().SetFloat(saveLevelProgressKey, value);

@@ -4,7 +4,6 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/world.h"
-#include "engine/services/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scene_event.h"
@@ -12,7 +11,9 @@
 #include "game/common/instance.h"
 #include "game/core/slot_controller.h"
 #include "game/player/slot_player.h"
+#include "game/scenes/scene_loader.h"
 #include "game/screens/start_button_behavior.h"
+#include "game/windows/gui_controller.h"
 
 namespace Sorvo {
 
@@ -163,35 +164,27 @@ void SlotMenuController::MaxBet_Click() {
 }
 
 void SlotMenuController::Lobby_Click() {
-    // SceneLoader::AsyncLoadBeatyByName("Lobby") changes the scene here once the scene loader
-    // exists.
-    eng::Log("Lobby_Click: no scene loader yet");
+    WithInstance<SceneLoader>(
+        [](SceneLoader& loader) { loader.StartCoroutine(loader.AsyncLoadBeatyByName("Lobby")); });
 }
 
 void SlotMenuController::Level_Click() {
     WithInstance<SlotPlayer>([](SlotPlayer& p) {
-        // GuiController::ShowLevelXP(progress) opens the level window here once the window manager
-        // exists.
-        eng::Log("Level_Click: level " + std::to_string(p.Level()) + ", progress " +
-                 std::to_string(p.LevelProgress()));
+        const float progress = p.LevelProgress();
+        WithInstance<GuiController>([progress](GuiController& gui) { gui.ShowLevelXP(progress); });
     });
 }
 
 void SlotMenuController::Shop_Click() {
-    // GuiController::ShowShop() runs here once the window manager exists.
-    eng::Log("Shop_Click: no window manager yet");
+    WithInstance<GuiController>([](GuiController& gui) { gui.ShowShop(); });
 }
 
 void SlotMenuController::GameInfo_Click3x3() {
-    // GuiController::ShowGameInfo3x3() opens the pay-table window here once the window manager
-    // exists.
-    eng::Log("GameInfo_Click3x3: no window manager yet");
+    WithInstance<GuiController>([](GuiController& gui) { gui.ShowGameInfo3x3(); });
 }
 
 void SlotMenuController::GameInfo_Click3x5() {
-    // GuiController::ShowGameInfo3x5() opens the pay-table window here once the window manager
-    // exists.
-    eng::Log("GameInfo_Click3x5: no window manager yet");
+    WithInstance<GuiController>([](GuiController& gui) { gui.ShowGameInfo3x5(); });
 }
 
 }  // namespace Sorvo

@@ -12,6 +12,7 @@
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
 #include "game/player/slot_player.h"
+#include "game/windows/press_yes.h"
 #include "tests/game/core/machine_rig.h"
 
 namespace Sorvo {
@@ -49,7 +50,9 @@ TEST(SpinStatisticsTest, CoinsAreConservedAndOutcomesMatchTheStripsOnBothMachine
             const int level = player->Level();
             sc->SpinPress();
             ASSERT_TRUE(sc->slotsRunned) << "spin " << spin;
-            for (int frame = 0; frame < 3600 && sc->slotsRunned; ++frame) world.Step(1.0f / 60);
+            for (int frame = 0;
+                 frame < 3600 && (sc->slotsRunned || PressYesOnOpenMessages(world) > 0); ++frame)
+                world.Step(1.0f / 60);
             ASSERT_FALSE(sc->slotsRunned) << "spin " << spin << " did not end";
             stats.Add(sc->LastSpin(), int64_t{player->Level() - level} * sc->levelUpReward);
         }

@@ -162,17 +162,14 @@ TEST_F(SlotPlayerOnAMachine, TheLineBetIsClampedToTheMachinesLimit) {
     EXPECT_EQ(p.TotalBet(), 60);
 }
 
-TEST_F(SlotPlayerOnAMachine, ALevelUpCreditsTheMachinesReward) {
+TEST_F(SlotPlayerOnAMachine, WithoutAWindowToConfirmALevelUpRaisesTheLevelOnly) {
     MachineRig rig(SmallMachine());
     SlotPlayer& p = *rig.player;
     const int before = p.Coins();
     p.SetLevelProgress(100);
+    rig.Step(120);
     EXPECT_EQ(p.Level(), 1);
-    EXPECT_EQ(p.Coins(), before + 3000);
-    rig.sc->levelUpReward = 0;
-    p.SetLevelProgress(150);
-    EXPECT_EQ(p.Level(), 2);
-    EXPECT_EQ(p.Coins(), before + 3000);
+    EXPECT_EQ(p.Coins(), before);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "game/core/slot_controller.h"
 #include "game/player/slot_player.h"
 #include "game/screens/start_button_behavior.h"
+#include "game/windows/press_yes.h"
+#include "game/windows/warning_mess_controller.h"
 #include "tests/game/core/machine_rig.h"
 
 namespace Sorvo {
@@ -139,9 +141,31 @@ TEST_F(SlotScreenTest, WithoutMoneyTheSpinIsRefusedAndAutoSpinEnds) {
     sc->SpinPress();
     EXPECT_FALSE(sc->slotsRunned);
     EXPECT_TRUE(quiet.Contains("You have no money."));
+    world.Step(kFrame);
+    auto* box = world.FindObjectOfType<WarningMessController>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Message(), "You have no money.");
     EXPECT_EQ(start->SpinType(), SpinTypes::Single);
     EXPECT_FALSE(sc->auto_);
     EXPECT_EQ(player->Coins(), 19);
+}
+
+TEST_F(SlotScreenTest, ALevelUpAsksAndTheYesCreditsTheRewardOnce) {
+    Load("FruitParty");
+    player->SetLevelProgress(99.5f);
+    player->SetLevelProgress(player->LevelProgress() + 2);
+    EXPECT_EQ(player->Level(), 1);
+    EXPECT_EQ(menu->LevelNumberText->text, "1");
+    EXPECT_EQ(player->LevelProgress(), 0);
+    sc->levelUpReward = 1;  // the reward was captured when the level rose
+    int frames = 0;
+    while (PressYesOnOpenMessages(world) > 0 && ++frames < 600) world.Step(kFrame);
+    EXPECT_LT(frames, 600);
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(player->Coins(), 14000 + 3000);
+    EXPECT_EQ(menu->BalanceSumText->text, "17000");
+    world.Step(kFrame);
+    EXPECT_EQ(player->Coins(), 17000);
 }
 
 TEST_F(SlotScreenTest, AHudWithoutItsReferencesStillPlays) {
