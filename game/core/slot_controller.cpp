@@ -347,8 +347,7 @@ void SlotController::RotateSlots(std::function<void()> rotCallBack) {
 void SlotController::SetInputActivity(bool activity) {
     const bool hasFreeSpin =
         WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.HasFreeSpin(); }, false);
-    // TouchManager::SetTouchActivity(activity && !hasFreeSpin) switches touch input here once the
-    // touch pad exists.
+    // TouchManager::SetTouchActivity(activity && !hasFreeSpin) goes here (touch pad to come).
     WithInstance<SlotMenuController>([&](SlotMenuController& menu) {
         if (activity && !hasFreeSpin)
             menu.SetControlActivity(true);

@@ -137,7 +137,7 @@ void SlotPlayer::SelectLine(LineBehavior& line, bool selected) {
 
 void SlotPlayer::IncSelectedLines() {
     eng::Log("inc");
-    // With line buttons: the first unpressed one (lowest number) is pressed here.
+    // LineButtonBehavior: press the first unpressed one (lowest number) here instead.
     for (auto& line : payLines_)
         if (line && !line->IsSelected()) {
             SelectLine(*line, true);
@@ -146,7 +146,7 @@ void SlotPlayer::IncSelectedLines() {
 }
 
 void SlotPlayer::DecSelectedLines() {
-    // With line buttons: the last pressed one (highest number) is released here.
+    // LineButtonBehavior: release the last pressed one (highest number) here instead.
     for (auto it = payLines_.rbegin(); it != payLines_.rend(); ++it)
         if (*it && (*it)->IsSelected()) {
             SelectLine(**it, false);
@@ -166,8 +166,8 @@ void SlotPlayer::SetMaxBet() {
 }
 
 void SlotPlayer::SetLineButtons() {
-    // The scene's line buttons (LineButtonBehavior) are collected, subscribed and sorted by number
-    // here once they exist; until then the pay lines stand in for them, in scene order.
+    // LineButtonBehavior: collect, subscribe and sort by number here; until then pay lines stand
+    // in.
     payLines_.clear();
     for (LineBehavior* line : world().FindObjectsOfType<LineBehavior>()) {
         payLines_.emplace_back(line);
@@ -195,7 +195,7 @@ void SlotPlayer::AddFbCoins() {
 
 void SlotPlayer::RefReshGui() {
     WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.Refresh(); });
-    // LobbyMenuController::Refresh() follows here once the lobby screen exists.
+    // LobbyMenuController::Refresh() follows here (lobby screen to come).
 }
 
 void SlotPlayer::RefReshGui(bool refreshLevel, bool refreshBalance, bool refreshBetLines,
@@ -206,7 +206,7 @@ void SlotPlayer::RefReshGui(bool refreshLevel, bool refreshBalance, bool refresh
         if (refreshBetLines) menu.RefreshBetLines();
         if (refreshSpins) menu.RefreshSpins();
     });
-    // LobbyMenuController::Refresh() follows here once the lobby screen exists.
+    // LobbyMenuController::Refresh() follows here (lobby screen to come).
 }
 
 }  // namespace Sorvo
