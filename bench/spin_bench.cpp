@@ -1,6 +1,7 @@
 // The machines' slot screens stepped headless at 1/60 s: the cost of one frame while the reels
 // turn (the tween pass, re-skinning at the back, the polling cycle, the HUD and the draw list the
-// frame builds), and whole spin cycles from press to rest.
+// frame builds), of one frame while a win show runs (flashing lines, particles, the zoom or jump
+// animations), and whole spin cycles from press to rest.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/services/random.h"
 #include "engine/services/settings.h"
 #include "game/core/slot_controller.h"
+#include "game/core/win_controller.h"
 #include "game/player/slot_player.h"
 
 namespace {
@@ -33,10 +35,10 @@ private:
 // A machine's whole slot screen (reels, pay lines, HUD and player state), with the settings in
 // memory and coins enough for any run.
 struct Machine {
-    explicit Machine(const char* scene = "scenes/fruit_party.json") {
+    explicit Machine(const char* scene = "scenes/fruit_party.json", uint64_t seed = 11) {
         eng::SetSettings(&settings);
         eng::Assets::SetRoot(SORVO_CONTENT_DIR);
-        eng::Random::Seed(11);
+        eng::Random::Seed(seed);
         eng::ContentLoader::LoadInto(world, scene);
         world.Step(kDt);
         sc = Sorvo::SlotController::Instance.Get();
@@ -101,5 +103,43 @@ void BM_FruitPartySpinCycle(benchmark::State& state) {
         static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FruitPartySpinCycle)->MinTime(2.0);
+
+// A spin with at least three winning lines, then frames while its show runs; the show starts over
+// whenever its reporting pass ends, so every frame measured has one running.
+void BM_FrameDuringWinShow(benchmark::State& state, const char* scene) {
+    Machine m(scene, 3);
+    eng::World& world = m.world;
+    Sorvo::SlotController* sc = m.sc;
+    for (int spin = 0; spin < 200; ++spin) {
+        sc->SpinPress();
+        for (int i = 0; i < 60 * 60 && sc->slotsRunned; ++i) world.Step(kDt);
+        if (sc->LastSpin().lineWins.size() >= 3) break;
+    }
+    Sorvo::WinController& wc = *sc->winController;
+    bool passEnded = true;
+    auto restart = [&] {
+        wc.WinZoomCancel();
+        wc.WinLightCancel();
+        wc.WinEffectsShow(sc->winLineFlashing, sc->winSymbolParticles);
+        passEnded = false;
+        wc.WinSymbolShow(sc->winShowType, nullptr, nullptr, [&] { passEnded = true; });
+    };
+    int64_t restarts = 0;
+    for (auto _ : state) {
+        if (passEnded) {
+            restart();
+            ++restarts;
+        }
+        world.Step(kDt);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));  // frames
+    state.counters["winning_lines"] = static_cast<double>(sc->LastSpin().lineWins.size());
+    state.counters["draw_items"] =
+        static_cast<double>(eng::FrameRenderer::Of(world).drawList().size());
+    state.counters["shows"] = static_cast<double>(restarts);
+}
+BENCHMARK_CAPTURE(BM_FrameDuringWinShow, FruitPartyZoom, "scenes/fruit_party.json")->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_FrameDuringWinShow, LuckySevensJumps, "scenes/lucky_sevens.json")
+    ->MinTime(2.0);
 
 }  // namespace
