@@ -43,6 +43,7 @@ struct Machine {
         world.Step(kDt);
         sc = Sorvo::SlotController::Instance.Get();
         if (auto* player = Sorvo::SlotPlayer::Instance.Get()) player->SetCoins(1'000'000'000);
+        sc->levelUpReward = 0;  // level-ups raise the level silently: no box piles up unanswered
     }
     ~Machine() { eng::SetSettings(nullptr); }
     NullLog quiet;
