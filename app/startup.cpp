@@ -25,7 +25,7 @@ bool StartSession(const AppOptions& options, Session& session, bool persistent) 
     }
     std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
     std::string report;
-    auto store = persistent ? eng::SqliteSettings::Open(dir + "/settings.db", &report) : nullptr;
+    auto store = persistent ? eng::OpenPersistentSettings(dir, &report) : nullptr;
     if (!persistent) {
         session.settings = std::make_unique<eng::MemorySettings>();
     } else if (store) {

@@ -34,7 +34,8 @@ private:
     std::string previous_;
 };
 
-// Three short reels of distinct fruit and quick timings; tests change what they need.
+// Three short reels of distinct fruit, the middle line and quick timings; tests change what they
+// need.
 inline nlohmann::json SmallMachine() {
     return nlohmann::json::parse(R"({
       "name": "Small",

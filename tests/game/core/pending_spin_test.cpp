@@ -71,9 +71,9 @@ private:
 
 class PendingSpinTest : public ::testing::Test {
 protected:
-    std::unique_ptr<eng::SqliteSettings> Open() {
+    std::unique_ptr<eng::SettingsStore> Open() {
         std::string report;
-        auto store = eng::SqliteSettings::Open(dir.File("settings.db"), &report);
+        auto store = eng::OpenPersistentSettings(dir.Path().string(), &report);
         EXPECT_TRUE(store) << report;
         return store;
     }

@@ -100,7 +100,7 @@ TEST_F(SlotPlayerTest, RestartKeepsBalanceLevelAndProgress) {
     eng::testing_support::TempDir dir;
     std::string report;
     {
-        auto disk = eng::SqliteSettings::Open(dir.File("settings.db"), &report);
+        auto disk = eng::OpenPersistentSettings(dir.Path().string(), &report);
         ASSERT_TRUE(disk) << report;
         eng::SetSettings(disk.get());
         eng::World first;
@@ -112,7 +112,7 @@ TEST_F(SlotPlayerTest, RestartKeepsBalanceLevelAndProgress) {
         p.SetLevelProgress(37.5f);
         eng::SetSettings(nullptr);
     }
-    auto disk = eng::SqliteSettings::Open(dir.File("settings.db"), &report);
+    auto disk = eng::OpenPersistentSettings(dir.Path().string(), &report);
     ASSERT_TRUE(disk) << report;
     eng::SetSettings(disk.get());
     eng::World second;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/scene_manager.h"
-#include "engine/core/camera.h"
+#include "engine/render/camera.h"
 #include "engine/input/input_queue.h"
 #include "engine/services/log.h"
 #include "engine/services/random.h"

@@ -1,0 +1,430 @@
+#include "engine/services/sqlite/sqlite_settings.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/services/log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSchemaVersion = 1;  // PRAGMA user_version of a store we created
+
+// The value column has no declared type, so SQLite keeps each value as bound; the CHECK keeps the
+// type column and the stored value in agreement even if someone edits the file by hand.
+constexpr const char* kCreateSchema =
+    "CREATE TABLE settings ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL,"
+    " value NOT NULL,"
+    " CHECK ((type = 'int' AND typeof(value) = 'integer') OR"
+    "        (type = 'float' AND typeof(value) = 'real') OR"
+    "        (type = 'string' AND typeof(value) = 'text'))"
+    ") WITHOUT ROWID;";
+
+constexpr const char* kSelect = "SELECT type, value FROM settings WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM settings";
+
+// Resets a shared statement when a read is done with it, whatever the way out.
+struct StatementReset {
+    sqlite3_stmt* statement;
+    ~StatementReset() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+}
+
+// Why a store cannot be used. `damaged` tells a fault of the contents (set the file aside) from one
+// of access, such as permissions or a lock held by another process (leave the file to the player).
+struct Problem {
+    std::string text;
+    bool damaged = false;
+};
+
+// Runs `sql` and collects the first column of every row; false with *problem on failure.
+bool Query(sqlite3* db, const char* sql, std::vector<std::string>* rows, Problem* problem) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            rows->emplace_back(text ? text : "");
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        const int code = rc & 0xff;
+        problem->damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+        if (code == SQLITE_NOTADB) {
+            problem->text = "not a SQLite database";
+        } else {
+            problem->text = std::string(code == SQLITE_CORRUPT ? "damaged (" : "cannot read (") +
+                            sqlite3_errmsg(db) + ")";
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE;
+}
+
+// The first `limit` findings of a check, on one line (integrity_check reports one per line).
+std::string Summary(const std::vector<std::string>& rows, size_t limit) {
+    std::vector<std::string> items;
+    for (const std::string& row : rows) {
+        size_t start = 0;
+        while (start <= row.size()) {
+            size_t end = row.find('\n', start);
+            if (end == std::string::npos) end = row.size();
+            const std::string item = row.substr(start, end - start);
+            if (!item.empty() && item.rfind("***", 0) != 0) items.push_back(item);
+            start = end + 1;
+        }
+    }
+    std::string out;
+    for (size_t i = 0; i < items.size() && i < limit; ++i) out += (i ? "; " : "") + items[i];
+    if (items.size() > limit) out += "; ...";
+    return out;
+}
+
+// Checks that the contents of `db` are a sound store of ours, creating the schema in an empty file.
+bool Validate(sqlite3* db, Problem* problem) {
+    std::vector<std::string> rows;
+    if (!Query(db, "PRAGMA integrity_check", &rows, problem)) return false;
+    if (rows.size() != 1 || rows[0] != "ok") {
+        *problem = {"damaged (integrity check: " + Summary(rows, 3) + ")", true};
+        return false;
+    }
+    rows.clear();
+    if (!Query(db,
+               "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' "
+               "ORDER BY name",
+               &rows, problem)) {
+        return false;
+    }
+    if (rows.empty()) {
+        const std::string create = std::string(kCreateSchema) +
+                                   "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+        if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            *problem = {std::string("cannot create the settings table (") + sqlite3_errmsg(db) +
+                        ")"};
+            return false;
+        }
+        return true;
+    }
+    std::vector<std::string> columns, version;
+    if (rows != std::vector<std::string>{"table settings"} ||
+        !Query(db, "SELECT name FROM pragma_table_info('settings')", &columns, problem) ||
+        columns != std::vector<std::string>{"key", "type", "value"} ||
+        !Query(db, "PRAGMA user_version", &version, problem) ||
+        version != std::vector<std::string>{std::to_string(kSchemaVersion)}) {
+        *problem = {"not a settings store (it holds: " + Summary(rows, 5) + ")", true};
+        return false;
+    }
+    return true;
+}
+
+// Opens and checks the store; nullptr with *problem when it cannot be used as it is.
+sqlite3* TryOpen(const std::string& path, Problem* problem) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        *problem = {std::string("cannot open (") + (db ? sqlite3_errmsg(db) : "out of memory") +
+                    ")"};
+        sqlite3_close(db);
+        return nullptr;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        *problem = {"the file is read-only, so settings could not be saved"};
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // Another copy of the game may hold the lock for the moment of a commit.
+    sqlite3_busy_timeout(db, 2000);
+    if (!Validate(db, problem)) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // Write-ahead log with normal sync: a commit is in the log (in the system's file cache at
+    // least) when it returns, so a killed process loses no acknowledged write and a half-written
+    // one is never applied; only a power cut can take the last few commits, never the file's
+    // soundness. It costs a write to the log instead of two synced files per set.
+    std::vector<std::string> mode;
+    if (!Query(db, "PRAGMA journal_mode = WAL", &mode, problem) ||
+        mode != std::vector<std::string>{"wal"} ||
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (problem->text.empty())
+            *problem = {std::string("cannot switch to a write-ahead log (") + sqlite3_errmsg(db) +
+                        ")"};
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // A store that opens but cannot take a write (a read-only folder, a lock held elsewhere) is
+    // found now, not at the first set: a real write that leaves nothing behind.
+    if (sqlite3_exec(
+            db,
+            "BEGIN IMMEDIATE;"
+            "INSERT OR REPLACE INTO settings (key, type, value) VALUES (' probe', 'int', 0);"
+            "DELETE FROM settings WHERE key = ' probe';"
+            "COMMIT;",
+            nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *problem = {std::string("cannot be written (") + sqlite3_errmsg(db) + ")"};
+        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// Renames the store (and any journal beside it, which belongs to that file and must never be
+// applied to a fresh one) to the first unused "<path>.corrupt-<n>". Empty on failure.
+std::string MoveAside(const std::string& path, std::string* error) {
+    static constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+    for (int n = 1;; ++n) {
+        const std::string aside = path + ".corrupt-" + std::to_string(n);
+        bool taken = Exists(aside);
+        for (const char* suffix : kCompanions) taken = taken || Exists(aside + suffix);
+        if (taken) continue;
+        std::error_code ec;
+        fs::rename(path, aside, ec);
+        if (ec) {
+            *error = ec.message();
+            return "";
+        }
+        for (const char* suffix : kCompanions) {
+            if (Exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
+        }
+        return aside;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, std::string* report) {
+    std::string ignored;
+    if (!report) report = &ignored;
+    report->clear();
+    const std::string where = "settings store " + path + ": ";
+    auto fail = [&](const std::string& line) {
+        *report = *report + (report->empty() ? "" : "\n") + line;
+        LogError(line);
+        return nullptr;
+    };
+
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (ec) {
+        return fail(where + "cannot create the folder " + folder.string() + " (" + ec.message() +
+                    ")");
+    }
+
+    Problem problem;
+    sqlite3* db = TryOpen(path, &problem);
+    if (!db) {
+        if (!problem.damaged) {
+            return fail(where + problem.text +
+                        (Exists(path) ? "; the file was left as it is" : ""));
+        }
+        std::string move_error;
+        const std::string aside = MoveAside(path, &move_error);
+        if (aside.empty()) {
+            return fail(where + problem.text + "; it could not be moved aside (" + move_error +
+                        "), so it was left as it is");
+        }
+        fail(where + problem.text + "; moved aside to " + aside + ", starting a fresh store");
+        db = TryOpen(path, &problem);
+        if (!db) return fail(where + "cannot start a fresh store: " + problem.text);
+    }
+
+    std::unique_ptr<SqliteSettings> store(new SqliteSettings(path, db));
+    std::string error;
+    if (!store->Prepare(&error)) return fail(where + error);
+    return store;
+}
+
+SqliteSettings::SqliteSettings(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+SqliteSettings::~SqliteSettings() {
+    for (sqlite3_stmt* statement : {select_, upsert_, delete_, delete_all_}) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db_);
+}
+
+bool SqliteSettings::Prepare(std::string* error) {
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kSelect, &select_}, {kUpsert, &upsert_}, {kDelete, &delete_}, {kDeleteAll, &delete_all_}};
+    for (const auto& [sql, statement] : statements) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+            SQLITE_OK) {
+            *error = std::string("cannot prepare statements (") + sqlite3_errmsg(db_) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+sqlite3_stmt* SqliteSettings::Find(const std::string& key, const char* type) const {
+    BindText(select_, 1, key);
+    const int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+        if (type == nullptr || (stored && std::string_view(stored) == type)) return select_;
+    } else if (rc != SQLITE_DONE) {
+        LogError("settings store " + path_ + ": cannot read key '" + key + "' (" +
+                 sqlite3_errmsg(db_) + ")");
+    }
+    return nullptr;
+}
+
+bool SqliteSettings::HasKey(const std::string& key) const {
+    if (memory_) return memory_->HasKey(key);
+    StatementReset reset{select_};
+    return Find(key, nullptr) != nullptr;
+}
+
+int SqliteSettings::GetInt(const std::string& key, int def) const {
+    if (memory_) return memory_->GetInt(key, def);
+    StatementReset reset{select_};
+    sqlite3_stmt* row = Find(key, "int");
+    if (!row || sqlite3_column_type(row, 1) != SQLITE_INTEGER) return def;
+    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return def;
+    return static_cast<int>(value);
+}
+
+float SqliteSettings::GetFloat(const std::string& key, float def) const {
+    if (memory_) return memory_->GetFloat(key, def);
+    StatementReset reset{select_};
+    sqlite3_stmt* row = Find(key, "float");
+    if (!row || sqlite3_column_type(row, 1) != SQLITE_FLOAT) return def;
+    return static_cast<float>(sqlite3_column_double(row, 1));
+}
+
+std::string SqliteSettings::GetString(const std::string& key, const std::string& def) const {
+    if (memory_) return memory_->GetString(key, def);
+    StatementReset reset{select_};
+    sqlite3_stmt* row = Find(key, "string");
+    if (!row || sqlite3_column_type(row, 1) != SQLITE_TEXT) return def;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1)));
+}
+
+bool SqliteSettings::Write(sqlite3_stmt* statement, const std::string& key) {
+    StatementReset reset{statement};
+    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    const std::string why = sqlite3_errmsg(db_);
+    sqlite3_reset(statement);  // the failed statement lets go of its locks before the copy
+    MoveToMemory(key, why);
+    return false;
+}
+
+void SqliteSettings::MoveToMemory(const std::string& key, const std::string& why) {
+    auto memory = std::make_unique<MemorySettings>();
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings", -1, &all, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+            if (!k || !type) continue;
+            const std::string_view t = type;
+            if (t == "int") {
+                const sqlite3_int64 v = sqlite3_column_int64(all, 2);
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                    memory->SetInt(k, static_cast<int>(v));
+            } else if (t == "float") {
+                memory->SetFloat(k, static_cast<float>(sqlite3_column_double(all, 2)));
+            } else if (t == "string") {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
+                memory->SetString(k,
+                                  std::string(text ? text : "",
+                                              static_cast<size_t>(sqlite3_column_bytes(all, 2))));
+            }
+        }
+    }
+    sqlite3_finalize(all);
+    memory_ = std::move(memory);
+    LogError("settings store " + path_ + ": cannot save key '" + key + "' (" + why +
+             "); settings are kept in memory for the rest of this session");
+}
+
+void SqliteSettings::SetInt(const std::string& key, int value) {
+    if (!memory_) {
+        BindText(upsert_, 1, key);
+        sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert_, 3, value);
+        if (Write(upsert_, key)) return;
+    }
+    memory_->SetInt(key, value);
+}
+
+void SqliteSettings::SetFloat(const std::string& key, float value) {
+    if (std::isnan(value)) {
+        // SQLite turns NaN into NULL; refusing keeps the stored value rather than losing the key.
+        LogError("settings store " + path_ + ": cannot save NaN under key '" + key + "'");
+        return;
+    }
+    if (!memory_) {
+        BindText(upsert_, 1, key);
+        sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
+        sqlite3_bind_double(upsert_, 3, value);
+        if (Write(upsert_, key)) return;
+    }
+    memory_->SetFloat(key, value);
+}
+
+void SqliteSettings::SetString(const std::string& key, const std::string& value) {
+    if (!memory_) {
+        BindText(upsert_, 1, key);
+        sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
+        BindText(upsert_, 3, value);
+        if (Write(upsert_, key)) return;
+    }
+    memory_->SetString(key, value);
+}
+
+void SqliteSettings::DeleteKey(const std::string& key) {
+    if (!memory_) {
+        BindText(delete_, 1, key);
+        if (Write(delete_, key)) return;
+    }
+    memory_->DeleteKey(key);
+}
+
+void SqliteSettings::DeleteAll() {
+    if (!memory_ && Write(delete_all_, "*")) return;
+    memory_->DeleteAll();
+}
+
+namespace {
+const bool kRegistered = [] {
+    RegisterPersistentSettings([](const std::string& dir, std::string* report) {
+        return std::unique_ptr<SettingsStore>(SqliteSettings::Open(dir + "/settings.db", report));
+    });
+    return true;
+}();
+}  // namespace
+
+}  // namespace eng
