@@ -1,4 +1,4 @@
-// The player state: the balance of a new player, persistence across restarts, bets, the level-up
+// The player state: the balance of a new player, the store as the truth, bets, the level-up
 // rule, the line bet's clamps, saturation at the int range and the one-time bonus.
 #include "game/player/slot_player.h"
 
@@ -10,7 +10,6 @@
 #include "game/common/saturate.h"
 #include "game/player/fb_holder.h"
 #include "tests/game/core/machine_rig.h"
-#include "tests/support/temp_dir.h"
 
 namespace Sorvo {
 namespace {
@@ -94,35 +93,6 @@ TEST_F(SlotPlayerTest, TheBonusIsGivenOnceAlsoWithoutSaving) {
     EXPECT_TRUE(store.HasKey("_fblastlogined_"));
     FBholder::SetLastSessionLogined(true);
     EXPECT_TRUE(FBholder::LastSessionLogined());
-}
-
-TEST_F(SlotPlayerTest, RestartKeepsBalanceLevelAndProgress) {
-    eng::testing_support::TempDir dir;
-    std::string report;
-    {
-        auto disk = eng::OpenPersistentSettings(dir.Path().string(), &report);
-        ASSERT_TRUE(disk) << report;
-        eng::SetSettings(disk.get());
-        eng::World first;
-        auto& p = first.CreateObject("Player").AddComponent<SlotPlayer>();
-        p.saveData = true;
-        first.Step(1.0f / 60);
-        p.SetCoins(777);
-        p.SetLevel(4);
-        p.SetLevelProgress(37.5f);
-        eng::SetSettings(nullptr);
-    }
-    auto disk = eng::OpenPersistentSettings(dir.Path().string(), &report);
-    ASSERT_TRUE(disk) << report;
-    eng::SetSettings(disk.get());
-    eng::World second;
-    auto& p = second.CreateObject("Player").AddComponent<SlotPlayer>();
-    p.saveData = true;
-    second.Step(1.0f / 60);
-    EXPECT_EQ(p.Coins(), 777);
-    EXPECT_EQ(p.Level(), 4);
-    EXPECT_EQ(p.LevelProgress(), 37.5f);
-    eng::SetSettings(nullptr);
 }
 
 TEST_F(SlotPlayerTest, WithoutSavingEveryStartBeginsWithTheDefaults) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/scene_manager.h"
-#include "engine/render/camera.h"
 #include "engine/input/input_queue.h"
+#include "engine/render/camera.h"
 #include "engine/services/log.h"
 #include "engine/services/random.h"
 #include "engine/services/settings.h"

@@ -14,6 +14,7 @@
 
 #include "engine/services/log.h"
 #include "engine/services/settings.h"
+#include "engine/services/sqlite/sqlite_settings.h"
 #include "tests/game/core/machine_rig.h"
 #include "tests/support/temp_dir.h"
 
@@ -71,9 +72,9 @@ private:
 
 class PendingSpinTest : public ::testing::Test {
 protected:
-    std::unique_ptr<eng::SettingsStore> Open() {
+    std::unique_ptr<eng::SqliteSettings> Open() {
         std::string report;
-        auto store = eng::OpenPersistentSettings(dir.Path().string(), &report);
+        auto store = eng::SqliteSettings::Open(dir.File("settings.db"), &report);
         EXPECT_TRUE(store) << report;
         return store;
     }
