@@ -1,19 +1,16 @@
 // Window mode: the game in a resizable window, stepped with real frame times.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/app_options.h"
+#include "app/frame_loop.h"
 #include "app/startup.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
-#include "engine/input/input_queue.h"
 #include "engine/platform/sdl/sdl_video.h"
 #include "engine/render/frame_renderer.h"
 
@@ -25,9 +22,6 @@ constexpr const char* kModesWithoutDisplay =
     "These modes need no display:\n"
     "  sorvo --screenshot FILE [--frames N] [--scene NAME]\n"
     "  sorvo --headless --spins N --machine NAME [--seed S]\n";
-
-// A long stall (a dragged window, a debugger) must not turn into one huge step.
-constexpr float kMaxFrameTime = 0.1f;
 
 }  // namespace
 
@@ -66,26 +60,8 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    std::vector<eng::PlatformEvent> events;
-    for (bool running = true; running;) {
-        events.clear();
-        video->PollEvents(events);
-        for (const eng::PlatformEvent& e : events) {
-            if (e.type == eng::PlatformEventType::Quit ||
-                (e.type == eng::PlatformEventType::KeyDown && e.key == eng::kKeyEscape))
-                running = false;
-            if (e.type == eng::PlatformEventType::Resized)
-                eng::Screen::SetSize(static_cast<int>(e.x), static_cast<int>(e.y));
-        }
-        if (!running) break;
-        eng::InputQueue::Of(world).Push(events);
-        auto now = Clock::now();
-        float dt = std::min(kMaxFrameTime, std::chrono::duration<float>(now - last).count());
-        last = now;
-        world.Step(dt);
-        video->Present();
+    FrameLoop loop(world, *video, /*escapeQuits=*/true);
+    while (loop.Frame()) {
     }
     return 0;
 }

@@ -23,9 +23,8 @@ bool StartSession(const AppOptions& options, Session& session) {
         std::fprintf(stderr, "sorvo: %s\n", e.what());
         return false;
     }
-    std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
     std::string report;
-    auto store = eng::SqliteSettings::Open(dir + "/settings.db", &report);
+    auto store = OpenPlayerSettings(options, &report);
     if (store) {
         session.settings = std::move(store);
     } else {

@@ -2,6 +2,7 @@
 // What every mode does first: find the content, read the build list, open the settings store and
 // seed the random source. Returns false (after printing why) when the game cannot start.
 #include <memory>
+#include <string>
 
 #include "app/app_options.h"
 #include "engine/services/settings.h"
@@ -14,6 +15,11 @@ struct Session {
 };
 
 bool StartSession(const AppOptions& options, Session& session);
+
+// The platform's persistent store (SQLite in the data folder on the desktop, local storage in the
+// browser); nullptr with *report saying why when it cannot be used.
+std::unique_ptr<eng::SettingsStore> OpenPlayerSettings(const AppOptions& options,
+                                                       std::string* report);
 
 // The scene to open: the one named on the command line, else the first of the build list.
 std::string SceneToOpen(const AppOptions& options);

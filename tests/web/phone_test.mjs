@@ -1,0 +1,160 @@
+// The browser build on a phone: headless chromium emulating a landscape phone (844x390 CSS
+// pixels, pixel ratio 3, touch) opens the served page and checks that the first frame appears
+// within the download budget, that tapping the spin button spins, that tapping a line button
+// changes the lines, and that a reload keeps the balance; it writes screenshots and prints the
+// time to the first frame and the frame time.
+//   node --experimental-websocket tests/web/phone_test.mjs SITE_DIR OUT_DIR
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { serve } from "../../scripts/web_serve.mjs";
+import { launchChromium, Page } from "./cdp.mjs";
+
+const [site, out] = process.argv.slice(2);
+if (!site || !out) {
+  console.error("usage: node --experimental-websocket tests/web/phone_test.mjs SITE_DIR OUT_DIR");
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+
+// What may download before the first frame, compressed as sent.
+const BUDGET_BYTES = 4 * 1000 * 1000;
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+                screenOrientation: { type: "landscapePrimary", angle: 90 } };
+
+const failures = [];
+const notes = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+const server = await serve(site, 0);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const chromium = await launchChromium();
+let page;
+try {
+  page = await Page.open(chromium.browser);
+  await page.send("Runtime.enable");
+  await page.send("Page.enable");
+  await page.send("Emulation.setDeviceMetricsOverride", PHONE);
+  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+
+  const probe = async () => JSON.parse(await page.eval("Module.ccall('sorvo_probe', 'string', [], [])"));
+  const locate = async (path) =>
+    JSON.parse(await page.eval(`Module.ccall('sorvo_locate', 'string', ['string'], [${JSON.stringify(path)}])`));
+  const coins = () => page.eval("localStorage.getItem('sv_slot_coins')");
+  const openGame = async () => {
+    await page.waitFor("window.sorvoFirstFrameMs || window.sorvoError", 90000, "the first frame");
+    const error = await page.eval("window.sorvoError || ''");
+    if (error) throw new Error("the page shows an error: " + error);
+  };
+  // The slot machine at rest: its intro spin (or the last one) has ended.
+  const waitIdle = () => page.waitFor(
+    "(() => { const p = JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])); " +
+    "return p.spins > 0 && !p.spinning; })()", 60000, "the reels to stop");
+  const screenshot = async (name) => {
+    const { data } = await page.send("Page.captureScreenshot", { format: "png" });
+    writeFileSync(join(out, name), Buffer.from(data, "base64"));
+    console.log(`     screenshot ${join(out, name)}`);
+  };
+
+  // First frame, and what came down the wire before it.
+  await page.send("Page.navigate", { url });
+  await openGame();
+  const firstFrameMs = await page.eval("window.sorvoFirstFrameMs");
+  const before = await page.eval(`(() => {
+      const t = window.sorvoFirstFrameMs;
+      const all = [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")];
+      return all.filter((e) => e.responseEnd <= t).map((e) => ({ name: e.name, bytes: e.transferSize }));
+    })()`);
+  const bytesBefore = before.reduce((sum, e) => sum + e.bytes, 0);
+  check(bytesBefore > 0 && bytesBefore <= BUDGET_BYTES,
+        `first frame after ${(bytesBefore / 1e6).toFixed(2)} MB downloaded (budget ${BUDGET_BYTES / 1e6} MB): ` +
+        before.map((e) => `${e.name.replace(url, "")} ${(e.bytes / 1e3).toFixed(0)} kB`).join(", "));
+  const state = await probe();
+  check(state.pixels[0] === 844 * 3 && state.pixels[1] === 390 * 3,
+        `canvas drawn at the pixel ratio: ${state.pixels.join("x")} pixels`);
+
+  // Frame time over a few seconds of the running game.
+  const f0 = await probe(), t0 = Date.now();
+  await sleep(3000);
+  const f1 = await probe(), t1 = Date.now();
+  const frameMs = (t1 - t0) / Math.max(1, f1.frames - f0.frames);
+  await screenshot("phone_first.png");
+
+  // A tap on the spin button spins.
+  await waitIdle();
+  const spin = await locate("SlotUI/SpinButton");
+  check(spin.x > 0 && spin.x < PHONE.width && spin.y > 0 && spin.y < PHONE.height,
+        `spin button on screen at (${Math.round(spin.x)}, ${Math.round(spin.y)}) CSS px`);
+  const spinsBefore = (await probe()).spins;
+  const coinsBefore = await coins();
+  await page.tap(spin.x, spin.y);
+  await page.waitFor(`JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).spins > ${spinsBefore}`,
+                     5000, "a spin after the tap").catch(() => {});
+  check((await probe()).spins === spinsBefore + 1, "a tap on the spin button spins the reels");
+  await sleep(400);
+  await screenshot("phone_spinning.png");
+  await waitIdle();
+
+  // A tap on a line button changes the lines.
+  const lineButton = await locate("SlotUI/LineButtons/LineButton1");
+  if (lineButton.x === undefined) {
+    notes.push("no line buttons in this build: the line-button tap is not checked");
+  } else {
+    const linesBefore = (await probe()).lines;
+    await page.tap(lineButton.x, lineButton.y);
+    await sleep(300);
+    check((await probe()).lines !== linesBefore, "a tap on a line button changes the selected lines");
+  }
+
+  // A reload keeps the balance.
+  const coinsAfterSpin = await coins();
+  if (coinsAfterSpin === null) {
+    notes.push("the balance is not stored in this build: the reload check covers the page only");
+    await page.send("Page.reload");
+    await page.waitFor("!window.sorvoFirstFrameMs || document.readyState !== 'complete'", 5000).catch(() => {});
+    await openGame();
+    check(true, "the page opens again after a reload");
+  } else {
+    check(coinsBefore === null || coinsAfterSpin !== coinsBefore, `the spin's bet is stored (${coinsBefore} -> ${coinsAfterSpin})`);
+    const shown = (await probe()).balance;
+    await page.send("Page.reload");
+    await sleep(500);
+    await openGame();
+    const after = await probe();
+    check(await coins() === coinsAfterSpin && (shown === undefined || after.balance === shown),
+          `a reload keeps the balance (${coinsAfterSpin})`);
+  }
+  await waitIdle();
+  await screenshot("phone.png");
+
+  const work = (await probe()).workMs;
+  const summary = { firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: bytesBefore,
+                    frameMs: Number(frameMs.toFixed(2)), workMsPerFrame: Number(work.toFixed(2)) };
+  writeFileSync(join(out, "phone_test.json"), JSON.stringify(summary, null, 1) + "\n");
+  console.log(`     time to first frame ${summary.firstFrameMs} ms; frame time ${summary.frameMs} ms ` +
+              `(game work ${summary.workMsPerFrame} ms per frame)`);
+} catch (e) {
+  failures.push(e.message);
+  console.log("FAIL " + e.message);
+  if (page) await screenshot_on_failure(page);
+} finally {
+  if (page && failures.length) console.log("page console:\n  " + page.console.slice(-40).join("\n  "));
+  await chromium.close();
+  server.close();
+}
+for (const n of notes) console.log("note " + n);
+if (failures.length) {
+  console.log(`${failures.length} check(s) failed`);
+  process.exit(1);
+}
+console.log("all checks passed");
+
+async function screenshot_on_failure(p) {
+  try {
+    const { data } = await p.send("Page.captureScreenshot", { format: "png" });
+    writeFileSync(join(out, "phone_failure.png"), Buffer.from(data, "base64"));
+  } catch {}
+}
