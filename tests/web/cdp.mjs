@@ -10,8 +10,6 @@ export async function launchChromium(binary = process.env.CHROMIUM || "chromium"
   const args = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    // WebGL without a GPU: chromium's software GL (SwiftShader), which it offers only on request.
-    "--enable-unsafe-swiftshader",
     `--user-data-dir=${profile}`, "--remote-debugging-port=0", "about:blank",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root has no sandbox

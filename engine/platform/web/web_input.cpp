@@ -60,7 +60,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
             in.Pointer(T::PointerMove, id, x, y);
         } else {
             in.ReleaseTouch(t.identifier);
-            // A cancelled touch (the browser took the gesture) lifts off nowhere: it clicks nothing.
+            // A cancelled touch (the browser took the gesture) lifts off nowhere: it clicks
+            // nothing.
             if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) x = y = -1e6;
             in.Pointer(T::PointerUp, id, x, y);
         }
@@ -140,7 +141,8 @@ int WebInput::TouchId(long identifier, bool allocate) {
         if (t.identifier == identifier) return t.id;
     if (!allocate) return 0;
     int id = 1;
-    while (std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; }))
+    while (
+        std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; }))
         ++id;
     touches_.push_back({identifier, id});
     return id;

@@ -3,8 +3,8 @@
 #include <emscripten/emscripten.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/services/log.h"
@@ -106,15 +106,15 @@ std::unique_ptr<LocalStorageSettings> LocalStorageSettings::Open(std::string* re
 bool LocalStorageSettings::Find(const std::string& key, char* type, std::string* value) const {
     std::string item;
     if (!Item(key, &item)) return false;
-    bool wellFormed = item.size() >= 2 && item[1] == ':' &&
-                      (item[0] == 'i' || item[0] == 'f' || item[0] == 's');
+    bool wellFormed =
+        item.size() >= 2 && item[1] == ':' && (item[0] == 'i' || item[0] == 'f' || item[0] == 's');
     int i = 0;
     float f = 0;
     if (wellFormed && item[0] == 'i') wellFormed = ParseInt(item.substr(2), &i);
     if (wellFormed && item[0] == 'f') wellFormed = ParseFloat(item.substr(2), &f);
     if (!wellFormed) {
-        LogError("settings: local storage item '" + key +
-                 "' is unreadable; kept as '" + key + ".corrupt'");
+        LogError("settings: local storage item '" + key + "' is unreadable; kept as '" + key +
+                 ".corrupt'");
         char* why = sorvo_storage_set((key + ".corrupt").c_str(), item.c_str());
         std::free(why);
         sorvo_storage_remove(key.c_str());
