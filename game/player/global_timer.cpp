@@ -120,11 +120,13 @@ GlobalTimer::GlobalTimer(const std::string& timerName, float daySpan, float hour
         storedStart = TimerStamp::FromText(settings.GetString(startTickSaveKey));
         storedLast = TimerStamp::FromText(settings.GetString(lastTickSaveKey));
         if (!storedStart || !storedLast)
-            eng::LogWarning("timer " + name + ": a stored time cannot be read; a new countdown starts");
+            eng::LogWarning("timer " + name +
+                            ": a stored time cannot be read; a new countdown starts");
     }
 
     if (removeOld) {
-        for (const std::string* key : {&name, &lastTickSaveKey, &initTimeSaveKey, &startTickSaveKey})
+        for (const std::string* key :
+             {&name, &lastTickSaveKey, &initTimeSaveKey, &startTickSaveKey})
             if (settings.HasKey(*key)) settings.DeleteKey(*key);
         initTime = length;
         settings.SetString(initTimeSaveKey, LengthText(initTime));
@@ -170,9 +172,8 @@ void GlobalTimer::Update() {
         lastTickCreated = true;
     }
     // A clock set back before the start counts as no time passed, never as more time left.
-    double passed =
-        std::max(0.0, static_cast<double>(currentDT.UtcMilliseconds() - startDT.UtcMilliseconds()) /
-                          1000.0);
+    double passed = std::max(
+        0.0, static_cast<double>(currentDT.UtcMilliseconds() - startDT.UtcMilliseconds()) / 1000.0);
     if (passed >= initTime) {
         cancel = true;
         passed = initTime;
@@ -207,7 +208,8 @@ void GlobalTimer::Restart() {
 
 void GlobalTimer::PassedTime(int& days, int& hours, int& minutes, float& seconds) const {
     const TimerStamp& to = cancel ? endDt : lastDT;
-    const double span = static_cast<double>(to.UtcMilliseconds() - startDT.UtcMilliseconds()) / 1000.0;
+    const double span =
+        static_cast<double>(to.UtcMilliseconds() - startDT.UtcMilliseconds()) / 1000.0;
     Split(std::min(span, initTime), days, hours, minutes, seconds);
 }
 

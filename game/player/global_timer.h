@@ -3,9 +3,9 @@
 // live in the settings store under keys derived from its name. A plain object: the owner calls
 // Update() every frame and gets ticks about once a second.
 //
-// Times are stored as "YYYY-MM-DD hh:mm:ss +hh:mm" (local time with its UTC offset), which reads the
-// same in every locale, and spans are measured between the UTC instants, so a change of time zone
-// or daylight saving does not shift the countdown. A stored time that cannot be read counts as
+// Times are stored as "YYYY-MM-DD hh:mm:ss +hh:mm" (local time with its UTC offset), which reads
+// the same in every locale, and spans are measured between the UTC instants, so a change of time
+// zone or daylight saving does not shift the countdown. A stored time that cannot be read counts as
 // missing: the countdown starts anew.
 #include <cstdint>
 #include <functional>
