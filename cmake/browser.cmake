@@ -34,3 +34,5 @@ set(SORVO_BAKE_SPRITE_OPTIONS --opaque-jpeg 85)
 # clang 14 warns that it will drop std::experimental's coroutines, which libc++ 13 alone offers
 # (engine/core/coroutine.h picks them).
 target_compile_options(sorvo_warnings INTERFACE -Wno-deprecated-experimental-coroutine)
+# A forward "class" for a "struct" only matters to the Microsoft ABI; g++ does not warn about it.
+target_compile_options(sorvo_warnings INTERFACE -Wno-mismatched-tags)

@@ -1,9 +1,10 @@
 // A small DevTools-protocol client: starts Debian's chromium headless with a fresh profile and
-// talks to one page over the browser's WebSocket (node's own, --experimental-websocket on node 20).
+// talks to its pages over the browser's WebSocket endpoint.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { openWebSocket } from "./websocket.mjs";
 
 export async function launchChromium(binary = process.env.CHROMIUM || "chromium") {
   const profile = mkdtempSync(join(tmpdir(), "sorvo-chromium-"));
@@ -36,18 +37,14 @@ export async function launchChromium(binary = process.env.CHROMIUM || "chromium"
       browser.close();
       child.kill("SIGTERM");
       await new Promise((ok) => (child.exitCode !== null ? ok() : child.once("exit", ok)));
-      rmSync(profile, { recursive: true, force: true });
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     },
   };
 }
 
 export class Connection {
-  static open(url) {
-    return new Promise((ok, fail) => {
-      const ws = new WebSocket(url);
-      ws.onopen = () => ok(new Connection(ws));
-      ws.onerror = () => fail(new Error("cannot reach " + url));
-    });
+  static async open(url) {
+    return new Connection(await openWebSocket(url));
   }
   constructor(ws) {
     this.ws = ws;

@@ -3,7 +3,7 @@
 // within the download budget, that tapping the spin button spins, that tapping a line button
 // changes the lines, and that a reload keeps the balance; it writes screenshots and prints the
 // time to the first frame and the frame time.
-//   node --experimental-websocket tests/web/phone_test.mjs SITE_DIR OUT_DIR
+//   node tests/web/phone_test.mjs SITE_DIR OUT_DIR
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { serve } from "../../scripts/web_serve.mjs";
@@ -11,7 +11,7 @@ import { launchChromium, Page } from "./cdp.mjs";
 
 const [site, out] = process.argv.slice(2);
 if (!site || !out) {
-  console.error("usage: node --experimental-websocket tests/web/phone_test.mjs SITE_DIR OUT_DIR");
+  console.error("usage: node tests/web/phone_test.mjs SITE_DIR OUT_DIR");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
