@@ -15,12 +15,13 @@ Session::~Session() {
     if (settings) eng::SetSettings(nullptr);
 }
 
-bool StartSession(const AppOptions& options, Session& session) {
+bool StartSession(const AppOptions& options, Session& session, std::string* error) {
     if (!options.contentDir.empty()) eng::Assets::SetRoot(options.contentDir);
     try {
         eng::SceneManager::LoadBuildList();
     } catch (const eng::ContentError& e) {
         std::fprintf(stderr, "sorvo: %s\n", e.what());
+        if (error) *error = e.what();
         return false;
     }
     std::string report;

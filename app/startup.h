@@ -1,6 +1,7 @@
 #pragma once
 // What every mode does first: find the content, read the build list, open the settings store and
-// seed the random source. Returns false (after printing why) when the game cannot start.
+// seed the random source. Returns false (after printing why, and with *error saying it when given)
+// when the game cannot start.
 #include <memory>
 #include <string>
 
@@ -14,7 +15,7 @@ struct Session {
     ~Session();
 };
 
-bool StartSession(const AppOptions& options, Session& session);
+bool StartSession(const AppOptions& options, Session& session, std::string* error = nullptr);
 
 // The platform's persistent store (SQLite in the data folder on the desktop, local storage in the
 // browser); nullptr with *report saying why when it cannot be used.

@@ -128,11 +128,11 @@ EMSCRIPTEN_KEEPALIVE const char* sorvo_locate(const char* path) {
 int main() {
     g_game = new WebGame();  // never freed: the page ends the game by closing
     app::AppOptions options;
-    if (!app::StartSession(options, g_game->session)) {
-        eng::ShowPageError("the game's content cannot be read (see the browser console)");
+    std::string error;
+    if (!app::StartSession(options, g_game->session, &error)) {
+        eng::ShowPageError(error);
         return 1;
     }
-    std::string error;
     g_game->video = eng::CreateWebVideo(eng::VideoOptions{}, &error);
     if (!g_game->video) {
         eng::ShowPageError("WebGL is not available: " + error);

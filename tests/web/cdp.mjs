@@ -99,6 +99,11 @@ export class Page {
   send(method, params) {
     return this.browser.send(method, params, this.sessionId);
   }
+  onEvent(method, handler) {
+    this.browser.on((msg) => {
+      if (msg.sessionId === this.sessionId && msg.method === method) handler(msg.params);
+    });
+  }
   async eval(expression) {
     const r = await this.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
     if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);

@@ -34,11 +34,15 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const chromium = await launchChromium();
 let page;
 try {
-  page = await Page.open(chromium.browser);
-  await page.send("Runtime.enable");
-  await page.send("Page.enable");
-  await page.send("Emulation.setDeviceMetricsOverride", PHONE);
-  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  const openPhonePage = async () => {
+    const p = await Page.open(chromium.browser);
+    await p.send("Runtime.enable");
+    await p.send("Page.enable");
+    await p.send("Emulation.setDeviceMetricsOverride", PHONE);
+    await p.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    return p;
+  };
+  page = await openPhonePage();
 
   const probe = async () => JSON.parse(await page.eval("Module.ccall('sorvo_probe', 'string', [], [])"));
   const locate = async (path) =>
@@ -130,6 +134,42 @@ try {
   await waitIdle();
   await screenshot("phone.png");
 
+  // The deferred music arrives after the first frame.
+  const music = await page.waitFor(`performance.getEntriesByType("resource")
+      .filter((e) => e.name.endsWith("music_loop.wav")).map((e) => e.startTime)[0]`, 30000, "the music");
+  check(music >= (await page.eval("window.sorvoFirstFrameMs")) - 1, "the music is fetched after the first frame");
+
+  // Bad input: a broken content file shows its message on the page; so does a browser without WebGL.
+  const broken = await openPhonePage();
+  await broken.send("Fetch.enable", { patterns: [{ urlPattern: "*sorvo.data", requestStage: "Response" }] });
+  broken.onEvent("Fetch.requestPaused", async (p) => {
+    const { body, base64Encoded } = await broken.send("Fetch.getResponseBody", { requestId: p.requestId });
+    const bytes = Buffer.from(body, base64Encoded ? "base64" : "utf8");
+    const from = Buffer.from('"sprite": "reel_divider"'), to = Buffer.from('"sprite": "reel_dividex"');
+    for (let at = bytes.indexOf(from); at >= 0; at = bytes.indexOf(from, at + 1)) to.copy(bytes, at);
+    await broken.send("Fetch.fulfillRequest", { requestId: p.requestId, responseCode: 200,
+      responseHeaders: [{ name: "Content-Type", value: "application/octet-stream" }],
+      body: bytes.toString("base64") });
+  });
+  await broken.send("Page.navigate", { url });
+  const shown = await broken.waitFor("window.sorvoError && document.getElementById('error').textContent",
+                                     60000, "the content error on the page");
+  check(/fruit_party\.json/.test(shown) && /reel_dividex/.test(shown),
+        `a broken scene file shows its error on the page: "${shown.replace(/\s+/g, " ").slice(0, 160)}"`);
+  await broken.send("Page.captureScreenshot", { format: "png" })
+    .then(({ data }) => writeFileSync(join(out, "phone_content_error.png"), Buffer.from(data, "base64")));
+
+  const noWebGl = await openPhonePage();
+  await noWebGl.send("Page.addScriptToEvaluateOnNewDocument", { source: `
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : original.call(this, kind, ...rest);
+      };` });
+  await noWebGl.send("Page.navigate", { url });
+  const said = await noWebGl.waitFor("window.sorvoError && document.getElementById('error').textContent",
+                                     30000, "the WebGL message");
+  check(/WebGL/.test(said), `without WebGL the page says so: "${said.replace(/\s+/g, " ").slice(0, 120)}"`);
+
   const work = (await probe()).workMs;
   const summary = { firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: bytesBefore,
                     frameMs: Number(frameMs.toFixed(2)), workMsPerFrame: Number(work.toFixed(2)) };
@@ -141,7 +181,8 @@ try {
   console.log("FAIL " + e.message);
   if (page) await screenshot_on_failure(page);
 } finally {
-  if (page && failures.length) console.log("page console:\n  " + page.console.slice(-40).join("\n  "));
+  if (page && (failures.length || process.env.SORVO_WEB_CONSOLE))
+    console.log("page console:\n  " + page.console.slice(-60).join("\n  "));
   await chromium.close();
   server.close();
 }
