@@ -3,9 +3,11 @@
 // within the download budget, that tapping the spin button spins, that tapping a line button
 // changes the lines, and that a reload keeps the balance; it writes screenshots and prints the
 // time to the first frame and the frame time.
+// Before the game, it runs the platform checks page (build/web/checks, beside SITE_DIR) once and
+// again after a reload.
 //   node tests/web/phone_test.mjs SITE_DIR OUT_DIR
 import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { serve } from "../../scripts/web_serve.mjs";
 import { launchChromium, Page } from "./cdp.mjs";
 
@@ -31,6 +33,7 @@ const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
 const server = await serve(site, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
+const checksServer = await serve(join(dirname(site), "checks"), 0);
 const chromium = await launchChromium();
 let page;
 try {
@@ -42,6 +45,19 @@ try {
     await p.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     return p;
   };
+  // The platform layer's own checks: the settings store (across a reload) and input translation.
+  const checks = await openPhonePage();
+  const checksUrl = `http://127.0.0.1:${checksServer.address().port}/`;
+  for (const load of ["first load", "after a reload"]) {
+    if (load === "first load") await checks.send("Page.navigate", { url: checksUrl });
+    else await checks.send("Page.reload");
+    await sleep(200);
+    const r = await checks.waitFor("window.sorvoChecks", 30000, "the platform checks");
+    check(r.checks > 0 && r.failures.length === 0,
+          `platform checks, ${load}: ${r.checks - r.failures.length}/${r.checks} pass` +
+          (r.failures.length ? ": " + r.failures.join("; ") : ""));
+  }
+
   page = await openPhonePage();
 
   const probe = async () => JSON.parse(await page.eval("Module.ccall('sorvo_probe', 'string', [], [])"));
@@ -185,6 +201,7 @@ try {
     console.log("page console:\n  " + page.console.slice(-60).join("\n  "));
   await chromium.close();
   server.close();
+  checksServer.close();
 }
 for (const n of notes) console.log("note " + n);
 if (failures.length) {
