@@ -110,10 +110,17 @@ try {
         `spin button on screen at (${Math.round(spin.x)}, ${Math.round(spin.y)}) CSS px`);
   const spinsBefore = (await probe()).spins;
   const coinsBefore = await coins();
+  // emscripten's OpenAL state (AL): each context plays through a WebAudio context.
+  const audio = () => page.eval("typeof AL === 'undefined' ? 'none' : " +
+                                "Object.values(AL.contexts).map((c) => c.audioCtx.state).join(',') || 'none'");
+  const audioBefore = await audio();
   await page.tap(spin.x, spin.y);
   await page.waitFor(`JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).spins > ${spinsBefore}`,
                      5000, "a spin after the tap").catch(() => {});
   check((await probe()).spins === spinsBefore + 1, "a tap on the spin button spins the reels");
+  const audioAfter = await audio();
+  check(audioBefore === "suspended" && audioAfter === "running",
+        `sound waits for the first tap, then plays (${audioBefore} -> ${audioAfter})`);
   await sleep(400);
   await screenshot("phone_spinning.png");
   await waitIdle();
