@@ -48,7 +48,14 @@ int RunScreenshot(const AppOptions& options) {
     }
     // Frame 0 is the scene as loaded, before any frame ran.
     int count = options.frames < 0 ? 60 : options.frames;
-    for (int i = 1; i < count; ++i) world.Step(1.0f / 60.0f);
+    for (int i = 1; i < count; ++i) {
+        world.Step(1.0f / 60.0f);
+        // After the first frame every controller has started.
+        if (i == 1 && !options.show.empty() && !ShowForScreenshot(options.show, &error)) {
+            std::fprintf(stderr, "sorvo: --show %s: %s\n", options.show.c_str(), error.c_str());
+            return 1;
+        }
+    }
     frames.SetOutput(&video->renderer());
     if (count > 0)
         world.Step(1.0f / 60.0f);
