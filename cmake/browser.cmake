@@ -1,5 +1,11 @@
 # The browser build (SORVO_PLATFORM=browser) under emscripten's toolchain.
 
+# The web preset builds MinSizeRel (-Os): smaller downloads, and clang 14 crashes splitting some
+# coroutines (a co_await in each branch of an if inside a loop) at -O2 and -O3.
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+  message(WARNING "clang 14 may crash on coroutines at -O2/-O3; the web preset uses MinSizeRel")
+endif()
+
 # Content errors are exceptions; emscripten ignores them unless asked, at compile and at link.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -14,7 +14,8 @@ export async function launchChromium(binary = process.env.CHROMIUM || "chromium"
     `--user-data-dir=${profile}`, "--remote-debugging-port=0", "about:blank",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root has no sandbox
-  const child = spawn(binary, args, { stdio: ["ignore", "ignore", "pipe"] });
+  // A process group of its own, so closing ends chromium's helper processes too.
+  const child = spawn(binary, args, { stdio: ["ignore", "ignore", "pipe"], detached: true });
   let stderr = "";
   const endpoint = await new Promise((ok, fail) => {
     const timer = setTimeout(() => fail(new Error("chromium did not start:\n" + stderr)), 30000);
@@ -35,9 +36,24 @@ export async function launchChromium(binary = process.env.CHROMIUM || "chromium"
     browser,
     async close() {
       browser.close();
-      child.kill("SIGTERM");
-      await new Promise((ok) => (child.exitCode !== null ? ok() : child.once("exit", ok)));
-      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      const exited = new Promise((ok) => (child.exitCode !== null ? ok() : child.once("exit", ok)));
+      try {
+        process.kill(-child.pid, "SIGTERM");
+      } catch {}
+      await exited;
+      // Helpers may still be writing the profile for a moment after the browser has gone.
+      for (let attempt = 0; ; ++attempt) {
+        try {
+          rmSync(profile, { recursive: true, force: true });
+          break;
+        } catch (e) {
+          if (attempt === 20) {
+            console.warn(`cannot remove ${profile}: ${e.message}`);
+            break;
+          }
+          await new Promise((ok) => setTimeout(ok, 250));
+        }
+      }
     },
   };
 }
