@@ -35,6 +35,9 @@ export async function launchChromium(binary = process.env.CHROMIUM || "chromium"
   return {
     browser,
     async close() {
+      // Debian's chromium is a wrapper script: the browser is its child, in the same group.
+      await Promise.race([browser.send("Browser.close").catch(() => {}),
+                          new Promise((ok) => setTimeout(ok, 3000))]);
       browser.close();
       const exited = new Promise((ok) => (child.exitCode !== null ? ok() : child.once("exit", ok)));
       try {
