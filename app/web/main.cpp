@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -53,6 +54,18 @@ void FetchDeferredContent() {
     }
 }
 
+// clang-format off
+// The page's ?scene=NAME, as the desktop's --scene NAME; a malloc'd copy, or 0 without one.
+EM_JS(char*, sorvo_query_scene, (), {
+    var name = new URLSearchParams(window.location.search).get("scene");
+    if (!name) return 0;
+    var size = lengthBytesUTF8(name) + 1;
+    var out = _malloc(size);
+    stringToUTF8(name, out, size);
+    return out;
+});
+// clang-format on
+
 void Stop(const std::string& message) {
     eng::LogError(message);
     eng::ShowPageError(message);
@@ -89,6 +102,9 @@ EMSCRIPTEN_KEEPALIVE const char* sorvo_probe() {
         j["workMs"] = g_game->frames ? 1000.0 * g_game->workSeconds / g_game->frames : 0.0;
         j["scene"] = eng::SceneManager::ActiveScene().name;
         j["pixels"] = {g_game->video->pixelWidth(), g_game->video->pixelHeight()};
+        j["buildList"] = nlohmann::json::array();
+        for (const eng::SceneInfo& scene : eng::SceneManager::BuildList())
+            j["buildList"].push_back(scene.name);
         if (Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get()) {
             j["spins"] = sc->spinCount;
             j["spinning"] = sc->slotsRunned;
@@ -128,6 +144,10 @@ EMSCRIPTEN_KEEPALIVE const char* sorvo_locate(const char* path) {
 int main() {
     g_game = new WebGame();  // never freed: the page ends the game by closing
     app::AppOptions options;
+    if (char* scene = sorvo_query_scene()) {
+        options.scene = scene;
+        std::free(scene);
+    }
     std::string error;
     if (!app::StartSession(options, g_game->session, &error)) {
         eng::ShowPageError(error);

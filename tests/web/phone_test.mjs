@@ -162,6 +162,17 @@ try {
       .filter((e) => e.name.endsWith("music_loop.wav")).map((e) => e.startTime)[0]`, 30000, "the music");
   check(music >= (await page.eval("window.sorvoFirstFrameMs")) - 1, "the music is fetched after the first frame");
 
+  // Every scene of the build list opens (?scene=NAME, as --scene on the desktop).
+  for (const name of (await probe()).buildList) {
+    await page.send("Page.navigate", { url: `${url}?scene=${encodeURIComponent(name)}` });
+    await sleep(300);
+    await openGame();
+    await sleep(1500);
+    const at = await probe();
+    check(at.scene === name && at.frames > 10, `scene ${name} runs (${at.frames} frames)`);
+    await screenshot(`phone_scene_${name}.png`);
+  }
+
   // Bad input: a broken content file shows its message on the page; so does a browser without WebGL.
   const broken = await openPhonePage();
   await broken.send("Fetch.enable", { patterns: [{ urlPattern: "*sorvo.data", requestStage: "Response" }] });
