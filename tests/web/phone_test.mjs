@@ -167,9 +167,11 @@ try {
     await page.send("Page.navigate", { url: `${url}?scene=${encodeURIComponent(name)}` });
     await sleep(300);
     await openGame();
-    await sleep(1500);
+    const runs = await page.waitFor(`(() => { const p = JSON.parse(Module.ccall('sorvo_probe', 'string', [], []));
+        return p.scene === ${JSON.stringify(name)} && p.frames >= 10; })()`, 30000, `10 frames of ${name}`)
+      .catch(() => false);
     const at = await probe();
-    check(at.scene === name && at.frames > 10, `scene ${name} runs (${at.frames} frames)`);
+    check(runs, `scene ${name} runs (${at.scene}, ${at.frames} frames)`);
     await screenshot(`phone_scene_${name}.png`);
   }
 
