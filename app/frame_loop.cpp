@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/input/input_queue.h"
 #include "engine/platform/video.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame_renderer.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ FrameLoop::FrameLoop(eng::World& world, eng::Video& video, bool escapeQuits)
     : world_(world), video_(video), escapeQuits_(escapeQuits), last_(SteadySeconds()) {}
 
 bool FrameLoop::Frame() {
+    eng::FrameRenderer& frames = eng::FrameRenderer::Of(world_);
     events_.clear();
     video_.PollEvents(events_);
     for (const eng::PlatformEvent& e : events_) {
@@ -27,14 +29,22 @@ bool FrameLoop::Frame() {
             return false;
         if (e.type == eng::PlatformEventType::Resized)
             eng::Screen::SetSize(static_cast<int>(e.x), static_cast<int>(e.y));
+        if (e.type == eng::PlatformEventType::Exposed || e.type == eng::PlatformEventType::Resized)
+            frames.Invalidate();
     }
     eng::InputQueue::Of(world_).Push(events_);
-    double nowSeconds = SteadySeconds();
-    double dt = std::min(kMaxFrameTime, nowSeconds - last_);
-    last_ = nowSeconds;
+    double now = SteadySeconds();
+    double dt = std::min(kMaxFrameTime, now - last_);
+    last_ = now;
     world_.Step(static_cast<float>(dt));
-    lastWork_ = SteadySeconds() - nowSeconds;
-    video_.Present();
+    double stepped = SteadySeconds();
+    lastWork_ = stepped - now;
+    lastDrawn_ = frames.lastFrameDrawn();
+    lastPresent_ = 0;
+    if (lastDrawn_) {
+        video_.Present();
+        lastPresent_ = SteadySeconds() - stepped;
+    }
     return true;
 }
 

@@ -1,7 +1,9 @@
 // Window mode: the game in a resizable window, stepped with real frame times.
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/app_options.h"
 #include "app/frame_loop.h"
@@ -9,9 +11,10 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
-#include "engine/platform/sdl/sdl_video.h"
+#include "engine/platform/frame_pacer.h"
+#include "engine/platform/video.h"
+#include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
 
 namespace app {
@@ -26,6 +29,13 @@ constexpr const char* kModesWithoutDisplay =
 }  // namespace
 
 int RunWindow(const AppOptions& options) {
+    if (!eng::FindVideoBackend()) {
+        std::fprintf(stderr,
+                     "sorvo: this build has no window (it was built for the headless "
+                     "platform).\n%s",
+                     kModesWithoutDisplay);
+        return 1;
+    }
     if (!eng::HasDisplay()) {
         std::fprintf(stderr, "sorvo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n%s",
                      kModesWithoutDisplay);
@@ -38,7 +48,7 @@ int RunWindow(const AppOptions& options) {
     vo.width = options.width;
     vo.height = options.height;
     std::string error;
-    std::unique_ptr<eng::Video> video = eng::CreateSdlVideo(vo, &error);
+    std::unique_ptr<eng::Video> video = eng::CreateVideo(vo, &error);
     if (!video) {
         std::fprintf(stderr, "sorvo: cannot open a window: %s\n%s", error.c_str(),
                      kModesWithoutDisplay);
@@ -46,13 +56,15 @@ int RunWindow(const AppOptions& options) {
     }
     eng::Screen::SetSize(video->pixelWidth(), video->pixelHeight());
 
-    eng::StartAudio(eng::AudioBackendKind::OpenAl);
+    eng::StartAudio(eng::AudioBackendKind::Device);
     struct AudioStop {
         ~AudioStop() { eng::StopAudio(); }
     } audioStop;
 
     eng::World world;
-    eng::FrameRenderer::Of(world).SetOutput(&video->renderer());
+    eng::FrameRenderer& frames = eng::FrameRenderer::Of(world);
+    frames.SetOutput(&video->renderer());
+    frames.SetSkipUnchangedFrames(true);  // an idle game draws and presents nothing
     try {
         eng::SceneManager::LoadScene(world, SceneToOpen(options));
     } catch (const eng::ContentError& e) {
@@ -60,8 +72,19 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
 
+    // Without vsync (or on a virtual display) nothing else would hold the loop to the display.
+    eng::FramePacer pacer(video->refreshRate());
     FrameLoop loop(world, *video, /*escapeQuits=*/true);
-    while (loop.Frame()) {
+    const double start = SteadySeconds();
+    // --frames N closes the window after N frames (for timing start-up and memory).
+    long long framesLeft = options.frames < 0 ? -1 : options.frames;
+    for (bool running = framesLeft != 0; running;) {
+        if (!loop.Frame()) break;
+        const double now = SteadySeconds() - start;
+        double sleep = loop.lastFrameDrawn() ? pacer.AfterPresent(now, loop.lastPresentSeconds())
+                                             : pacer.AfterSkippedFrame(now);
+        if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+        if (framesLeft > 0 && --framesLeft == 0) running = false;
     }
     return 0;
 }

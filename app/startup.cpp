@@ -25,7 +25,8 @@ bool StartSession(const AppOptions& options, Session& session, std::string* erro
         return false;
     }
     std::string report;
-    auto store = OpenPlayerSettings(options, &report);
+    std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
+    auto store = eng::OpenPersistentSettings(dir, &report);
     if (store) {
         session.settings = std::move(store);
     } else {

@@ -17,11 +17,6 @@ struct Session {
 
 bool StartSession(const AppOptions& options, Session& session, std::string* error = nullptr);
 
-// The platform's persistent store (SQLite in the data folder on the desktop, local storage in the
-// browser); nullptr with *report saying why when it cannot be used.
-std::unique_ptr<eng::SettingsStore> OpenPlayerSettings(const AppOptions& options,
-                                                       std::string* report);
-
 // The scene to open: the one named on the command line, else the first of the build list.
 std::string SceneToOpen(const AppOptions& options);
 

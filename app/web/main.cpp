@@ -17,10 +17,10 @@
 #include "engine/content/assets.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/platform/video.h"
 #include "engine/platform/web/web_page.h"
-#include "engine/platform/web/web_video.h"
+#include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/services/log.h"
 #include "engine/ui/rect_transform.h"
@@ -35,7 +35,8 @@ struct WebGame {
     eng::World world;
     std::unique_ptr<app::FrameLoop> loop;
     uint64_t frames = 0;
-    double workSeconds = 0;  // summed over the frames
+    uint64_t drawnFrames = 0;  // frames that drew something new
+    double workSeconds = 0;    // summed over the drawn frames
 };
 WebGame* g_game = nullptr;
 
@@ -82,7 +83,10 @@ void RunFrame() {
         Stop(std::string("the game stopped: ") + e.what());
         return;
     }
-    g_game->workSeconds += g_game->loop->lastWorkSeconds();
+    if (g_game->loop->lastFrameDrawn()) {
+        ++g_game->drawnFrames;
+        g_game->workSeconds += g_game->loop->lastWorkSeconds();
+    }
     if (++g_game->frames == 1) {
         eng::NotifyFirstFrame();
         FetchDeferredContent();
@@ -99,7 +103,9 @@ EMSCRIPTEN_KEEPALIVE const char* sorvo_probe() {
     nlohmann::json j;
     if (g_game) {
         j["frames"] = g_game->frames;
-        j["workMs"] = g_game->frames ? 1000.0 * g_game->workSeconds / g_game->frames : 0.0;
+        j["drawnFrames"] = g_game->drawnFrames;
+        j["workMs"] =
+            g_game->drawnFrames ? 1000.0 * g_game->workSeconds / g_game->drawnFrames : 0.0;
         j["scene"] = eng::SceneManager::ActiveScene().name;
         j["pixels"] = {g_game->video->pixelWidth(), g_game->video->pixelHeight()};
         j["buildList"] = nlohmann::json::array();
@@ -153,15 +159,17 @@ int main() {
         eng::ShowPageError(error);
         return 1;
     }
-    g_game->video = eng::CreateWebVideo(eng::VideoOptions{}, &error);
+    g_game->video = eng::CreateVideo(eng::VideoOptions{}, &error);
     if (!g_game->video) {
         eng::ShowPageError("WebGL is not available: " + error);
         return 1;
     }
     eng::Screen::SetSize(g_game->video->pixelWidth(), g_game->video->pixelHeight());
-    eng::StartAudio(eng::AudioBackendKind::OpenAl);
+    eng::StartAudio(eng::AudioBackendKind::Device);
     eng::FollowPageForSound();
-    eng::FrameRenderer::Of(g_game->world).SetOutput(&g_game->video->renderer());
+    eng::FrameRenderer& frames = eng::FrameRenderer::Of(g_game->world);
+    frames.SetOutput(&g_game->video->renderer());
+    frames.SetSkipUnchangedFrames(true);  // an idle game leaves the page's last picture up
     try {
         eng::SceneManager::LoadScene(g_game->world, app::SceneToOpen(options));
     } catch (const eng::ContentError& e) {

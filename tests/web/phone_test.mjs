@@ -100,7 +100,8 @@ try {
   const f0 = await probe(), t0 = Date.now();
   await sleep(3000);
   const f1 = await probe(), t1 = Date.now();
-  const frameMs = (t1 - t0) / Math.max(1, f1.frames - f0.frames);
+  // Per frame drawn: an unchanged frame draws nothing and costs next to nothing.
+  const frameMs = (t1 - t0) / Math.max(1, f1.drawnFrames - f0.drawnFrames);
   await screenshot("phone_first.png");
 
   // A tap on the spin button spins.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/web/web_input.h"
-#include "engine/platform/web/web_settings.h"
+#include "engine/services/local_storage/local_storage_settings.h"
 #include "engine/services/log.h"
 
 namespace {

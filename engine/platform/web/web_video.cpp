@@ -1,4 +1,7 @@
-#include "engine/platform/web/web_video.h"
+// The browser video backend: the page's canvas ("#canvas") with a WebGL 1 context drawn by the
+// GLES2 renderer. The canvas's backing store follows its CSS size times the device pixel ratio, so
+// drawing is sharp on phones; pointers, touches and keys come from emscripten's html5 events.
+#include "engine/platform/video.h"
 
 #include <emscripten/html5.h>
 
@@ -101,9 +104,7 @@ private:
     bool resized_ = false;
 };
 
-}  // namespace
-
-std::unique_ptr<Video> CreateWebVideo(const VideoOptions& options, std::string* error) {
+std::unique_ptr<Video> CreateWebVideo(const VideoOptions&, std::string* error) {
     auto video = std::make_unique<WebVideo>();
     std::string why;
     if (!video->Open(&why)) {
@@ -112,5 +113,13 @@ std::unique_ptr<Video> CreateWebVideo(const VideoOptions& options, std::string* 
     }
     return video;
 }
+
+// A page always has its canvas to draw on.
+const bool kRegistered = [] {
+    RegisterVideoBackend({"web", [] { return true; }, CreateWebVideo});
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace eng

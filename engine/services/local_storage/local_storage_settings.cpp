@@ -1,4 +1,4 @@
-#include "engine/platform/web/web_settings.h"
+#include "engine/services/local_storage/local_storage_settings.h"
 
 #include <emscripten/emscripten.h>
 
@@ -180,5 +180,15 @@ void LocalStorageSettings::DeleteKey(const std::string& key) {
 void LocalStorageSettings::DeleteAll() {
     sorvo_storage_remove_ours();
 }
+
+namespace {
+// The page has no data folder: the store is the page's local storage wherever it is served from.
+const bool kRegistered = [] {
+    RegisterPersistentSettings([](const std::string&, std::string* report) {
+        return std::unique_ptr<SettingsStore>(LocalStorageSettings::Open(report));
+    });
+    return true;
+}();
+}  // namespace
 
 }  // namespace eng

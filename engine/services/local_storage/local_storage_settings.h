@@ -1,7 +1,7 @@
 #pragma once
-// The settings store of the browser build: the page's local storage, one item per key under the
-// key's own name. An item holds its type and value as text ("i:250", "f:0.75", "s:text"); the
-// browser writes it before setItem returns.
+// The settings store of the browser platform (it registers itself as the persistent store): the
+// page's local storage, one item per key under the key's own name. An item holds its type and value
+// as text ("i:250", "f:0.75", "s:text"); the browser writes it before setItem returns.
 #include <memory>
 #include <string>
 
