@@ -47,7 +47,7 @@ bool PressSpinButton(eng::World& world) {
 int RunScreenshot(const AppOptions& options) {
     Session session;
     // The same seed gives the same picture: a fresh balance, unless a data folder is named.
-    if (!StartSession(options, session, !options.dataDir.empty())) return 1;
+    if (!StartSession(options, session, nullptr, !options.dataDir.empty())) return 1;
     std::string scene = SceneToOpen(options);
     if (scene.empty()) {
         std::fprintf(stderr, "sorvo: the build list names no scene\n");
