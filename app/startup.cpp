@@ -15,18 +15,22 @@ Session::~Session() {
     if (settings) eng::SetSettings(nullptr);
 }
 
-bool StartSession(const AppOptions& options, Session& session) {
+bool StartSession(const AppOptions& options, Session& session, std::string* error,
+                  bool persistent) {
     if (!options.contentDir.empty()) eng::Assets::SetRoot(options.contentDir);
     try {
         eng::SceneManager::LoadBuildList();
     } catch (const eng::ContentError& e) {
         std::fprintf(stderr, "sorvo: %s\n", e.what());
+        if (error) *error = e.what();
         return false;
     }
-    std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
     std::string report;
-    auto store = eng::OpenPersistentSettings(dir, &report);
-    if (store) {
+    std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
+    auto store = persistent ? eng::OpenPersistentSettings(dir, &report) : nullptr;
+    if (!persistent) {
+        session.settings = std::make_unique<eng::MemorySettings>();
+    } else if (store) {
         session.settings = std::move(store);
     } else {
         eng::LogWarning("settings are kept in memory for this session: " + report);

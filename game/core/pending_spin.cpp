@@ -19,6 +19,8 @@ PendingSpin PendingSpin::FromResult(const SpinResult& result) {
 
 std::string PendingSpin::ToText() const {
     nlohmann::json j = {{"stops", stops},
+                        {"freeSpin", freeSpin},
+                        {"balanceBeforeBet", balanceBeforeBet},
                         {"coins", coins},
                         {"freeSpins", freeSpins},
                         {"winningLines", winningLines},
@@ -37,6 +39,8 @@ std::optional<PendingSpin> PendingSpin::FromText(const std::string& text, std::s
         const nlohmann::json j = nlohmann::json::parse(text);
         PendingSpin p;
         p.stops = j.at("stops").get<std::vector<int>>();
+        p.freeSpin = j.at("freeSpin").get<bool>();
+        p.balanceBeforeBet = j.at("balanceBeforeBet").get<int>();
         p.coins = j.at("coins").get<int64_t>();
         p.freeSpins = j.at("freeSpins").get<int>();
         p.winningLines = j.at("winningLines").get<int>();

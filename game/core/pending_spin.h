@@ -17,9 +17,12 @@ namespace Sorvo {
 
 struct PendingSpin {
     std::vector<int> stops;
-    int64_t coins = 0;     // everything the spin credits, times the line bet when so configured
-    int freeSpins = 0;     // free spins it wins
-    int winningLines = 0;  // each credited line also raises the level progress by 2
+    bool freeSpin = false;     // paid with a free spin rather than coins
+    int balanceBeforeBet = 0;  // kept before the bet is taken: a balance still there means the
+                               // bet never landed and the spin is void
+    int64_t coins = 0;         // everything the spin credits, times the line bet when so configured
+    int freeSpins = 0;         // free spins it wins
+    int winningLines = 0;      // each credited line also raises the level progress by 2
     bool scatterWin = false;
     int64_t creditedCoins = 0;
     int creditedSpins = 0;

@@ -24,6 +24,7 @@
 #include "game/screens/slot_menu_controller.h"
 #include "game/tween/parallel_tween.h"
 #include "game/tween/simple_tween.h"
+#include "game/windows/gui_controller.h"
 
 namespace Sorvo {
 
@@ -35,6 +36,7 @@ eng::Ref<SlotController> SlotController::Instance;
 namespace {
 constexpr float kBlurOn = 4;  // "_Size" while the reels turn
 constexpr float kBlurTime = 0.3f;
+constexpr float kMessageTime = 1.5f;  // seconds a refusal or the big-win notice stays
 }  // namespace
 
 SlotController::SlotController() = default;
@@ -120,11 +122,25 @@ void SlotController::RunSlots() {
     }
     spinStart_ = SpinResult();
     spinStart_.lineBet = player->LineBet();
+    // The outcome is known from the stops now (RotateSlots reads the same ones this frame); it is
+    // kept before the bet is taken and until every part of it is credited.
+    {
+        SpinResult predicted = PredictSpin(*this, rng ? rng->GetRandSymbols() : std::vector<int>());
+        predicted.credit =
+            useLineBetMultiplier ? predicted.lineCoins * spinStart_.lineBet : predicted.lineCoins;
+        pending_ = PendingSpin::FromResult(predicted);
+        pending_.freeSpin = player->HasFreeSpin();
+        pending_.balanceBeforeBet = player->Coins();
+    }
+    // A spin without a win has nothing to credit later; keeping it would only cost writes.
+    const bool keep = player->SaveData() && pending_.AnyWin();
+    if (keep) StorePendingSpin(machineName, pending_);
     if (player->ApllyFreeSpin()) {
         spinStart_.freeSpinUsed = true;
     } else {
         const int bet = player->TotalBet();
         if (!player->ApplyBet()) {
+            if (keep) ClearPendingSpin(machineName);
             ShowMessage("You have no money.");
             return;
         }
@@ -134,9 +150,10 @@ void SlotController::RunSlots() {
 }
 
 void SlotController::ShowMessage(const std::string& message) {
-    // GuiController::ShowMessageC("", message, 1.5) shows the message box here once the window
-    // manager exists; until then the message goes to the log.
     eng::Log(message);
+    WithInstance<GuiController>([&](GuiController& gui) {
+        gui.StartCoroutine(gui.ShowMessageC("", message, kMessageTime, nullptr));
+    });
     WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.ResetAuto(); });
 }
 
@@ -162,13 +179,21 @@ void SlotController::SettleInterruptedSpin() {
     if (!p || !p->SaveData()) return;
     std::optional<PendingSpin> spin = LoadPendingSpin(machineName);
     if (!spin) return;
+    if (!spin->freeSpin && spin->creditedLines == 0 && p->Coins() == spin->balanceBeforeBet) {
+        ClearPendingSpin(machineName);
+        eng::Log("Interrupted spin dropped: its bet was never taken");
+        return;
+    }
     int64_t coins = spin->coins - spin->creditedCoins;
-    // The last recorded step's balance write did not land when the balance lacks its coins.
+    int lines = spin->winningLines - spin->creditedLines;
+    // The last recorded step's balance write (and its progress after it) did not land when the
+    // balance lacks its coins.
     if (spin->lastCredit > 0 &&
-        static_cast<int64_t>(p->Coins()) + spin->lastCredit == spin->balanceAfterLast)
+        static_cast<int64_t>(p->Coins()) + spin->lastCredit == spin->balanceAfterLast) {
         coins += spin->lastCredit;
+        ++lines;
+    }
     const int spins = spin->freeSpins - spin->creditedSpins;
-    const int lines = spin->winningLines - spin->creditedLines;
     const bool scatter = spin->scatterWin && !spin->scatterCredited;
     if (coins > 0) p->SetCoins(SaturatingAdd(p->Coins(), coins));
     if (spins > 0) p->SetFreeSpins(SaturatingAdd(p->FreeSpins(), spins));
@@ -196,15 +221,6 @@ eng::Coroutine SlotController::RunSlotsAsync() {
         // SoundMasterController::StopLoopClip() stops the looped sound here.
         *fullRotated = true;
     });
-    // The outcome is known from the stops now; kept until every part of it is credited.
-    {
-        SpinResult predicted = PredictSpin(*this, spinStops_);
-        predicted.credit =
-            useLineBetMultiplier ? predicted.lineCoins * spinStart_.lineBet : predicted.lineCoins;
-        pending_ = PendingSpin::FromResult(predicted);
-        if (SlotPlayer* p = SlotPlayer::Instance.Get(); p && p->SaveData())
-            StorePendingSpin(machineName, pending_);
-    }
     while (!*fullRotated) co_await wait0_2;
     // Sharp again as the reels come to rest, so the win show animates clear symbols.
     SetForegroundBlur(false, true);
@@ -226,11 +242,11 @@ eng::Coroutine SlotController::RunSlotsAsync() {
         WithInstance<SlotMenuController>(
             [coins](SlotMenuController& menu) { menu.SetWinInfo(coins); });
         if (coins >= WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.minBigWinCoins; },
-                                              std::numeric_limits<int>::max())) {
-            // GuiController::ShowMessageC(bigWinTemplate, coins, "", 1.5) opens the big-win window
-            // here once the window manager exists.
-            eng::Log("Big win: " + std::to_string(coins));
-        }
+                                              std::numeric_limits<int>::max()))
+            WithInstance<GuiController>([coins](GuiController& gui) {
+                gui.StartCoroutine(gui.ShowMessageC(gui.BigWinTemplate, std::to_string(coins), "",
+                                                    kMessageTime, nullptr));
+            });
         auto showEnd = std::make_shared<bool>(false);
         winController->WinEffectsShow(winLineFlashing, winSymbolParticles);
         eng::Ref<SlotController> self(this);
@@ -298,7 +314,10 @@ void SlotController::PublishSpin() {
         static_cast<int>(r.lineWins.size()) != pending_.winningLines) {
         eng::LogWarning("spin " + std::to_string(spinCount) +
                         ": the reels show another outcome than their strips at the drawn stops");
-        pending_ = PendingSpin::FromResult(r);
+        PendingSpin actual = PendingSpin::FromResult(r);
+        actual.freeSpin = pending_.freeSpin;
+        actual.balanceBeforeBet = pending_.balanceBeforeBet;
+        pending_ = actual;
         if (SlotPlayer* p = SlotPlayer::Instance.Get(); p && p->SaveData())
             StorePendingSpin(machineName, pending_);
     }
@@ -330,8 +349,7 @@ void SlotController::RotateSlots(std::function<void()> rotCallBack) {
 void SlotController::SetInputActivity(bool activity) {
     const bool hasFreeSpin =
         WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.HasFreeSpin(); }, false);
-    // TouchManager::SetTouchActivity(activity && !hasFreeSpin) switches touch input here once the
-    // touch pad exists.
+    // TouchManager::SetTouchActivity(activity && !hasFreeSpin) goes here (touch pad to come).
     WithInstance<SlotMenuController>([&](SlotMenuController& menu) {
         if (activity && !hasFreeSpin)
             menu.SetControlActivity(true);

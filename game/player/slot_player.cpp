@@ -13,6 +13,7 @@
 #include "game/presentation/line_behavior.h"
 #include "game/screens/lobby_menu_controller.h"
 #include "game/screens/slot_menu_controller.h"
+#include "game/windows/gui_controller.h"
 
 namespace Sorvo {
 
@@ -84,12 +85,16 @@ void SlotPlayer::SetLevelProgress(float value) {
             WithInstance<SlotController>([](SlotController& sc) { return sc.levelUpReward; }, 0);
         value = 0;  // whatever the excess above 100 was
         if (reward >= 1) {
-            // GuiController::ShowMessageLevelUpCongratulation(reward, level, yes-callback) asks the
-            // player here once the window manager exists; until then the reward is credited at
-            // once.
-            eng::Log("Level up: level " + std::to_string(newLevel) + ", reward " +
-                     std::to_string(reward) + " coins");
-            SetCoins(SaturatingAdd(Coins(), reward));
+            // The player's yes credits the reward captured now.
+            eng::Ref<SlotPlayer> self(this);
+            WithInstance<GuiController>([&](GuiController& gui) {
+                gui.ShowMessageLevelUpCongratulation(
+                    std::to_string(reward), std::to_string(newLevel),
+                    [self, reward] {
+                        if (self) self->SetCoins(SaturatingAdd(self->Coins(), reward));
+                    },
+                    nullptr, nullptr);
+            });
         }
     }
     if (saveData) eng::Settings().SetFloat(saveLevelProgressKey, value);
@@ -133,7 +138,7 @@ void SlotPlayer::SelectLine(LineBehavior& line, bool selected) {
 
 void SlotPlayer::IncSelectedLines() {
     eng::Log("inc");
-    // With line buttons: the first unpressed one (lowest number) is pressed here.
+    // LineButtonBehavior: press the first unpressed one (lowest number) here instead.
     for (auto& line : payLines_)
         if (line && !line->IsSelected()) {
             SelectLine(*line, true);
@@ -142,7 +147,7 @@ void SlotPlayer::IncSelectedLines() {
 }
 
 void SlotPlayer::DecSelectedLines() {
-    // With line buttons: the last pressed one (highest number) is released here.
+    // LineButtonBehavior: release the last pressed one (highest number) here instead.
     for (auto it = payLines_.rbegin(); it != payLines_.rend(); ++it)
         if (*it && (*it)->IsSelected()) {
             SelectLine(**it, false);
@@ -162,8 +167,8 @@ void SlotPlayer::SetMaxBet() {
 }
 
 void SlotPlayer::SetLineButtons() {
-    // The scene's line buttons (LineButtonBehavior) are collected, subscribed and sorted by number
-    // here once they exist; until then the pay lines stand in for them, in scene order.
+    // LineButtonBehavior: collect, subscribe and sort by number here; until then pay lines stand
+    // in.
     payLines_.clear();
     for (LineBehavior* line : world().FindObjectsOfType<LineBehavior>()) {
         payLines_.emplace_back(line);

@@ -4,7 +4,6 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/world.h"
-#include "engine/services/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scene_event.h"
@@ -165,13 +164,15 @@ void SlotMenuController::MaxBet_Click() {
 }
 
 void SlotMenuController::Lobby_Click() {
-    WithInstance<SceneLoader>([](SceneLoader& loader) { loader.LoadSceneByName("Lobby"); });
+    WithInstance<SceneLoader>(
+        [](SceneLoader& loader) { loader.StartCoroutine(loader.AsyncLoadBeatyByName("Lobby")); });
 }
 
 void SlotMenuController::Level_Click() {
-    if (!SlotPlayer::Instance) return;
-    const float progress = SlotPlayer::Instance->LevelProgress();
-    WithInstance<GuiController>([progress](GuiController& gui) { gui.ShowLevelXP(progress); });
+    WithInstance<SlotPlayer>([](SlotPlayer& p) {
+        const float progress = p.LevelProgress();
+        WithInstance<GuiController>([progress](GuiController& gui) { gui.ShowLevelXP(progress); });
+    });
 }
 
 void SlotMenuController::Shop_Click() {
