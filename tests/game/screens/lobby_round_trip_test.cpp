@@ -65,7 +65,8 @@ TEST_F(LobbyRoundTripTest, LobbyToMachineAndBackKeepsBalanceAndLevel) {
     player->SetLevelProgress(42);
 
     Sorvo::SlotMenuController::Instance->Lobby_Click();
-    ASSERT_TRUE(StepUntil([] { return Sorvo::LobbyMenuController::Instance.Get() != nullptr; }, 20));
+    ASSERT_TRUE(
+        StepUntil([] { return Sorvo::LobbyMenuController::Instance.Get() != nullptr; }, 20));
     world.Step(1.0f / 60);
     const Sorvo::LobbyMenuController& lobby = *Sorvo::LobbyMenuController::Instance;
     EXPECT_EQ(lobby.BalanceSumText->text, "12345");
