@@ -15,8 +15,11 @@ struct AppOptions {
     std::optional<uint64_t> seed;  // --seed S
     int width = 1280;              // --size WxH
     int height = 720;
+    bool sizeGiven = false;
     std::string dataDir;     // --data-dir DIR; empty = the player's data folder
     std::string contentDir;  // --content DIR; empty = the baked content next to the build
+    std::string inputFile;   // --input FILE: scripted input (headless scene and screenshot modes)
+    std::string recordFile;  // --record FILE: the window's input in the same format
 };
 
 // Each mode returns the process exit code.

@@ -3,9 +3,11 @@
 // usual.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_options.h"
+#include "app/scripted_input.h"
 #include "app/startup.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
@@ -17,7 +19,10 @@
 
 namespace app {
 
-int RunScreenshot(const AppOptions& options) {
+int RunScreenshot(const AppOptions& commandLine) {
+    AppOptions options = commandLine;
+    std::optional<eng::InputPlayer> input;
+    if (!LoadScriptedInput(options, input)) return 1;
     Session session;
     if (!StartSession(options, session)) return 1;
     std::string scene = SceneToOpen(options);
@@ -48,12 +53,17 @@ int RunScreenshot(const AppOptions& options) {
     }
     // Frame 0 is the scene as loaded, before any frame ran.
     int count = options.frames < 0 ? 60 : options.frames;
-    for (int i = 1; i < count; ++i) world.Step(1.0f / 60.0f);
-    frames.SetOutput(&video->renderer());
-    if (count > 0)
+    for (int i = 1; i < count; ++i) {
+        if (!FeedScriptedInput(input, world)) return 1;
         world.Step(1.0f / 60.0f);
-    else
+    }
+    frames.SetOutput(&video->renderer());
+    if (count > 0) {
+        if (!FeedScriptedInput(input, world)) return 1;
+        world.Step(1.0f / 60.0f);
+    } else {
         frames.RenderFrame();
+    }
 
     eng::Bitmap pixels;
     if (!video->renderer().ReadPixels(pixels)) {

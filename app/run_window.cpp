@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/scripted_input.h"
 #include "app/startup.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/content/content_error.h"
@@ -28,6 +29,9 @@ constexpr const char* kModesWithoutDisplay =
 
 // A long stall (a dragged window, a debugger) must not turn into one huge step.
 constexpr float kMaxFrameTime = 0.1f;
+// While recording, every frame is one fixed step, as the replaying modes take them, so that the
+// replay sees each event in the same game state.
+constexpr float kRecordedFrameTime = 1.0f / 60.0f;
 
 }  // namespace
 
@@ -66,6 +70,12 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
 
+    InputRecorder recorder;
+    const bool recording = !options.recordFile.empty();
+    if (recording &&
+        !recorder.Open(options.recordFile, session.seed, video->pixelWidth(), video->pixelHeight()))
+        return 1;
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     std::vector<eng::PlatformEvent> events;
@@ -81,10 +91,11 @@ int RunWindow(const AppOptions& options) {
         }
         if (!running) break;
         eng::InputQueue::Of(world).Push(events);
+        if (recording) recorder.Record(world.frameCount() + 1, events);
         auto now = Clock::now();
         float dt = std::min(kMaxFrameTime, std::chrono::duration<float>(now - last).count());
         last = now;
-        world.Step(dt);
+        world.Step(recording ? kRecordedFrameTime : dt);
         video->Present();
     }
     return 0;

@@ -73,7 +73,8 @@ bool TouchPad::Follow(const eng::PointerEventData& data, TouchPhase phase) {
 
 void TouchPad::OnBeginDrag(const eng::PointerEventData& data) {
     if (!Follow(data, TouchPhase::Moved)) return;
-    for (const auto& collider : Colliders(hitList)) Send(collider, &ICustomMessageTarget::DragBegin);
+    for (const auto& collider : Colliders(hitList))
+        Send(collider, &ICustomMessageTarget::DragBegin);
     hitList = newHitList;
 }
 
@@ -102,7 +103,8 @@ void TouchPad::Release(const eng::PointerEventData& data) {
         return;
     }
     Follow(data, TouchPhase::Ended);
-    for (const auto& collider : Colliders(hitList)) Send(collider, &ICustomMessageTarget::PointerUp);
+    for (const auto& collider : Colliders(hitList))
+        Send(collider, &ICustomMessageTarget::PointerUp);
     hitList.clear();
     for (const auto& collider : Colliders(newHitList)) {
         Send(collider, &ICustomMessageTarget::PointerUp);

@@ -31,8 +31,8 @@ class TouchPad : public eng::Component,
 public:
     using Colliders = std::vector<eng::Ref<eng::BoxCollider2D>>;
 
-    Colliders hitList;     // under the pointer at the previous event
-    Colliders newHitList;  // under the pointer at the current event
+    Colliders hitList;                        // under the pointer at the previous event
+    Colliders newHitList;                     // under the pointer at the current event
     std::unique_ptr<TouchPadEventArgs> tpea;  // the current or last press
     int pointerID = 0;
     eng::Vec2 screenTouchPos{};

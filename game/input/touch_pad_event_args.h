@@ -18,13 +18,13 @@ enum class TouchPhase : int { Began = 0, Moved = 1, Stationary = 2, Ended = 3, C
 
 class TouchPadEventArgs {
 public:
-    eng::Ref<eng::Component> firstSelected;  // the first target under the press point
+    eng::Ref<eng::Component> firstSelected;          // the first target under the press point
     std::vector<eng::Ref<eng::BoxCollider2D>> hits;  // in the point query's order
-    eng::Vec2 touchDeltaPosRaw{};  // screen movement since the previous event
-    eng::Vec2 priorityAxe{};       // (1, 0) or (0, 1) after the first movement
-    eng::Vec2 lastDragDir{};       // screen movement of the latest movement event
-    eng::Vec3 wPos{};              // world position of the latest event's point
-    eng::Vec2 touchPos{};          // screen pixels of the latest event
+    eng::Vec2 touchDeltaPosRaw{};                    // screen movement since the previous event
+    eng::Vec2 priorityAxe{};                         // (1, 0) or (0, 1) after the first movement
+    eng::Vec2 lastDragDir{};                         // screen movement of the latest movement event
+    eng::Vec3 wPos{};                                // world position of the latest event's point
+    eng::Vec2 touchPos{};                            // screen pixels of the latest event
 
     // The first selected target, when it still exists.
     ICustomMessageTarget* FirstSelected() const;

@@ -20,7 +20,8 @@ void LineButtonBehavior::Awake() {
 
 void LineButtonBehavior::Start() {
     lbbs.clear();
-    for (LineButtonBehavior* b : world().FindObjectsOfType<LineButtonBehavior>()) lbbs.emplace_back(b);
+    for (LineButtonBehavior* b : world().FindObjectsOfType<LineButtonBehavior>())
+        lbbs.emplace_back(b);
     ShowState();
 }
 
@@ -31,7 +32,8 @@ void LineButtonBehavior::SelectLine(bool selected) {
 
 void LineButtonBehavior::ShowState() {
     // A font left out of the content keeps the label's own rather than blanking it.
-    if (const auto& font = pressed ? pressedFont : normalFont; textMesh && font) textMesh->font = font;
+    if (const auto& font = pressed ? pressedFont : normalFont; textMesh && font)
+        textMesh->font = font;
     if (meshRenderer) meshRenderer->material = pressed ? pressedMaterial : normalMaterial;
 }
 
@@ -46,7 +48,7 @@ void LineButtonBehavior::PointerDown(TouchPadEventArgs* tpea) {
     for (const auto& ref : std::vector<eng::Ref<LineButtonBehavior>>(lbbs)) {
         LineButtonBehavior* b = ref.Get();
         if (!b || b == this) continue;
-        const bool below = b->number < number, above = b->number > number;
+        const bool below = b->number<number, above = b->number> number;
         if (pressed ? (below && !b->pressed) || (above && b->pressed) : above && b->pressed)
             b->PointerDown(nullptr);
     }

@@ -36,8 +36,8 @@ public:
     eng::Event<> PressButtonDelegate;
     eng::Event<> UnPressButtonDelegate;
     std::vector<eng::Ref<LineButtonBehavior>> lbbs;  // every active line button, found at start
-    eng::Ref<eng::TextLabel> textMesh;                // the first label below the button
-    eng::Ref<eng::RendererComponent> meshRenderer;    // that label's display
+    eng::Ref<eng::TextLabel> textMesh;               // the first label below the button
+    eng::Ref<eng::RendererComponent> meshRenderer;   // that label's display
 
     template <class F>
     void Fields(F& f) {

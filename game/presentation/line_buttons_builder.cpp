@@ -34,7 +34,8 @@ void LineButtonsBuilder::Awake() {
         g.transform().SetLocalPosition({onLeft ? leftX : rightX, y, 0});
         auto* button = g.GetComponent<LineButtonBehavior>();
         if (!button) {
-            eng::LogWarning(buttonTemplate->ref + ": the line button template has no LineButtonBehavior");
+            eng::LogWarning(buttonTemplate->ref +
+                            ": the line button template has no LineButtonBehavior");
             world().DestroyImmediate(&g);
             return;
         }

@@ -16,7 +16,7 @@ namespace Sorvo {
 class LineButtonsBuilder : public eng::Component {
 public:
     std::shared_ptr<eng::Prefab> buttonTemplate;  // a LineButtonBehavior with label and collider
-    float leftX = -12;   // column centres, local units
+    float leftX = -12;                            // column centres, local units
     float rightX = 12;
     float centerY = 0;   // both columns are centred on it
     float pitch = 1.2f;  // from one button to the next

@@ -47,14 +47,14 @@ void GuiSlider::Start() {
     length = static_cast<int>(sliderTransforms.size());
     sliderOn = length > 1;
     const float width = parent ? parent->sizeDelta.x : 0.0f;
-    const eng::Vec2 first = length > 0 && sliderTransforms[0]
-                                ? sliderTransforms[0]->anchoredPosition()
-                                : eng::Vec2{};
+    const eng::Vec2 first =
+        length > 0 && sliderTransforms[0] ? sliderTransforms[0]->anchoredPosition() : eng::Vec2{};
     sliderPositions = std::make_shared<std::vector<eng::Vec2>>();
     for (int i = 0; i <= length; ++i)
         sliderPositions->push_back({first.x + width * static_cast<float>(i - 1), first.y});
     slides.clear();
-    for (int i = 0; i < length; ++i) slides.emplace_back(sliderTransforms[i], i + 1, sliderPositions);
+    for (int i = 0; i < length; ++i)
+        slides.emplace_back(sliderTransforms[i], i + 1, sliderPositions);
     SetNavi();
 }
 
@@ -84,7 +84,8 @@ void GuiSlider::MoveLeft(float time, std::function<void()> completeCallBack) {
     moving = true;
     ParallelTween group;
     for (Slide& slide : slides)
-        group.Add([&slide, time](std::function<void()> done) { slide.MoveLeft(time, std::move(done)); });
+        group.Add(
+            [&slide, time](std::function<void()> done) { slide.MoveLeft(time, std::move(done)); });
     eng::Ref<GuiSlider> self = this;
     group.Start([self, completeCallBack = std::move(completeCallBack)] {
         if (self) self->moving = false;
