@@ -15,8 +15,8 @@ SpinReport::SpinReport(eng::World&) : controller_(Sorvo::SlotController::Instanc
         std::string stops;
         for (int s : r.stops) stops += " " + std::to_string(s);
         std::printf("spin %llu: stops%s, %zu line wins, %lld coins%s\n",
-                    static_cast<unsigned long long>(r.spin), stops.c_str(),
-                    r.lineWins.size(), static_cast<long long>(r.lineCoins), r.scatterWin ? ", scatter win" : "");
+                    static_cast<unsigned long long>(r.spin), stops.c_str(), r.lineWins.size(),
+                    static_cast<long long>(r.lineCoins), r.scatterWin ? ", scatter win" : "");
     });
 }
 

@@ -94,9 +94,11 @@ bool ParseInputScript(std::string_view text, const std::string& file, InputScrip
         e.line = lineNo;
         const std::string& kind = w[1];
         if (kind == "keydown" || kind == "keyup") {
-            e.event.type = kind == "keydown" ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
+            e.event.type =
+                kind == "keydown" ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
             if (w.size() != 3 || !ParseKey(w[2], &e.event.key))
-                return fail("'" + kind + "' needs one key: space, escape, back or a character code");
+                return fail("'" + kind +
+                            "' needs one key: space, escape, back or a character code");
         } else if (kind == "down" || kind == "up" || kind == "move") {
             e.event.type = kind == "down" ? PlatformEventType::PointerDown
                            : kind == "up" ? PlatformEventType::PointerUp
@@ -110,7 +112,8 @@ bool ParseInputScript(std::string_view text, const std::string& file, InputScrip
             if (w.size() == 4 && w[3].size() > 1 && w[3][0] == '@') {
                 e.target = w[3].substr(1);
             } else if (w.size() != 5 || !ParseNumber(w[3], &x) || !ParseNumber(w[4], &y)) {
-                return fail("'" + kind + "' needs a position: x y in screen pixels, or @Object/Path");
+                return fail("'" + kind +
+                            "' needs a position: x y in screen pixels, or @Object/Path");
             }
             e.event.x = static_cast<float>(x);
             e.event.y = static_cast<float>(y);
@@ -119,8 +122,9 @@ bool ParseInputScript(std::string_view text, const std::string& file, InputScrip
         }
         script.events.push_back(std::move(e));
     }
-    std::stable_sort(script.events.begin(), script.events.end(),
-                     [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        script.events.begin(), script.events.end(),
+        [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
     *out = std::move(script);
     return true;
 }
@@ -179,8 +183,8 @@ bool InputPlayer::Feed(World& world, unsigned frame, std::string* error) {
     for (; next_ < script_.events.size() && script_.events[next_].frame <= frame; ++next_) {
         ScriptedEvent e = script_.events[next_];
         if (!e.target.empty() && !ObjectScreenCentre(world, e.target, &e.event.x, &e.event.y)) {
-            *error = script_.file + " line " + std::to_string(e.line) + ": no object '" +
-                     e.target + "' in the scene at frame " + std::to_string(frame);
+            *error = script_.file + " line " + std::to_string(e.line) + ": no object '" + e.target +
+                     "' in the scene at frame " + std::to_string(frame);
             ++next_;
             return false;
         }
