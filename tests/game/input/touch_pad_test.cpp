@@ -102,11 +102,17 @@ TEST_F(TouchPadTest, EventSequencesReachTheObjectsUnderTheFinger) {
          {"A:DragEnter", "A:Drag", "A:PointerUp", "A:PointerUp", "A:DragDrop"},
          false},
         {"drag that begins over the object joins it without an enter",
-         {{Ev::Down, 100, 300}, {Ev::BeginDrag, 400, 300}, {Ev::Drag, 402, 300}, {Ev::Up, 402, 300}},
+         {{Ev::Down, 100, 300},
+          {Ev::BeginDrag, 400, 300},
+          {Ev::Drag, 402, 300},
+          {Ev::Up, 402, 300}},
          {"A:Drag", "A:PointerUp", "A:PointerUp", "A:DragDrop"},
          false},
         {"drag off the object",
-         {{Ev::Down, 400, 300}, {Ev::BeginDrag, 410, 300}, {Ev::Drag, 600, 300}, {Ev::Up, 600, 300}},
+         {{Ev::Down, 400, 300},
+          {Ev::BeginDrag, 410, 300},
+          {Ev::Drag, 600, 300},
+          {Ev::Up, 600, 300}},
          {"A:PointerDown", "A:DragBegin", "A:DragExit"},
          false},
         {"input switched off mid-press: the release ends the press and sends nothing",
@@ -114,18 +120,19 @@ TEST_F(TouchPadTest, EventSequencesReachTheObjectsUnderTheFinger) {
          {"A:PointerDown"},
          false},
         {"after a press ended while input was off, the next press is heard",
-         {{Ev::Down, 400, 300}, {Ev::InputOff, 0, 0}, {Ev::Exit, 400, 300}, {Ev::InputOn, 0, 0},
-          {Ev::Down, 400, 300}, {Ev::Up, 400, 300}},
+         {{Ev::Down, 400, 300},
+          {Ev::InputOff, 0, 0},
+          {Ev::Exit, 400, 300},
+          {Ev::InputOn, 0, 0},
+          {Ev::Down, 400, 300},
+          {Ev::Up, 400, 300}},
          {"A:PointerDown", "A:PointerDown", "A:PointerUp", "A:PointerUp", "A:DragDrop"},
          false},
         {"presses while input is off do nothing",
          {{Ev::InputOff, 0, 0}, {Ev::Down, 400, 300}},
          {},
          false},
-        {"a press is tracked until its release",
-         {{Ev::Down, 400, 300}},
-         {"A:PointerDown"},
-         true},
+        {"a press is tracked until its release", {{Ev::Down, 400, 300}}, {"A:PointerDown"}, true},
     };
     for (const Sequence& s : table) {
         SCOPED_TRACE(s.name);
@@ -136,13 +143,27 @@ TEST_F(TouchPadTest, EventSequencesReachTheObjectsUnderTheFinger) {
         for (const Step& st : s.steps) {
             auto d = At(st.x, st.y);
             switch (st.ev) {
-                case Ev::Down: pad->OnPointerDown(d); break;
-                case Ev::BeginDrag: pad->OnBeginDrag(d); break;
-                case Ev::Drag: pad->OnDrag(d); break;
-                case Ev::Up: pad->OnPointerUp(d); break;
-                case Ev::Exit: pad->OnPointerExit(d); break;
-                case Ev::InputOff: TouchManager::SetTouchActivity(false); break;
-                case Ev::InputOn: TouchManager::SetTouchActivity(true); break;
+                case Ev::Down:
+                    pad->OnPointerDown(d);
+                    break;
+                case Ev::BeginDrag:
+                    pad->OnBeginDrag(d);
+                    break;
+                case Ev::Drag:
+                    pad->OnDrag(d);
+                    break;
+                case Ev::Up:
+                    pad->OnPointerUp(d);
+                    break;
+                case Ev::Exit:
+                    pad->OnPointerExit(d);
+                    break;
+                case Ev::InputOff:
+                    TouchManager::SetTouchActivity(false);
+                    break;
+                case Ev::InputOn:
+                    TouchManager::SetTouchActivity(true);
+                    break;
             }
         }
         EXPECT_EQ(log, s.expected);
@@ -171,10 +192,8 @@ TEST(TouchPadEventArgsTest, PriorityAxisOfAMove) {
     struct Case {
         eng::Vec2 move, axis;
     };
-    for (const Case& c : std::vector<Case>{{{0, 5}, {0, 1}},
-                                           {{-5, 0}, {1, 0}},
-                                           {{3, -3}, {0, 1}},
-                                           {{0, 0}, {0, 1}}})
+    for (const Case& c : std::vector<Case>{
+             {{0, 5}, {0, 1}}, {{-5, 0}, {1, 0}}, {{3, -3}, {0, 1}}, {{0, 0}, {0, 1}}})
         EXPECT_EQ(TouchPadEventArgs::GetPriorityOneDirAbs(c.move), c.axis);
 }
 
@@ -212,11 +231,11 @@ TEST_F(TouchPadTest, ATapThroughTheEventSystem) {
 
 TEST(TouchManagerTest, OnlyAHandheldIsAMobileDevice) {
     const eng::DeviceType was = eng::CurrentDeviceType();
-    for (auto [type, mobile] : std::vector<std::pair<eng::DeviceType, bool>>{
-             {eng::DeviceType::Desktop, false},
-             {eng::DeviceType::Console, false},
-             {eng::DeviceType::Unknown, false},
-             {eng::DeviceType::Handheld, true}}) {
+    for (auto [type, mobile] :
+         std::vector<std::pair<eng::DeviceType, bool>>{{eng::DeviceType::Desktop, false},
+                                                       {eng::DeviceType::Console, false},
+                                                       {eng::DeviceType::Unknown, false},
+                                                       {eng::DeviceType::Handheld, true}}) {
         eng::SetDeviceType(type);
         EXPECT_EQ(TouchManager::IsMobileDevice(), mobile);
     }

@@ -21,8 +21,8 @@ protected:
     LampsController& Row(int n) {
         auto& c = ui.world.CreateObject("Controller").AddComponent<LampsController>();
         for (int i = 0; i < n; ++i)
-            c.lamps.emplace_back(
-                ui.Box("Lamp" + std::to_string(i), {20.0f * i, 20}, {16, 16}).GetComponent<eng::Image>());
+            c.lamps.emplace_back(ui.Box("Lamp" + std::to_string(i), {20.0f * i, 20}, {16, 16})
+                                     .GetComponent<eng::Image>());
         return c;
     }
     static int Lit(const LampsController& c) {
@@ -47,9 +47,11 @@ TEST_F(LampsTest, TheLastLampOfARowNeverLightsAndAtMostFiveAreLit) {
             ASSERT_LE(Lit(row), 5);
             ASSERT_EQ(Lit(row), row.enabledCount);
             for (int i = 0; i < n; ++i)
-                if (row.lamps[static_cast<size_t>(i)]->gameObject().activeSelf()) everLit[static_cast<size_t>(i)] = true;
+                if (row.lamps[static_cast<size_t>(i)]->gameObject().activeSelf())
+                    everLit[static_cast<size_t>(i)] = true;
         }
-        for (int i = 0; i + 1 < n; ++i) EXPECT_TRUE(everLit[static_cast<size_t>(i)]) << "lamp " << i;
+        for (int i = 0; i + 1 < n; ++i)
+            EXPECT_TRUE(everLit[static_cast<size_t>(i)]) << "lamp " << i;
         EXPECT_FALSE(everLit.back());
         ui.world.DestroyImmediate(&row.gameObject());
     }
