@@ -10,6 +10,7 @@ struct AppOptions {
     std::string scene;             // scene name from the build list; empty = the first scene
     std::string machine;           // --machine NAME (headless spins)
     std::string screenshotFile;    // --screenshot FILE
+    std::string show;              // --show WINDOW (screenshots): message, bigwin or loader
     int frames = -1;               // --frames N; -1 = mode default
     int spins = 0;                 // --spins N
     std::optional<uint64_t> seed;  // --seed S
@@ -26,5 +27,9 @@ struct AppOptions {
 int RunWindow(const AppOptions& options);
 int RunScreenshot(const AppOptions& options);
 int RunHeadless(const AppOptions& options);
+
+// Opens a window or starts a load for a screenshot; false with *error for an unknown name or a
+// scene without the window manager or the loader.
+bool ShowForScreenshot(const std::string& what, std::string* error);
 
 }  // namespace app

@@ -15,6 +15,7 @@ const char* kUsage =
     "  (no mode)                     open a window on the first scene of the build list\n"
     "  --screenshot FILE             render offscreen and write frame N as a PNG\n"
     "      [--frames N] [--scene NAME] [--size WxH]\n"
+    "      [--show message|bigwin|loader]   open a message box, the big win or a load first\n"
     "  --headless                    run without display or sound\n"
     "      --scene NAME --frames N   step a scene N frames at 1/60 s\n"
     "      [--input FILE]            ... fed with scripted input, printing every spin\n"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return UsageError("--screenshot needs a file name");
             o.screenshotFile = v;
+        } else if (a == "--show") {
+            const char* v = value();
+            if (!v) return UsageError("--show needs message, bigwin or loader");
+            o.show = v;
         } else if (a == "--scene") {
             const char* v = value();
             if (!v) return UsageError("--scene needs a scene name");
@@ -128,6 +133,8 @@ int main(int argc, char** argv) {
             return UsageError("--machine needs --spins N");
         return app::RunHeadless(o);
     }
+    if (!o.show.empty() && o.screenshotFile.empty())
+        return UsageError("--show goes with --screenshot");
     if (!o.screenshotFile.empty()) {
         return app::RunScreenshot(o);
     }

@@ -56,6 +56,11 @@ int RunScreenshot(const AppOptions& commandLine) {
     for (int i = 1; i < count; ++i) {
         if (!FeedScriptedInput(input, world)) return 1;
         world.Step(1.0f / 60.0f);
+        // After the first frame every controller has started.
+        if (i == 1 && !options.show.empty() && !ShowForScreenshot(options.show, &error)) {
+            std::fprintf(stderr, "sorvo: --show %s: %s\n", options.show.c_str(), error.c_str());
+            return 1;
+        }
     }
     frames.SetOutput(&video->renderer());
     if (count > 0) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -92,6 +93,12 @@ public:
                 Read(j[i], value[i], field + "[" + std::to_string(i) + "]");
         } else if constexpr (IsRef<T>::value) {
             ReadRef(j, value, field);
+        } else if constexpr (IsOptional<T>::value) {
+            if (j.is_null()) {
+                value.reset();
+                return;
+            }
+            Read(j, value.emplace(), field);
         } else if constexpr (IsSharedPtr<T>::value) {
             if (j.is_null()) {
                 value.reset();
@@ -129,6 +136,10 @@ private:
     struct IsVector : std::false_type {};
     template <class T, class A>
     struct IsVector<std::vector<T, A>> : std::true_type {};
+    template <class T>
+    struct IsOptional : std::false_type {};
+    template <class T>
+    struct IsOptional<std::optional<T>> : std::true_type {};
     template <class T>
     struct IsRef : std::false_type {};
     template <class T>

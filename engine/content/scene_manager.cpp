@@ -17,6 +17,10 @@ SceneInfo& activeScene() {
     static SceneInfo s;
     return s;
 }
+double& minimumStepSeconds() {
+    static double seconds = 0;
+    return seconds;
+}
 
 void ReplaceScene(World& world, const SceneInfo& info, const std::vector<Ref<GameObject>>& staged) {
     // Staged roots are not live yet, so only the old scene's objects go.
@@ -31,6 +35,7 @@ struct AsyncLoads {
         std::shared_ptr<AsyncOperation> op;
         SceneInfo info;
         int stage = 0;
+        double stageStarted = 0;  // world time at which the current step began
         std::string text;
         nlohmann::json document;
         std::vector<Ref<GameObject>> staged;  // held weakly: they may go before activation
@@ -79,6 +84,14 @@ const SceneInfo& SceneManager::ActiveScene() {
     return activeScene();
 }
 
+void SceneManager::SetMinimumStepSeconds(double seconds) {
+    minimumStepSeconds() = seconds < 0 ? 0 : seconds;
+}
+
+double SceneManager::MinimumStepSeconds() {
+    return minimumStepSeconds();
+}
+
 static void LoadSceneInfo(World& world, const SceneInfo* info, const std::string& what) {
     if (!info) throw ContentError("build.json", "", "", "no scene " + what + " in the build list");
     auto staged =
@@ -122,6 +135,10 @@ static void Advance(World& world, AsyncLoads& loads) {
     std::vector<AsyncLoads::Job> keep;
     for (auto& job : jobs) {
         AsyncOperation& op = *job.op;
+        if (job.stage < 3 && world.time() - job.stageStarted < minimumStepSeconds()) {
+            keep.push_back(std::move(job));
+            continue;
+        }
         try {
             switch (job.stage) {
                 case 0: {
@@ -151,6 +168,7 @@ static void Advance(World& world, AsyncLoads& loads) {
                     continue;
             }
             ++job.stage;
+            job.stageStarted = world.time();
             keep.push_back(std::move(job));
         } catch (const std::exception& e) {
             // A failed load must not take the other loads (or the frame) down with it.
@@ -174,6 +192,7 @@ static std::shared_ptr<AsyncOperation> StartAsync(World& world, const SceneInfo*
             world.AddSystem(Phase::FrameEnd, [&world, &loads] { Advance(world, loads); });
     auto op = std::make_shared<AsyncOperation>();
     loads.jobs.push_back({op, *info});
+    loads.jobs.back().stageStarted = world.time();
     return op;
 }
 

@@ -50,6 +50,12 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(World& world, int buildIndex);
 
     static const SceneInfo& ActiveScene();
+
+    // Each step of a background load (read, parse, build) takes at least this many seconds of
+    // world time; 0, the default, is as fast as the frames go. Tests and previews use it to see a
+    // slow load.
+    static void SetMinimumStepSeconds(double seconds);
+    static double MinimumStepSeconds();
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/visuals/level_filler.h"
 #include "game/visuals/menu_button_transition.h"
+#include "game/visuals/show_with_text.h"
 #include "game/visuals/sorting_order.h"
 #include "game/visuals/sprite_text.h"
 #include "game/visuals/teststrip.h"
@@ -85,6 +86,25 @@ TEST_F(SmallVisualsTest, SpriteTextDrawsInFrontOfTheLines) {
     g.AddComponent<Sorvo::SpriteText>();
     Step();
     EXPECT_EQ(label.sortingOrder, Sorvo::SortingOrder::LinesButton);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShowWithTextTest, TheTargetShowsOnlyWhileTheTextSaysSomething) {
+    eng::World world;
+    eng::GameObject& ribbon = world.CreateObject("Ribbon");
+    eng::GameObject& caption = world.CreateObject("Caption");
+    auto& text = caption.AddComponent<eng::Text>();
+    auto& show = world.CreateObject("Panel").AddComponent<ShowWithText>();
+    show.text = &text;
+    show.target = &ribbon;
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(ribbon.activeSelf());
+    text.text = "OUT OF COINS";
+    world.Step(1.0f / 60);
+    EXPECT_TRUE(ribbon.activeSelf());
 }
 
 }  // namespace
