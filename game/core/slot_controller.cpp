@@ -7,12 +7,16 @@
 #include "engine/render/material.h"
 #include "engine/services/log.h"
 #include "engine/ui/scene_event.h"
+#include "game/audio/sound_master_controller.h"
+#include "game/common/instance.h"
 #include "game/core/machine_check.h"
 #include "game/core/ray_caster.h"
 #include "game/core/rng.h"
 #include "game/core/slot_group_behavior.h"
 #include "game/core/win_controller.h"
+#include "game/input/touch_manager.h"
 #include "game/presentation/line_behavior.h"
+#include "game/presentation/line_button_behavior.h"
 #include "game/presentation/slot_symbol.h"
 #include "game/tween/parallel_tween.h"
 #include "game/tween/simple_tween.h"
@@ -121,13 +125,15 @@ eng::Coroutine SlotController::RunSlotsAsync() {
     eng::Log("Spins count from game start: " + std::to_string(spinCount));
     SetInputActivity(false);
     if (winController) winController->HideAllLines();
-    // SoundMasterController::SoundPlayRotation(0, true, none) starts the looped sound here.
+    WithInstance<SoundMasterController>(
+        [](SoundMasterController& sound) { sound.SoundPlayRotation(0, true, nullptr); });
     SetForegroundBlur(true, true);
 
     // Shared with the callbacks, which may outlive this sequence when the controller goes away.
     auto fullRotated = std::make_shared<bool>(false);
     RotateSlots([fullRotated] {
-        // SoundMasterController::StopLoopClip() stops the looped sound here.
+        WithInstance<SoundMasterController>(
+            [](SoundMasterController& sound) { sound.StopLoopClip(); });
         *fullRotated = true;
     });
     while (!*fullRotated) co_await wait0_2;
@@ -140,7 +146,8 @@ eng::Coroutine SlotController::RunSlotsAsync() {
     }
     PublishSpin();
     if (!anyWin) {
-        // SoundMasterController::SoundPlaySlotLoose(0, false, none) plays here.
+        WithInstance<SoundMasterController>(
+            [](SoundMasterController& sound) { sound.SoundPlaySlotLoose(0, false, nullptr); });
         // SlotPlayer::LevelProgress += 0.5 here once the player state exists.
     } else {
         int coins = winController->GetWinCoins();
@@ -154,7 +161,9 @@ eng::Coroutine SlotController::RunSlotsAsync() {
             winShowType,
             [](int spins, int lineCoins) {
                 (void)spins;
-                (void)lineCoins;
+                if (lineCoins > 0)
+                    WithInstance<SoundMasterController>(
+                        [](SoundMasterController& sound) { sound.SoundPlayWinCoins(0, nullptr); });
                 // SlotPlayer: lineCoins *= LineBet when useLineBetMultiplier; FreeSpins += spins;
                 // Coins += lineCoins; SlotMenuController::Refresh(); LevelProgress += 2 — here.
             },
@@ -239,7 +248,7 @@ void SlotController::SetInputActivity(bool activity) {
     // Without activity:
     //   TouchManager::SetTouchActivity(false); SlotMenuController::SetControlActivity(false,
     //   auto_).
-    (void)activity;
+    TouchManager::SetTouchActivity(activity);
 }
 
 void SlotController::SetForegroundBlur(bool enable, bool animate) {
@@ -258,8 +267,9 @@ void SlotController::ReStartSettings() {
         winController->WinEffectsShow(false, false);
         winController->ResetLineWinning();
     }
-    // Every pressed line button of the scene gets a press without an input event here, once the
-    // line buttons exist (LinesButtonBehavior), which releases it.
+    // A press without an input event releases just that button (and its line).
+    for (LineButtonBehavior* button : world().FindObjectsOfType<LineButtonBehavior>())
+        if (button->Pressed()) button->PointerDown(nullptr);
     for (auto& reel : slotGroupsBeh)
         if (reel && reel->TilesGroup) reel->TilesGroup->SetLocalRotation({});
 }
