@@ -1,6 +1,7 @@
-// The FruitParty machine stepped headless at 1/60 s: the cost of one frame while the reels turn
-// (the tween pass, re-skinning at the back, the polling cycle and the draw list the frame builds),
-// and whole spin cycles from press to rest.
+// The machines stepped headless at 1/60 s: the cost of one frame while the reels turn (the tween
+// pass, re-skinning at the back, the polling cycle and the draw list the frame builds), of one
+// frame while a win show runs (flashing lines, particles, the zoom or jump animations), and whole
+// spin cycles from press to rest.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,9 +9,11 @@
 #include "engine/content/assets.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/world.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/services/log.h"
 #include "engine/services/random.h"
 #include "game/core/slot_controller.h"
+#include "game/core/win_controller.h"
 
 namespace {
 
@@ -73,5 +76,47 @@ void BM_FruitPartySpinCycle(benchmark::State& state) {
         static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FruitPartySpinCycle)->MinTime(2.0);
+
+// A spin with at least three winning lines, then frames while its show runs; the show starts over
+// whenever its reporting pass ends, so every frame measured has one running.
+void BM_FrameDuringWinShow(benchmark::State& state, const char* scene) {
+    NullLog quiet;
+    eng::Assets::SetRoot(SORVO_CONTENT_DIR);
+    eng::Random::Seed(3);
+    eng::World world;
+    eng::ContentLoader::LoadInto(world, scene);
+    world.Step(kDt);
+    Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get();
+    for (int spin = 0; spin < 200; ++spin) {
+        for (int i = 0; i < 60 * 60 && (!sc->spinCount || sc->slotsRunned); ++i) world.Step(kDt);
+        if (sc->LastSpin().lineWins.size() >= 3) break;
+        sc->SpinPress();
+    }
+    Sorvo::WinController& wc = *sc->winController;
+    bool passEnded = true;
+    auto restart = [&] {
+        wc.WinZoomCancel();
+        wc.WinLightCancel();
+        wc.WinEffectsShow(sc->winLineFlashing, sc->winSymbolParticles);
+        passEnded = false;
+        wc.WinSymbolShow(sc->winShowType, nullptr, nullptr, [&] { passEnded = true; });
+    };
+    int64_t restarts = 0;
+    for (auto _ : state) {
+        if (passEnded) {
+            restart();
+            ++restarts;
+        }
+        world.Step(kDt);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));  // frames
+    state.counters["winning_lines"] = static_cast<double>(sc->LastSpin().lineWins.size());
+    state.counters["draw_items"] =
+        static_cast<double>(eng::FrameRenderer::Of(world).drawList().size());
+    state.counters["shows"] = static_cast<double>(restarts);
+}
+BENCHMARK_CAPTURE(BM_FrameDuringWinShow, FruitPartyZoom, "scenes/fruit_party.json")->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_FrameDuringWinShow, LuckySevensJumps, "scenes/lucky_sevens.json")
+    ->MinTime(2.0);
 
 }  // namespace

@@ -24,16 +24,17 @@ namespace {
 
 Pcg32 g_builtin;
 RandomSource* g_source = &g_builtin;
+uint64_t g_seed = 0;
 
 // Uniform in [0, span) without modulo bias: multiply-shift, rejecting the few low products that
 // would make some results more likely (Lemire's method).
-uint32_t Below(uint32_t span) {
-    uint64_t product = uint64_t{g_source->NextU32()} * span;
+uint32_t Below(RandomSource& source, uint32_t span) {
+    uint64_t product = uint64_t{source.NextU32()} * span;
     auto low = static_cast<uint32_t>(product);
     if (low < span) {
         const uint32_t threshold = (0u - span) % span;
         while (low < threshold) {
-            product = uint64_t{g_source->NextU32()} * span;
+            product = uint64_t{source.NextU32()} * span;
             low = static_cast<uint32_t>(product);
         }
     }
@@ -45,9 +46,13 @@ uint32_t Below(uint32_t span) {
 namespace Random {
 
 int Range(int a, int b) {
+    return Range(*g_source, a, b);
+}
+
+int Range(RandomSource& source, int a, int b) {
     if (a >= b) return a;
     const auto span = static_cast<uint32_t>(int64_t{b} - int64_t{a});
-    return static_cast<int>(int64_t{a} + Below(span));
+    return static_cast<int>(int64_t{a} + Below(source, span));
 }
 
 float Value() {
@@ -63,7 +68,12 @@ float Range(float a, float b) {
 }
 
 void Seed(uint64_t seed) {
+    g_seed = seed;
     g_builtin.Seed(seed);
+}
+
+uint64_t SeedValue() {
+    return g_seed;
 }
 
 void SetSource(RandomSource* source) {

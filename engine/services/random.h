@@ -28,10 +28,12 @@ private:
 
 namespace Random {
 
-int Range(int a, int b);        // uniform in [a, b); a when a >= b
-float Value();                  // uniform in [0, 1], both ends included
-float Range(float a, float b);  // uniform between a and b, both ends included
-void Seed(uint64_t seed);       // reseeds the built-in generator (seed 0 until the app seeds it)
+int Range(int a, int b);                        // uniform in [a, b); a when a >= b
+int Range(RandomSource& source, int a, int b);  // the same draw from a stream of its own
+float Value();                                  // uniform in [0, 1], both ends included
+float Range(float a, float b);                  // uniform between a and b, both ends included
+void Seed(uint64_t seed);  // reseeds the built-in generator (seed 0 until the app seeds it)
+uint64_t SeedValue();      // the seed last given to Seed, from which own streams are seeded
 void SetSource(RandomSource* source);  // not owned; nullptr restores the built-in generator
 RandomSource& Source();
 

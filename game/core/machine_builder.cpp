@@ -1,6 +1,7 @@
 #include "game/core/machine_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -11,6 +12,8 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/services/log.h"
 #include "game/core/ray_caster.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
@@ -40,9 +43,9 @@ public:
 
     void Build() {
         if (!doc_.is_object()) Fail("", "a machine file is a JSON object");
-        static const std::set<std::string> keys = {"name",  "symbols",    "wild",  "scatter",
-                                                   "bonus", "freeSpin",   "reels", "payTable",
-                                                   "lines", "controller", "layout"};
+        static const std::set<std::string> keys = {"name",  "symbols",  "wild",       "scatter",
+                                                   "bonus", "freeSpin", "reels",      "payTable",
+                                                   "lines", "lineDots", "controller", "layout"};
         for (auto it = doc_.begin(); it != doc_.end(); ++it)
             if (!keys.count(it.key())) Fail(it.key(), "unknown key");
         ReadSymbols();
@@ -160,6 +163,7 @@ private:
                 spacing = (*layout)["reelSpacing"].get<float>();
             }
         }
+        reelSpacing_ = spacing;
         std::string error;
         auto prefab = eng::Assets::Load<eng::Prefab>(prefabRef, &error);
         if (!prefab) Fail("layout.reelPrefab", error);
@@ -238,28 +242,144 @@ private:
         return o[key].get<int>();
     }
 
+    // How every line draws its dots: LineBehavior's dot fields by name.
+    struct DotStyle {
+        std::shared_ptr<eng::Sprite> dotSprite;
+        std::shared_ptr<eng::Material> dotMaterial;
+        int dotSortingLayerID = 0;
+        float dotDistance = 2;
+        std::vector<eng::Color> dotColors;  // line j takes colour j, round the list
+
+        template <class F>
+        void Fields(F& f) {
+            f("dotSprite", dotSprite);
+            f("dotMaterial", dotMaterial);
+            f("dotSortingLayerID", dotSortingLayerID);
+            f("dotDistance", dotDistance);
+            f("dotColors", dotColors);
+        }
+    };
+
+    DotStyle ReadDotStyle() {
+        DotStyle style;
+        auto it = doc_.find("lineDots");
+        if (it == doc_.end()) return style;
+        if (!it->is_object()) Fail("lineDots", "expected an object of pay-line dot fields");
+        eng::FieldReader reader(*it, scope_, "", "lineDots.");
+        style.Fields(reader);
+        reader.RejectUnknown();
+        if (!(style.dotDistance > 0) || !std::isfinite(style.dotDistance))
+            Fail("lineDots.dotDistance", "expected a spacing above 0");
+        return style;
+    }
+
+    // A key dot's place in reel units: x 0 is the first reel's centre and 1 the next one's, y 0
+    // the top row's centre and 2 the bottom row's.
+    struct GridPoint {
+        float reel, row;
+    };
+
+    // Without declared key dots the path runs from half a reel before the first reel through the
+    // centre of every cell of the pattern to half a reel past the last.
+    static std::vector<GridPoint> DerivedKeyDots(const std::vector<int>& rows) {
+        std::vector<GridPoint> points;
+        points.push_back({-0.5f, static_cast<float>(rows.front())});
+        for (size_t i = 0; i < rows.size(); ++i)
+            points.push_back({static_cast<float>(i), static_cast<float>(rows[i])});
+        points.push_back({static_cast<float>(rows.size()) - 0.5f, static_cast<float>(rows.back())});
+        return points;
+    }
+
+    std::vector<GridPoint> DeclaredKeyDots(const json& list, const std::string& field) const {
+        if (!list.is_array()) Fail(field, "expected a list of [reel, row] points");
+        std::vector<GridPoint> points;
+        for (size_t k = 0; k < list.size(); ++k) {
+            const json& p = list[k];
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                Fail(At(field, k), "expected [reel, row]: two numbers in reel units");
+            GridPoint g{p[0].get<float>(), p[1].get<float>()};
+            if (!std::isfinite(g.reel) || !std::isfinite(g.row) || std::fabs(g.reel) > 100 ||
+                std::fabs(g.row) > 100)
+                Fail(At(field, k), "a key dot lies more than 100 reels or rows away");
+            points.push_back(g);
+        }
+        if (points.size() < 2)
+            eng::LogWarning(scope_.file + ": " + field +
+                            " has fewer than two key dots: the line is drawn without dots");
+        return points;
+    }
+
+    std::vector<int> ReadRows(const json& rows, const std::string& field) const {
+        if (!rows.is_array() || rows.size() != sc_.slotGroupsBeh.size())
+            Fail(field, "expected one row (0 top, 1 middle, 2 bottom) per reel");
+        std::vector<int> out;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i].is_number_integer() || rows[i].get<int>() < 0 ||
+                rows[i].get<int>() >= kRows)
+                Fail(At(field, i), "expected a row: 0 top, 1 middle, 2 bottom");
+            out.push_back(rows[i].get<int>());
+        }
+        return out;
+    }
+
+    // A line is its row pattern, or { "rows": [...], "keyDots": [[reel, row], ...] }.
     void ReadLines() {
+        const DotStyle style = ReadDotStyle();
         const json& lines = List("lines", false);
         if (lines.empty()) return;
+        const float rowHeight = SlotGroupBehavior::RowHeight(std::max(1, sc_.slotTilesCount));
         eng::World& world = root_.world();
         eng::Transform& holder = Child("Lines");
         for (size_t j = 0; j < lines.size(); ++j) {
-            const json& rows = lines[j];
+            const json& entry = lines[j];
             std::string field = At("lines", j);
-            if (!rows.is_array() || rows.size() != sc_.slotGroupsBeh.size())
-                Fail(field, "expected one row (0 top, 1 middle, 2 bottom) per reel");
+            std::vector<int> rows;
+            std::vector<GridPoint> keys;
+            if (entry.is_object()) {
+                for (auto f = entry.begin(); f != entry.end(); ++f)
+                    if (f.key() != "rows" && f.key() != "keyDots")
+                        Fail(field + "." + f.key(), "unknown key");
+                if (!entry.contains("rows")) Fail(field, "a line object needs \"rows\"");
+                rows = ReadRows(entry["rows"], field + ".rows");
+                keys = entry.contains("keyDots")
+                           ? DeclaredKeyDots(entry["keyDots"], field + ".keyDots")
+                           : DerivedKeyDots(rows);
+            } else {
+                rows = ReadRows(entry, field);
+                keys = DerivedKeyDots(rows);
+            }
+
             char name[32];
             std::snprintf(name, sizeof name, "Line%02u", static_cast<unsigned>(j + 1));
             eng::GameObject& lineObject = world.CreateStagedObject(name, &holder);
             auto& line = lineObject.AddComponent<LineBehavior>();
             for (size_t i = 0; i < rows.size(); ++i) {
-                if (!rows[i].is_number_integer() || rows[i].get<int>() < 0 ||
-                    rows[i].get<int>() >= kRows)
-                    Fail(At(field, i), "expected a row: 0 top, 1 middle, 2 bottom");
                 SlotGroupBehavior& reel = *sc_.slotGroupsBeh[i];
                 const eng::Ref<RayCaster>* row[kRows] = {&reel.topRayCaster, &reel.middleRayCaster,
                                                          &reel.bottomRayCaster};
-                line.rayCasters.push_back(*row[rows[i].get<int>()]);
+                line.rayCasters.push_back(*row[rows[i]]);
+            }
+            line.dotSprite = style.dotSprite;
+            line.dotMaterial = style.dotMaterial;
+            line.dotSortingLayerID = style.dotSortingLayerID;
+            line.dotDistance = style.dotDistance;
+            if (!style.dotColors.empty())
+                line.dotColor = style.dotColors[j % style.dotColors.size()];
+            // Key dots over the reels' cells, each drawn as a dot of its own so corners show.
+            const float firstReel = -static_cast<float>(sc_.slotGroupsBeh.size() - 1) * 0.5f;
+            const eng::Transform& reels = Child("Reels");
+            for (size_t k = 0; k < keys.size(); ++k) {
+                eng::GameObject& key = world.CreateStagedObject("KeyDot" + std::to_string(k + 1),
+                                                                &lineObject.transform());
+                key.transform().SetPosition(reels.TransformPoint(
+                    {(firstReel + keys[k].reel) * reelSpacing_, (1 - keys[k].row) * rowHeight, 0}));
+                if (style.dotSprite) {
+                    auto& display = key.AddComponent<eng::SpriteRenderer>();
+                    display.sprite = style.dotSprite;
+                    display.color = line.dotColor;
+                }
+                key.SetActive(false);
+                line.keyDots.emplace_back(&key.transform());
             }
             world.Activate(lineObject);
         }
@@ -275,6 +395,7 @@ private:
     SlotController& sc_;
     eng::ContentScope scope_;
     std::map<std::string, int> ids_;
+    float reelSpacing_ = 4.6f;  // distance between reel centres
 };
 
 }  // namespace

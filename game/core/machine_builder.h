@@ -6,7 +6,8 @@
 //     "components": [ { "type": "MachineBuilder", "machine": "machines/fruit_party.json" },
 //                     { "type": "SlotController" } ]
 // When it wakes (before the controller does) it reads the file, creates the reels under a child
-// "Reels", one pay line per row pattern under a child "Lines", and fills the controller's fields.
+// "Reels", one pay line per row pattern under a child "Lines" (with its key dots as children),
+// and fills the controller's fields.
 // The scene file can still set controller fields that point into the scene (jump targets); what
 // the machine file sets is applied after them.
 //
@@ -26,7 +27,16 @@
 //   "payTable": [                    one cell per reel: a symbol name or "any"
 //     { "line": ["seven", "seven", "seven", "any", "any"], "pay": 50, "freeSpins": 0 }
 //   ],
-//   "lines": [ [1, 1, 1, 1, 1], [0, 0, 0, 0, 0] ],    rows per reel: 0 top, 1 middle, 2 bottom
+//   "lines": [ [1, 1, 1, 1, 1], [0, 0, 0, 0, 0],     rows per reel: 0 top, 1 middle, 2 bottom
+//              { "rows": [0, 1, 2], "keyDots": [[-0.5, 0], [1, 1.2], [2.5, 2]] } ],
+//                                    the dots' path: by default from half a reel before the first
+//                                    reel through every cell of the pattern to half a reel past
+//                                    the last; "keyDots" declares it as [reel, row] points (reel 0
+//                                    is the first reel's centre, row 0 the top row's)
+//   "lineDots": { "dotSprite": "payline_dot", "dotMaterial": "materials/fade.json",
+//                 "dotDistance": 0.8, "dotSortingLayerID": 0,     how every line draws its dots;
+//                 "dotColors": ["#ff3355", "#33aaff"] },          line j takes colour j, round the
+//                 list
 //   "controller": { "mainRotateTime": 1.6, ... },    any other SlotController field by name
 //   "layout": { "reelPrefab": "prefabs/reel.json",   the template cloned for every reel
 //               "reelSpacing": 4.6 }                 distance between reel centres, reel units
@@ -36,6 +46,9 @@
 // the read points over the rows of the cylinder. Mistakes (unknown keys or symbols, a line pattern
 // of the wrong length, a missing sprite) stop the load with an error naming the file and the entry;
 // a pay-table entry of the wrong length only draws a warning (CheckMachine, machine_check.h).
+//
+// The machine's par sheet (sorvo-report, sorvo-sim): every figure and how it is computed is in
+// game/core/par_sheet.md.
 //
 // Placement: reels are built at scale 1, so tiles stand 3.85 world units apart on a cylinder of
 // radius about 19 (30 tiles) and the window where hidden tiles are re-skinned (|y| < 10 from the

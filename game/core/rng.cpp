@@ -1,13 +1,18 @@
 #include "game/core/rng.h"
 
-#include "engine/services/random.h"
-
 namespace Sorvo {
 
 RNG::RNG(RNGType type, std::vector<ReelData> reels)
-    : randSymb(reels.size(), 0), rngType(type), reelsData(std::move(reels)) {
+    : RNG(type, std::move(reels), eng::Random::SeedValue()) {}
+
+RNG::RNG(RNGType type, std::vector<ReelData> reels, uint64_t seed)
+    : randSymb(reels.size(), 0),
+      rngType(type),
+      reelsData(std::move(reels)),
+      engineStream(seed, kOutcomeStream) {
     if (rngType == RNGType::MersenneTwister) {
         randomMT = std::make_unique<RandomMT>();
+        randomMT->SeedMT(seed);  // the fixed default seed would deal every run the same spins
         UpdateRNGAction = [this] { MersenneTwisterDraw(); };
     } else {
         UpdateRNGAction = [this] { EngineDraw(); };
@@ -15,12 +20,20 @@ RNG::RNG(RNGType type, std::vector<ReelData> reels)
 }
 
 void RNG::Update() {
-    UpdateRNGAction();
+    fresh_ = false;
+}
+
+const std::vector<int>& RNG::GetRandSymbols() {
+    if (!fresh_) {
+        UpdateRNGAction();
+        fresh_ = true;
+    }
+    return randSymb;
 }
 
 void RNG::EngineDraw() {
     for (size_t i = 0; i < reelsData.size(); ++i)
-        randSymb[i] = eng::Random::Range(0, reelsData[i].Length());
+        randSymb[i] = eng::Random::Range(engineStream, 0, reelsData[i].Length());
 }
 
 void RNG::MersenneTwisterDraw() {

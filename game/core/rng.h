@@ -1,10 +1,15 @@
 #pragma once
 // The outcome generator: one stop position per reel, uniform over that reel's strip. Symbol odds
 // come only from how often a symbol stands on a strip; stop positions are never weighted.
+// Outcomes come from a stream of their own, seeded from the run's seed, never shared with cosmetic
+// randomness (lamps, effects, timing spreads): the same seed gives the same stops whatever is on
+// screen, and design tools replay a machine's spins from its seed alone.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/services/random.h"
 #include "game/core/random_mt.h"
 #include "game/core/reel_data.h"
 #include "game/core/rng_type.h"
@@ -13,24 +18,34 @@ namespace Sorvo {
 
 class RNG {
 public:
+    // The engine generator's stream of outcomes; cosmetic draws use the engine's default stream.
+    static constexpr uint64_t kOutcomeStream = 0x5EED0F5107ull;
+
+    // Seeded from the run's seed (eng::Random::SeedValue).
     RNG(RNGType rngType, std::vector<ReelData> reelsData);
+    RNG(RNGType rngType, std::vector<ReelData> reelsData, uint64_t seed);
     // The bound draw refers to this object, so it stays where it was made.
     RNG(const RNG&) = delete;
     RNG& operator=(const RNG&) = delete;
 
-    // Draws a new stop position for every reel.
+    // Renews the draw: the next read of the stops takes a fresh stop for every reel. The stream
+    // moves on once per read, not once per frame, so the stops of the n-th spin depend on the seed
+    // and n only, never on how many frames passed between spins.
     void Update();
-    const std::vector<int>& GetRandSymbols() const { return randSymb; }
+    const std::vector<int>& GetRandSymbols();
 
     std::vector<int> randSymb;
     RNGType rngType;
     std::function<void()> UpdateRNGAction;
     std::vector<ReelData> reelsData;
     std::unique_ptr<RandomMT> randomMT;  // only for RNGType::MersenneTwister
+    eng::Pcg32 engineStream;             // only for RNGType::Engine
 
 private:
     void EngineDraw();
     void MersenneTwisterDraw();
+
+    bool fresh_ = false;  // randSymb holds the draw of the current Update
 };
 
 }  // namespace Sorvo

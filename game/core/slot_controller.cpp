@@ -137,6 +137,8 @@ eng::Coroutine SlotController::RunSlotsAsync() {
         *fullRotated = true;
     });
     while (!*fullRotated) co_await wait0_2;
+    // Sharp again as the reels come to rest, so the win show animates clear symbols.
+    SetForegroundBlur(false, true);
 
     bool hasLineWin = false, hasScatterWin = false;
     bool anyWin = false;
@@ -177,7 +179,6 @@ eng::Coroutine SlotController::RunSlotsAsync() {
 
     SetInputActivity(true);
     slotsRunned = false;
-    SetForegroundBlur(false, true);
     if (auto_) RunSlots();
 }
 

@@ -7,7 +7,6 @@
 #include "game/core/slot_group_behavior.h"
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/slot_symbol.h"
-#include "game/tween/simple_tween.h"
 
 namespace Sorvo {
 
@@ -68,18 +67,6 @@ void WinController::ResetLineWinning() {
 
 namespace {
 
-// Every tile of the current win: the winning lines' tiles in line order, then the scatter tiles.
-template <class F>
-void ForEachWinTile(const WinController& wc, F&& f) {
-    for (const auto& line : wc.lineBehL)
-        if (line && line->IsWinningLine())
-            for (const auto& tile : line->win->Symbols())
-                if (tile) f(*tile);
-    if (wc.useScatter)
-        for (const auto& tile : wc.scatterWinSymbols)
-            if (tile) f(*tile);
-}
-
 std::string SymbolName(const std::vector<SlotIcon>* icons, int id) {
     if (icons && id >= 0 && id < static_cast<int>(icons->size()) && (*icons)[id].iconSprite)
         return (*icons)[id].iconSprite->name;
@@ -110,43 +97,6 @@ void WinController::LogWins() const {
     if (useScatter && !scatterWinSymbols.empty())
         eng::Log("scatter win: " + std::to_string(scatterWinSymbols.size()) + " symbols " +
                  SymbolList(slotIcons, scatterWinSymbols));
-}
-
-// --- Presentation entry points of the spin cycle. Line drawing (visibility, flashing, burns) and
-// the animated shows come with the pay-line visuals.
-
-void WinController::HideAllLines() {
-    // Flashing off, burns stopped and dots hidden belong to the pay-line visuals.
-}
-
-void WinController::WinEffectsShow(bool flashingLines, bool showSymbolParticles) {
-    HideAllLines();
-    ForEachWinTile(*this,
-                   [&](SlotSymbol& s) { s.ShowParticles(showSymbolParticles, particlesStars); });
-}
-
-void WinController::WinSymbolShow(WinShowType winShowType,
-                                  std::function<void(int, int)> lineWinCallBack,
-                                  std::function<void()> scatterWinCallBack,
-                                  std::function<void()> completeCallBack) {
-    // Every style credits the lines in line order, then the scatter win, then completes.
-    for (const auto& line : lineBehL)
-        if (line && line->IsWinningLine() && lineWinCallBack)
-            lineWinCallBack(line->WonSpins(), line->WonCoins());
-    if (useScatter && !scatterWinSymbols.empty() && scatterWinCallBack) scatterWinCallBack();
-    if (completeCallBack) completeCallBack();
-}
-
-void WinController::WinZoomCancel() {
-    if (contTS) contTS->Break();
-    ForEachWinTile(*this, [](SlotSymbol& s) { s.WinZoomCancel(); });
-    SimpleTween::Cancel(contID, false);
-}
-
-void WinController::WinLightCancel() {
-    if (contTS) contTS->Break();
-    ForEachWinTile(*this, [](SlotSymbol& s) { s.WinLightCancel(); });
-    SimpleTween::Cancel(contID, false);
 }
 
 }  // namespace Sorvo

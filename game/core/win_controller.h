@@ -1,6 +1,7 @@
 #pragma once
-// Decides what a spin won: every selected pay line against the full pay table, and the scatter
-// rule. A plain object owned by the slot controller.
+// Decides what a spin won (every selected pay line against the full pay table, and the scatter
+// rule) and presents it. A plain object owned by the slot controller; the win shows are defined
+// with the rest of the win presentation, in game/presentation/win_shows.cpp.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,6 +23,9 @@ class LineBehavior;
 class WinController {
 public:
     WinController(SlotController& sC, std::vector<LineBehavior*> lineBeh);
+    ~WinController();
+    WinController(const WinController&) = delete;
+    WinController& operator=(const WinController&) = delete;
 
     void FindWinnSymbols();
     // Also runs the scatter rule (when in play) and logs the spin's wins (LogWins).
@@ -32,16 +36,38 @@ public:
     // One log line per winning line (line, symbols, pay, free spins), one for a scatter win.
     void LogWins() const;
 
-    // Win presentation entry points used by the spin cycle.
+    // Win shows. Effects: winning lines shown and flashing, particles on every winning tile;
+    // (false, false) clears them all.
     void WinEffectsShow(bool flashingLines, bool showSymbolParticles);
-    void WinZoomCancel();
-    void WinLightCancel();
+    // Every line: flashing off, burn stopped, dots hidden.
     void HideAllLines();
-    // lineWinCallBack(freeSpins, coins) once per winning line; scatterWinCallBack for a scatter
-    // win; completeCallBack once at the end.
+    // The show of the given style: the winning lines one after the other, then the scatter tiles
+    // together. lineWinCallBack(freeSpins, coins) as each line's animation ends,
+    // scatterWinCallBack when the scatter tiles are done, completeCallBack at the end of the pass.
+    // Zoom and light then replay, without callbacks, every 10 s until cancelled.
     void WinSymbolShow(WinShowType winShowType, std::function<void(int, int)> lineWinCallBack,
                        std::function<void()> scatterWinCallBack,
                        std::function<void()> completeCallBack);
+    // One pass each; the jump pass is the whole jump show.
+    void WinSymbolJumpsShow(std::function<void(int, int)> lineWinCallBack,
+                            std::function<void()> scatterWinCallBack,
+                            std::function<void()> completeCallBack);
+    void WinSymbolZoomShow(std::function<void(int, int)> lineWinCallBack,
+                           std::function<void()> scatterWinCallBack,
+                           std::function<void()> completeCallBack);
+    void WinSymbolLightShow(std::function<void(int, int)> lineWinCallBack,
+                            std::function<void()> scatterWinCallBack,
+                            std::function<void()> completeCallBack);
+    // The reporting pass, then replays every 10 s.
+    void WinSymbolZoomShowContinuous(std::function<void(int, int)> lineWinCallBack,
+                                     std::function<void()> scatterWinCallBack,
+                                     std::function<void()> completeCallBack);
+    void WinSymbolLightShowCont(std::function<void(int, int)> lineWinCallBack,
+                                std::function<void()> scatterWinCallBack,
+                                std::function<void()> completeCallBack);
+    // Stop a zoom or light show and its replays; a stopped pass reports nothing more.
+    void WinZoomCancel();
+    void WinLightCancel();
 
     std::vector<eng::Ref<LineBehavior>> lineBehL;
     const std::vector<PayLine>* payTable = nullptr;  // the slot controller's payTableFull itself
@@ -55,6 +81,19 @@ public:
     const std::vector<SlotIcon>* slotIcons = nullptr;  // the slot controller's symbols, for the log
     int contID = 0;
     std::shared_ptr<TweenSeq> contTS;
+
+private:
+    enum class Pass { Jumps, Zoom, Light };
+    static constexpr int kPulses = 5;              // zoom pulses and light blinks per tile
+    static constexpr float kReplayPeriod = 10.0f;  // seconds between replays
+
+    // One pass: a step per winning line, then one for the scatter tiles, then the end.
+    void RunPass(Pass pass, std::function<void(int, int)> lineWinCallBack,
+                 std::function<void()> scatterWinCallBack, std::function<void()> completeCallBack);
+    // The reporting pass, then a cycled 10-second tween whose every end replays the pass.
+    void RunContinuous(Pass pass, std::function<void(int, int)> lineWinCallBack,
+                       std::function<void()> scatterWinCallBack,
+                       std::function<void()> completeCallBack);
 };
 
 }  // namespace Sorvo

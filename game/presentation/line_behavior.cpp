@@ -1,12 +1,37 @@
 #include "game/presentation/line_behavior.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/content/registry.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/services/log.h"
+#include "game/common/instance.h"
 #include "game/core/ray_caster.h"
+#include "game/core/slot_controller.h"
 #include "game/presentation/slot_symbol.h"
+#include "game/visuals/creator.h"
+#include "game/visuals/sorting_order.h"
 
 namespace Sorvo {
 
 SORVO_COMPONENT(Sorvo::LineBehavior)
+
+namespace {
+
+constexpr size_t kBurnGroup = 3;         // dots toggled per frame by a burn
+constexpr float kBurnPause = 1.5f;       // seconds after each sweep
+constexpr int kSweeps = 2;               // the first shows the dots, the second hides them again
+constexpr float kMaxSegmentDots = 1000;  // more in one segment means a broken spacing or path
+
+bool Finite(eng::Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+// --- Evaluation
 
 WinData LineBehavior::WinOf(const PayLine& payLine, const std::vector<SlotSymbol*>& cells) {
     std::vector<eng::Ref<SlotSymbol>> symbols;
@@ -44,6 +69,240 @@ void LineBehavior::FindWin(const std::vector<PayLine>& payTable) {
         if (!win || WinReplaces(win->Pay(), win->FreeSpins(), entry.pay, entry.freeSpins))
             win = WinOf(entry, cells);
     }
+}
+
+// --- Dots
+
+void LineBehavior::Start() {
+    for (const auto& key : keyDots)
+        if (key)
+            if (auto* display = key->gameObject().GetComponent<eng::SpriteRenderer>())
+                display->material = dotMaterial;
+    dotList = CreateDotLine(dotSprite, dotMaterial, dotSortingLayerID, SortingOrder::Lines,
+                            dotDistance, false)
+                  .value_or(DotList{});
+    rend.clear();
+    mpB.clear();
+    for (const auto& dot : dotList) {
+        rend.emplace_back(dot.Get());
+        eng::MaterialPropertyBlock block;
+        dot->GetPropertyBlock(block);
+        mpB.push_back(std::move(block));
+    }
+    win.reset();
+}
+
+std::optional<LineBehavior::DotList> LineBehavior::CreateDotLine(
+    std::shared_ptr<eng::Sprite> sprite, std::shared_ptr<eng::Material> material,
+    int sortingLayerID, int sortingOrder, float distance, bool setActive) {
+    if (keyDots.size() < 2) return std::nullopt;
+    // A key dot that is gone or off the map leaves no path to follow.
+    for (const auto& key : keyDots)
+        if (!key || !Finite(key->position())) {
+            eng::LogWarning("pay line " + gameObject().Path() +
+                            ": a key dot is missing or not a position; the line has no dots");
+            return std::nullopt;
+        }
+    DotList dots;
+    for (size_t k = 1; k < keyDots.size(); ++k)
+        CreateDotLine(dots, sprite, material, *keyDots[k - 1], *keyDots[k], sortingLayerID,
+                      sortingOrder, distance, false, false, true);
+    for (const auto& dot : dots)
+        if (dot) dot->gameObject().SetActive(setActive);
+    return dots;
+}
+
+eng::SpriteRenderer* LineBehavior::NewDot(const std::shared_ptr<eng::Sprite>& sprite,
+                                          const std::shared_ptr<eng::Material>& material,
+                                          eng::Vec3 at, int sortingLayerID, int sortingOrder) {
+    eng::SpriteRenderer* dot = Creator::CreateSpriteAtPosition(&transform(), sprite, material, at,
+                                                               sortingLayerID, sortingOrder);
+    if (dot) dot->color = dotColor;
+    return dot;
+}
+
+void LineBehavior::CreateDotLine(DotList& dList, std::shared_ptr<eng::Sprite> sprite,
+                                 std::shared_ptr<eng::Material> material,
+                                 const eng::Transform& start, const eng::Transform& end,
+                                 int sortingLayerID, int sortingOrder, float dist,
+                                 bool createStartPoint, bool createEndPoint, bool addExisting) {
+    auto addOwnDisplay = [&](const eng::Transform& key) {
+        auto* display = key.gameObject().GetComponent<eng::SpriteRenderer>();
+        if (!addExisting || !display) return;
+        display->sortingLayer = sortingLayerID;
+        display->sortingOrder = sortingOrder;
+        if (std::find(dList.begin(), dList.end(), display) == dList.end())
+            dList.emplace_back(display);
+    };
+    const eng::Vec3 from = start.position();
+    const eng::Vec3 v = end.position() - from;
+    const float m = v.Length();
+
+    addOwnDisplay(start);
+    if (createStartPoint)
+        if (auto* dot = NewDot(sprite, material, from, sortingLayerID, sortingOrder))
+            dList.emplace_back(dot);
+    if (m == 0) return;
+
+    const float steps = m > dist ? m / dist + 1 : 2;
+    if (!(dist > 0) || !std::isfinite(steps) || steps > kMaxSegmentDots) {
+        eng::LogWarning("pay line " + gameObject().Path() + ": no dots between two key dots " +
+                        std::to_string(m) + " apart at a spacing of " + std::to_string(dist));
+    } else {
+        const int c = static_cast<int>(std::nearbyint(steps));  // halves go to the even neighbour
+        for (int e = 1; e < c - 1; ++e)
+            if (auto* dot = NewDot(sprite, material,
+                                   from + v * (static_cast<float>(e) / static_cast<float>(c - 1)),
+                                   sortingLayerID, sortingOrder))
+                dList.emplace_back(dot);
+    }
+    if (createEndPoint)
+        if (auto* dot = NewDot(sprite, material, end.position(), sortingLayerID, sortingOrder))
+            dList.emplace_back(dot);
+    addOwnDisplay(end);
+}
+
+void LineBehavior::SetLineVisible(bool visible) {
+    for (const auto& dot : dotList)
+        if (dot) dot->gameObject().SetActive(visible);
+}
+
+void LineBehavior::SetLineRenderOrder(int order) {
+    for (const auto& dot : dotList)
+        if (dot) dot->sortingOrder = order;
+}
+
+void LineBehavior::LineFlashing(bool flashing) {
+    static const int fadeEnable = eng::PropertyId("_FadeEnable");
+    // Only the per-dot blocks change: the dot material is shared by every line.
+    for (size_t i = 0; i < mpB.size() && i < rend.size(); ++i) {
+        mpB[i].SetFloat(fadeEnable, flashing ? 1.0f : 0.0f);
+        if (rend[i]) rend[i]->SetPropertyBlock(mpB[i]);
+    }
+}
+
+// --- Selection and burn
+
+void LineBehavior::Select(bool, float burnDelay) {
+    isSelected = true;
+    LineBurn(true, burnDelay, nullptr);
+}
+
+void LineBehavior::DeSelect() {
+    isSelected = false;
+    LineBurn(false, 0, nullptr);
+}
+
+void LineBehavior::LineBurn(bool burn, float, std::function<void()> completeCallBack) {
+    burnCancel = !burn;
+    if (burn_) StopCoroutine(burn_);
+    burn_ = {};
+    SetLineVisible(false);
+    if (burn) burn_ = StartCoroutine(BurnSequence(std::move(completeCallBack)));
+}
+
+bool LineBehavior::ToggleGroup(size_t first) {
+    for (size_t i = first; i < first + kBurnGroup && i < dotList.size(); ++i)
+        if (eng::SpriteRenderer* dot = dotList[i].Get())
+            dot->gameObject().SetActive(!dot->gameObject().activeSelf());
+    return first + kBurnGroup <= dotList.size();
+}
+
+eng::Coroutine LineBehavior::BurnSequence(std::function<void()> completeCallBack) {
+    if (!isSelected) co_return;
+    for (int sweep = 0; sweep < kSweeps && isSelected && !burnCancel; ++sweep) {
+        // One group per frame; a group that reaches past the last dot ends the walk.
+        for (size_t first = 0; ToggleGroup(first); first += kBurnGroup) {
+            co_await eng::EndOfFrame{};
+            if (!isSelected || burnCancel) break;
+        }
+        co_await eng::WaitForSeconds{kBurnPause};
+    }
+    burn_ = {};
+    if (completeCallBack) completeCallBack();
+}
+
+// --- Win presentation
+
+void LineBehavior::ShowWinSymbolsParticles(bool activate) {
+    if (!win) return;
+    std::shared_ptr<eng::Prefab> stars;
+    WithInstance<SlotController>([&](SlotController& sc) { stars = sc.particlesStars; });
+    for (const auto& tile : win->Symbols())
+        if (tile) tile->ShowParticles(activate, stars);
+}
+
+void LineBehavior::PlayWinAnimation(const TileAnimation& animate, WinCallBack comleteCallBack) {
+    winTweenComplete = false;
+    if (!win) {
+        if (comleteCallBack) comleteCallBack(0, 0);
+        return;
+    }
+    eng::Ref<LineBehavior> self = this;
+    auto done = [self, comleteCallBack] {
+        if (self) self->winTweenComplete = true;
+        if (comleteCallBack)
+            comleteCallBack(self ? self->WonSpins() : 0, self ? self->WonCoins() : 0);
+    };
+    // A group without steps never completes: a win without tiles (an entry of "any" cells only)
+    // is over at once rather than holding the show for ever.
+    if (win->Symbols().empty()) {
+        done();
+        return;
+    }
+    winTween = ParallelTween();
+    int order = 0;
+    for (const auto& tile : win->Symbols()) {
+        eng::Ref<SlotSymbol> s = tile;
+        winTween->Add([s, order, animate](std::function<void()> next) {
+            if (s)
+                animate(*s, order, std::move(next));
+            else
+                next();  // a tile that is gone has nothing left to show
+        });
+        ++order;
+    }
+    winTween->Start(done);
+}
+
+void LineBehavior::LineWinJumps(float, const eng::Transform* topJumpTarget,
+                                const eng::Transform* bottomJumpTarget,
+                                WinCallBack comleteCallBack) {
+    eng::Ref<eng::Transform> top = topJumpTarget, bottom = bottomJumpTarget;
+    PlayWinAnimation(
+        [top, bottom](SlotSymbol& s, int order, std::function<void()> next) {
+            s.WinJump(std::move(next), top.Get(), bottom.Get(), order, 0);
+        },
+        std::move(comleteCallBack));
+}
+
+void LineBehavior::LineWinZoom(float, int count, WinCallBack comleteCallBack) {
+    PlayWinAnimation([count](SlotSymbol& s, int,
+                             std::function<void()> next) { s.WinZoom(std::move(next), 0, count); },
+                     std::move(comleteCallBack));
+}
+
+void LineBehavior::LineWinLight(float, WinCallBack comleteCallBack) {
+    PlayWinAnimation(
+        [](SlotSymbol& s, int, std::function<void()> next) { s.WinLight(std::move(next), 0, 5); },
+        std::move(comleteCallBack));
+}
+
+void LineBehavior::LineWinZoomCancel() {
+    if (win)
+        for (const auto& tile : win->Symbols())
+            if (tile) tile->WinZoomCancel();
+}
+
+void LineBehavior::LineWinLightCancel() {
+    if (win)
+        for (const auto& tile : win->Symbols())
+            if (tile) tile->WinLightCancel();
+}
+
+void LineBehavior::OnDestroy() {
+    LineWinZoomCancel();
+    LineWinLightCancel();
 }
 
 }  // namespace Sorvo

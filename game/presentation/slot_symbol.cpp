@@ -2,6 +2,7 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/world.h"
+#include "engine/render/clip_rect.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/tween/simple_tween.h"
 #include "game/tween/tween_seq.h"
@@ -34,6 +35,11 @@ void SlotSymbol::SetIcon(const SlotIcon& icon, int id) {
     winLightSprite = icon.addIconSprite;
 }
 
+eng::Transform* SlotSymbol::UnclippedParent() const {
+    const eng::ClipRect* clip = eng::ClipRect::Enclosing(*this);
+    return clip ? clip->transform().parent() : transform().parent();
+}
+
 void SlotSymbol::ShowParticles(bool activity,
                                const std::shared_ptr<eng::Prefab>& particlesTemplate) {
     if (!activity) {
@@ -44,7 +50,7 @@ void SlotSymbol::ShowParticles(bool activity,
     eng::Transform& t = transform();
     eng::GameObject& p = eng::Instantiate(*particlesTemplate, t.position());
     p.transform().SetRotation(t.rotation());
-    p.transform().SetParent(t.parent(), true);
+    p.transform().SetParent(UnclippedParent(), true);
     p.transform().SetLocalScale(t.localScale());
     particles = &p;
 }
@@ -54,7 +60,7 @@ eng::GameObject* SlotSymbol::CreateJumpClone(int addOrder) {
     std::shared_ptr<eng::Sprite> sprite = renderer ? renderer->sprite : nullptr;
     int layer = renderer ? renderer->sortingLayer : 0;
     eng::SpriteRenderer* clone =
-        Creator::CreateSpriteAtPosition(transform().parent(), sprite, transform().position(), layer,
+        Creator::CreateSpriteAtPosition(UnclippedParent(), sprite, transform().position(), layer,
                                         SortingOrder::SymbolsToFront + addOrder);
     return clone ? &clone->gameObject() : nullptr;
 }

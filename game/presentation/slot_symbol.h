@@ -46,6 +46,10 @@ public:
     void WinZoomCancel();
     void WinLightCancel();
     eng::GameObject* CreateJumpClone(int addOrder);
+    // The parent of what a win shows beyond the tile (jump copies, particles): the tile's parent,
+    // or, when a reel window clips the tile, the window's parent, so they are not cut off at its
+    // edges.
+    eng::Transform* UnclippedParent() const;
 
     void OnDisable() override;
     void OnDestroy() override;

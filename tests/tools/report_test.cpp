@@ -3,7 +3,8 @@
 
 #include <sstream>
 
-#include "tools/report/line_return.h"
+#include "tools/report/exact_maths.h"
+#include "tools/report/par_sheet.h"
 #include "tools/report/report_table.h"
 #include "tools/report/run_report.h"
 
@@ -33,15 +34,17 @@ Sorvo::PayLine Entry(std::vector<int> cells, int pay, int freeSpins = 0) {
 }
 
 TEST(ReportLineReturn, PaysTheBestEntryOnlyWhereTheSumAddsBoth) {
-    // A covers half of reel 1, a quarter of reel 2 and half of reel 3; B fills the rest.
-    std::vector<std::vector<float>> p{{0.5f, 0.5f}, {0.25f, 0.75f}, {0.5f, 0.5f}, {0, 1}, {0, 1}};
-    std::vector<Sorvo::PayLine> table{Entry({0, 0, -1, -1, -1}, 10),
-                                      Entry({0, 0, 0, -1, -1}, 20, 1)};
-    LineReturn r = ComputeLineReturn(p, table);
+    // A (0) covers half of reel 1, a quarter of reel 2 and half of reel 3; B (1) fills the rest.
+    MachineTables t({{0, 1}, {0, 1, 1, 1}, {0, 1}, {1}, {1}},
+                    {Entry({0, 0, -1, -1, -1}, 10), Entry({0, 0, 0, -1, -1}, 20, 1)},
+                    {{1, 1, 1, 1, 1}}, 2, 1, false);
+    LineMaths r = ExactLineMaths(t);
     // The report's sum would be 125 + 125; a line showing A A A is paid 20 only.
     EXPECT_NEAR(r.payPercent, 0.0625 * 10 * 100 + 0.0625 * 20 * 100, 1e-9);
     EXPECT_NEAR(r.hitRate, 0.125, 1e-9);
-    EXPECT_NEAR(r.freeSpinsPerSpin, 0.0625, 1e-9);
+    EXPECT_NEAR(r.freeSpinsPerLine, 0.0625, 1e-9);
+    EXPECT_NEAR(r.entryProbability[0], 0.0625, 1e-12);
+    EXPECT_NEAR(r.entryProbability[1], 0.0625, 1e-12);
 }
 
 struct ReportRun {
@@ -75,7 +78,30 @@ TEST(ReportCommand, PrintsBothReportsOfAMachineScene) {
     EXPECT_NE(r.out.find("PayLine / reel"), std::string::npos);
     EXPECT_NE(r.out.find("\nsum % = "), std::string::npos);
     EXPECT_NE(r.out.find("line return (best entry per line) = "), std::string::npos);
+    EXPECT_NE(r.out.find("par sheet: every line selected (20), line bet 1, total bet 20 coins"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("exact: all 30965760 stop combinations"), std::string::npos);
+    EXPECT_NE(r.out.find("entries that return the most"), std::string::npos);
     EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST(ReportCommand, JsonHoldsTheSameFiguresAsTheText) {
+    ReportRun text = Report({"--content", SORVO_CONTENT_DIR, "LuckySevens"});
+    ReportRun json = Report({"--content", SORVO_CONTENT_DIR, "--json", "LuckySevens"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    nlohmann::json j = nlohmann::json::parse(json.out);
+    const auto& figures = j["parSheet"]["figures"];
+    for (const FigureInfo& info : FigureList()) {
+        ASSERT_TRUE(figures.contains(info.key)) << info.key;
+        const std::string shown = info.text(figures[info.key]["value"].get<double>());
+        EXPECT_NE(text.out.find(shown), std::string::npos) << info.key << " " << shown;
+    }
+    EXPECT_EQ(j["parSheet"]["cycle"].get<uint64_t>(), 22u * 22u * 22u);
+    EXPECT_EQ(j["parSheet"]["topEntries"].size(), 10u);
+    ReportRun csv = Report({"--content", SORVO_CONTENT_DIR, "--csv", "LuckySevens"});
+    EXPECT_NE(csv.out.find("figure,value,method\n"), std::string::npos);
+    EXPECT_EQ(Report({"--csv", "--json", "LuckySevens"}).code, 2);
+    EXPECT_EQ(Report({"--threads", "0", "LuckySevens"}).code, 2);
 }
 
 TEST(ReportCommand, MissingMachineExitsOneNamingIt) {

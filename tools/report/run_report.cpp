@@ -1,18 +1,15 @@
 #include "tools/report/run_report.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
 
 #include "engine/content/assets.h"
-#include "engine/content/content_error.h"
-#include "engine/content/scene_manager.h"
-#include "engine/core/world.h"
 #include "engine/services/log.h"
-#include "game/core/machine_builder.h"
 #include "game/core/slot_controller.h"
-#include "game/core/slot_group_behavior.h"
-#include "game/presentation/line_behavior.h"
-#include "tools/report/line_return.h"
+#include "tools/report/machine_load.h"
+#include "tools/report/par_sheet.h"
 #include "tools/report/report_table.h"
 
 namespace report {
@@ -20,13 +17,17 @@ namespace report {
 namespace {
 
 const char* const kUsage =
-    "usage: sorvo-report [--csv] [--content DIR] MACHINE\n"
-    "  MACHINE  a slot machine's scene name from the build list (FruitParty) or a machine file\n"
-    "  --csv    comma-separated tables instead of aligned columns\n"
+    "usage: sorvo-report [--csv | --json] [--threads T] [--content DIR] MACHINE\n"
+    "  MACHINE      a slot machine's scene name from the build list (FruitParty) or a machine "
+    "file\n"
+    "  --csv        comma-separated tables instead of aligned columns\n"
+    "  --json       one JSON document with the same figures\n"
+    "  --threads T  threads for the figures of whole spins (default: every core)\n"
     "  --content DIR  the baked content folder (default: the build's)\n";
 
 struct Options {
-    bool csv = false;
+    bool csv = false, json = false;
+    unsigned threads = 0;
     std::string contentDir;
     std::string machine;
 };
@@ -37,14 +38,28 @@ int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
         const std::string& a = args[i];
         if (a == "--csv") {
             o.csv = true;
+        } else if (a == "--json") {
+            o.json = true;
         } else if (a == "-h" || a == "--help") {
             return -1;
-        } else if (a == "--content") {
+        } else if (a == "--content" || a == "--threads") {
             if (i + 1 >= args.size()) {
-                err << "sorvo-report: --content needs a folder\n" << kUsage;
+                err << "sorvo-report: " << a << " needs a value\n" << kUsage;
                 return 2;
             }
-            o.contentDir = args[++i];
+            const std::string& v = args[++i];
+            if (a == "--content") {
+                o.contentDir = v;
+                continue;
+            }
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || *end || v[0] == '-' || n < 1 || n > 1024) {
+                err << "sorvo-report: --threads takes a count from 1 to 1024, not " << v << "\n"
+                    << kUsage;
+                return 2;
+            }
+            o.threads = static_cast<unsigned>(n);
         } else if (!a.empty() && a[0] == '-') {
             err << "sorvo-report: unknown option " << a << "\n" << kUsage;
             return 2;
@@ -56,6 +71,10 @@ int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
             return 2;
         }
     }
+    if (o.csv && o.json) {
+        err << "sorvo-report: --csv or --json, not both\n" << kUsage;
+        return 2;
+    }
     if (o.machine.empty()) {
         err << "sorvo-report: no machine given\n" << kUsage;
         return 2;
@@ -63,35 +82,10 @@ int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
     return 0;
 }
 
-// Builds the machine's objects into world; an empty result means found, a text says why not.
-std::string BuildMachine(eng::World& world, const std::string& machine) {
-    try {
-        eng::SceneManager::LoadBuildList();
-        if (eng::SceneManager::Find(machine)) {
-            eng::SceneManager::LoadScene(world, machine);
-            return {};
-        }
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(machine, ec)) {
-            // The same objects a machine scene holds: a builder before the controller it fills.
-            eng::GameObject& root = world.CreateStagedObject("Machine");
-            root.AddComponent<Sorvo::MachineBuilder>().machine =
-                std::filesystem::absolute(machine).string();
-            root.AddComponent<Sorvo::SlotController>();
-            world.Activate(root);
-            return {};
-        }
-    } catch (const eng::ContentError& e) {
-        return e.what();
-    }
-    return "no machine named \"" + machine +
-           "\": neither a scene of the build list nor a machine file";
-}
-
-std::string Fixed(double v, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
+nlohmann::json GridJson(const Grid& g) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const auto& row : g) rows.push_back(row);
+    return rows;
 }
 
 }  // namespace
@@ -107,43 +101,69 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (!o.contentDir.empty()) eng::Assets::SetRoot(o.contentDir);
 
-    eng::World world;
-    eng::LogCapture buildLog;  // the scene's own log lines are not part of the report
-    if (std::string why = BuildMachine(world, o.machine); !why.empty()) {
+    LoadedMachine m;
+    if (std::string why = LoadMachine(o.machine, m); !why.empty()) {
         err << "sorvo-report: " << why << "\n";
         return 1;
     }
-    Sorvo::SlotController* sc = world.FindObjectOfType<Sorvo::SlotController>(true);
-    if (!sc) {
-        err << "sorvo-report: " << o.machine << " holds no slot machine\n";
+    for (const std::string& w : m.warnings) err << w << "\n";
+    Sorvo::SlotController& sc = *m.controller;
+    std::optional<MachineTables> built;
+    try {
+        built.emplace(MachineTables::FromController(sc, m.lines));
+    } catch (const std::runtime_error& e) {
+        err << "sorvo-report: " << o.machine << ": " << e.what() << "\n";
         return 1;
     }
-    for (size_t i = 0; i < buildLog.Lines().size(); ++i)
-        if (buildLog.Levels()[i] != eng::LogLevel::Info) err << buildLog.Lines()[i] << "\n";
+    const MachineTables& tables = *built;
 
-    auto format = [&](const Grid& g) { return o.csv ? FormatCsv(g) : FormatAligned(g); };
-    size_t lines = world.FindObjectsOfType<Sorvo::LineBehavior>(true).size();
-    out << "machine " << o.machine << ": " << sc->slotGroupsBeh.size() << " reels, "
-        << sc->slotIcons.size() << " symbols, " << lines << " pay lines\n\n";
-
-    out << "hit probabilities\n" << format(sc->CreatePropabilityTable()) << "\n";
-
+    Grid probabilities = sc.CreatePropabilityTable();
     eng::LogCapture payLog;
     float sum = 0;
-    Grid payTable = sc->CreatePayTable(sum);
-    out << "pay table (" << sc->payTable.size() << " entries, " << sc->payTableFull.size()
+    Grid payTable = sc.CreatePayTable(sum);
+    ParSheetOptions options;
+    options.threads = o.threads;
+    ParSheet sheet = MakeParSheet(tables, options);
+    const LineMaths& line = sheet.line;
+
+    if (o.json) {
+        nlohmann::json j;
+        j["machine"] = o.machine;
+        j["reels"] = sc.slotGroupsBeh.size();
+        j["symbols"] = sc.slotIcons.size();
+        j["hitProbabilities"] = GridJson(probabilities);
+        j["payTable"] = GridJson(payTable);
+        j["payTableSumPercent"] = sum;
+        j["lineReturn"] = {{"payPercent", line.payPercent},
+                           {"hitRate", line.hitRate},
+                           {"freeSpinsPerLine", line.freeSpinsPerLine}};
+        j["parSheet"] = ParSheetJson(sheet, tables);
+        out << j.dump(2) << "\n";
+        return 0;
+    }
+
+    auto format = [&](const Grid& g) { return o.csv ? FormatCsv(g) : FormatAligned(g); };
+    out << "machine " << o.machine << ": " << sc.slotGroupsBeh.size() << " reels, "
+        << sc.slotIcons.size() << " symbols, " << tables.Lines() << " pay lines\n\n";
+    out << "hit probabilities\n" << format(probabilities) << "\n";
+    out << "pay table (" << sc.payTable.size() << " entries, " << sc.payTableFull.size()
         << " with wild variants)\n"
         << format(payTable);
-    for (const std::string& line : payLog.Lines()) out << line << "\n";
+    for (const std::string& l : payLog.Lines()) out << l << "\n";
+    out << "\nline return (best entry per line) = " << Fixed(line.payPercent, 2)
+        << " % of the line bet, hit rate " << Fixed(line.hitRate * 100, 2)
+        << " %, free spins per line spin " << Fixed(line.freeSpinsPerLine, 5) << "\n";
 
-    std::vector<std::vector<float>> probs;
-    for (const auto& reel : sc->slotGroupsBeh)
-        probs.push_back(reel ? reel->GetReelSymbHitPropabilities(sc->slotIcons)
-                             : std::vector<float>{});
-    LineReturn r = ComputeLineReturn(probs, sc->payTableFull);
-    out << "\nline return (best entry per line) = " << Fixed(r.payPercent, 2)
-        << " % of the line bet, hit rate " << Fixed(r.hitRate * 100, 2)
-        << " %, free spins per line spin " << Fixed(r.freeSpinsPerSpin, 5) << "\n";
+    if (tables.Lines() == 0) {
+        out << "\nno par sheet: the machine has no pay lines\n";
+        return 0;
+    }
+    out << "\npar sheet: every line selected (" << tables.Lines() << "), line bet 1, total bet "
+        << tables.Lines() << " coins; level-up reward " << tables.levelUpReward << " coins\n"
+        << format(FiguresGrid(sheet, tables));
+    out << "\nentries that return the most\n" << format(TopEntriesGrid(sheet, tables));
+    out << "\nfigures of lines in " << Fixed(sheet.lineSeconds * 1000, 1)
+        << " ms, of whole spins in " << Fixed(sheet.spinSeconds * 1000, 1) << " ms\n";
     return 0;
 }
 

@@ -11,6 +11,8 @@
 #include "engine/content/content_loader.h"
 #include "engine/core/camera.h"
 #include "engine/input/input_queue.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/services/log.h"
 #include "engine/services/random.h"
 #include "game/core/ray_caster.h"
 #include "game/core/win_controller.h"
@@ -85,6 +87,14 @@ TEST(MachineBuilderTest, BrokenMachinesNameTheEntry) {
         {R"({ "controller": { "mainRotateTme": 2 } })", "controller.mainRotateTme': unknown field"},
         {R"({ "layout": { "reelPrefab": "prefabs/none.json" } })", "layout.reelPrefab"},
         {R"({ "wild": "joker" })", "unknown symbol 'joker'"},
+        {R"({ "lines": [ { "rows": [1, 1, 1], "keyDots": [[0, "top"]] } ] })",
+         "lines[0].keyDots[0]': expected [reel, row]"},
+        {R"({ "lines": [ { "rows": [1, 1, 1], "keyDots": [[0, 0], [1e9, 0]] } ] })",
+         "lines[0].keyDots[1]': a key dot lies more than 100 reels"},
+        {R"({ "lines": [ { "keyDots": [[0, 0], [2, 0]] } ] })", "a line object needs \"rows\""},
+        {R"({ "lines": [ { "rows": [1, 1, 1], "colour": 1 } ] })", "lines[0].colour': unknown key"},
+        {R"({ "lineDots": { "dotDistance": 0 } })", "lineDots.dotDistance': expected a spacing"},
+        {R"({ "lineDots": { "dotSprte": "payline_dot" } })", "lineDots.dotSprte': unknown field"},
     };
     for (const Case& c : cases) {
         auto machine = SmallMachine();
@@ -111,6 +121,60 @@ TEST(MachineBuilderTest, BrokenMachinesNameTheEntry) {
     } catch (const eng::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("reels[1].strip[2]"), std::string::npos) << e.what();
     }
+}
+
+TEST(MachineBuilderTest, LinesGetKeyDotsFromTheirRowsOrAsDeclared) {
+    auto machine = SmallMachine();
+    machine["lines"] = nlohmann::json::parse(R"([
+        [1, 0, 1],
+        { "rows": [0, 1, 2], "keyDots": [[-0.5, 0], [2.5, 2]] },
+        { "rows": [2, 2, 2], "keyDots": [[1, 1]] } ])");
+    machine["lineDots"] = nlohmann::json::parse(
+        R"({ "dotSprite": "payline_dot", "dotMaterial": "materials/fade.json", "dotDistance": 0.8,
+             "dotColors": ["#ff0000", "#0000ff"] })");
+    eng::LogCapture log;
+    MachineRig rig(machine);
+    auto lines = rig.world.FindObjectsOfType<LineBehavior>();
+    ASSERT_EQ(lines.size(), 3u);
+    const float row = rig.Reel(0).topRayCaster->transform().position().y;
+    auto keyAt = [](const LineBehavior& l, size_t k) { return l.keyDots[k]->position(); };
+
+    // Derived: half a reel before the first reel, every cell of the pattern, half a reel after.
+    const LineBehavior& derived = *lines[0];
+    ASSERT_EQ(derived.keyDots.size(), 5u);
+    const float xs[] = {-7.2f, -4.8f, 0, 4.8f, 7.2f};
+    const float ys[] = {0, 0, row, 0, 0};
+    for (size_t k = 0; k < 5; ++k) {
+        EXPECT_NEAR(keyAt(derived, k).x, xs[k], 1e-4f) << k;
+        EXPECT_NEAR(keyAt(derived, k).y, ys[k], 1e-4f) << k;
+    }
+    // Each key dot is a dot of its own; every dot is hidden, tinted and flashes through the fade
+    // material.
+    EXPECT_GT(derived.dotList.size(), 5u);
+    EXPECT_EQ(derived.dotList.front()->transform().position(), keyAt(derived, 0));
+    EXPECT_EQ(derived.dotList.back()->transform().position(), keyAt(derived, 4));
+    for (const auto& dot : derived.dotList) {
+        EXPECT_FALSE(dot->gameObject().activeInHierarchy());
+        EXPECT_EQ(dot->color, (eng::Color{1, 0, 0, 1}));
+        ASSERT_TRUE(dot->material);
+        EXPECT_EQ(dot->material->shader(), "fade");
+    }
+
+    const LineBehavior& declared = *lines[1];
+    ASSERT_EQ(declared.keyDots.size(), 2u);
+    EXPECT_NEAR(keyAt(declared, 0).x, -7.2f, 1e-4f);
+    EXPECT_NEAR(keyAt(declared, 0).y, row, 1e-4f);
+    EXPECT_NEAR(keyAt(declared, 1).x, 7.2f, 1e-4f);
+    EXPECT_NEAR(keyAt(declared, 1).y, -row, 1e-4f);
+    EXPECT_EQ(declared.dotColor, (eng::Color{0, 0, 1, 1}));
+    EXPECT_EQ(declared.rayCasters[2], rig.Reel(2).bottomRayCaster);
+
+    // One key dot: a line without dots that still plays.
+    EXPECT_TRUE(lines[2]->dotList.empty());
+    EXPECT_TRUE(log.Contains("lines[2].keyDots has fewer than two key dots"));
+    lines[2]->SetSelected(true);
+    rig.sc->SpinPress();
+    EXPECT_TRUE(rig.RunUntilIdle());
 }
 
 TEST(MachineBuilderTest, FruitPartyStopsItsReelsLeftToRight) {
@@ -151,9 +215,11 @@ TEST(MachineBuilderTest, TheFruitPartySceneSpinsToTheDrawnStops) {
     for (int spin = 0; spin < 3; ++spin) {
         const unsigned start = world.frameCount();
         sc->SpinPress();
-        runUntilIdle();
-        ASSERT_FALSE(sc->slotsRunned);
+        for (int i = 0; i < 600 && sc->LastSpin().spin != sc->spinCount; ++i)
+            world.Step(1.0f / 60.0f);
         EXPECT_LT(world.frameCount() - start, 60u * 3);  // about 2.5 s from press to rest
+        runUntilIdle();                                  // and the win show, if any
+        ASSERT_FALSE(sc->slotsRunned);
         for (auto& reel : sc->slotGroupsBeh) {
             const int stop = reel->currOrderPosition;
             const int size = static_cast<int>(reel->symbOrder.size());

@@ -153,7 +153,9 @@ TEST(MachineSpins, WinsThroughTheReadPointsMatchTheStripsAndStops) {
     int lineWins = 0, scatterWins = 0;
     for (int spin = 0; spin < kSpins; ++spin) {
         sc->SpinPress();
-        for (int frame = 0; frame < 600 && sc->slotsRunned; ++frame) world.Step(1.0f / 60);
+        // Once the spin is evaluated only the win show runs: coarse frames see it through.
+        for (int frame = 0; frame < 1200 && sc->slotsRunned; ++frame)
+            world.Step(sc->LastSpin().spin == sc->spinCount ? 0.25f : 1.0f / 60);
         ASSERT_FALSE(sc->slotsRunned) << "spin " << spin << " did not end";
 
         std::vector<int> stops;

@@ -42,15 +42,44 @@ TEST(RNGTest, EachGeneratorDrawsEveryStopOfEveryReelAndNothingElse) {
     eng::Random::Seed(0);
 }
 
-TEST(RNGTest, MersenneDrawFollowsTheTwisterSeededWith4357) {
+TEST(RNGTest, MersenneDrawFollowsTheTwisterSeededWithTheRunSeed) {
     std::vector<int> a(5), b(9);
-    RNG rng(RNGType::MersenneTwister, {ReelData(&a), ReelData(&b)});
+    RNG rng(RNGType::MersenneTwister, {ReelData(&a), ReelData(&b)}, 77);
     RandomMT reference;
+    reference.SeedMT(77);
     for (int i = 0; i < 100; ++i) {
         rng.Update();
-        EXPECT_EQ(rng.randSymb[0], reference.RandomRange(0, 4));
-        EXPECT_EQ(rng.randSymb[1], reference.RandomRange(0, 8));
+        EXPECT_EQ(rng.GetRandSymbols()[0], reference.RandomRange(0, 4));
+        EXPECT_EQ(rng.GetRandSymbols()[1], reference.RandomRange(0, 8));
     }
+}
+
+// The n-th spin's stops follow from the seed and n alone: not from cosmetic draws on the engine's
+// generator, nor from how many frames (Update calls) passed between two spins.
+TEST(RNGTest, StopsDependOnTheSeedAndTheSpinOnly) {
+    std::vector<int> a(24), b(28), c(40);
+    for (RNGType type : {RNGType::Engine, RNGType::MersenneTwister}) {
+        eng::Random::Seed(5);
+        RNG quiet(type, {ReelData(&a), ReelData(&b), ReelData(&c)});  // seeded from the run's seed
+        RNG busy(type, {ReelData(&a), ReelData(&b), ReelData(&c)}, 5);
+        RNG other(type, {ReelData(&a), ReelData(&b), ReelData(&c)}, 6);
+        int differ = 0;
+        for (int spin = 0; spin < 200; ++spin) {
+            quiet.Update();
+            for (int frame = 0; frame < spin % 7 + 1; ++frame) {
+                busy.Update();
+                eng::Random::Range(0.0f, 1.0f);  // lamps, particles, timing spreads
+                eng::Random::Range(0, 100);
+            }
+            const std::vector<int> stops = quiet.GetRandSymbols();
+            ASSERT_EQ(busy.GetRandSymbols(), stops) << "spin " << spin;
+            ASSERT_EQ(quiet.GetRandSymbols(), stops);  // a second read in the same frame
+            other.Update();
+            differ += other.GetRandSymbols() != stops;
+        }
+        EXPECT_GT(differ, 190);
+    }
+    eng::Random::Seed(0);
 }
 
 }  // namespace

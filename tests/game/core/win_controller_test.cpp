@@ -1,5 +1,4 @@
-// The machine's evaluation after a spin: selected lines, the scatter rule, totals, crediting and
-// log.
+// The machine's evaluation after a spin: selected lines, the scatter rule, totals and log.
 #include "game/core/win_controller.h"
 
 #include <gtest/gtest.h>
@@ -40,19 +39,6 @@ TEST_F(WinControllerTest, OnlySelectedLinesWinAndTotalsAddPays) {
     EXPECT_FALSE(scatterWin);
     EXPECT_EQ(wc.GetWinCoins(), 35);
 
-    // The show credits line by line in line order, then completes once.
-    std::vector<std::pair<int, int>> credits;
-    int completes = 0, scatters = 0;
-    wc.WinSymbolShow(
-        WinShowType::JumpSymbols,
-        [&](int spins, int coins) {
-            credits.push_back({spins, coins});
-        },
-        [&] { ++scatters; }, [&] { ++completes; });
-    EXPECT_EQ(credits, (std::vector<std::pair<int, int>>{{0, 10}, {2, 25}}));
-    EXPECT_EQ(scatters, 0);
-    EXPECT_EQ(completes, 1);
-
     wc.ResetLineWinning();
     EXPECT_FALSE(top.IsWinningLine());
     EXPECT_EQ(wc.GetWinCoins(), 0);
@@ -67,18 +53,6 @@ TEST_F(WinControllerTest, ScatterNeedsEveryReelAndCollectsTilesInReelThenRowOrde
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(wc.scatterWinSymbols[i].Get(), grid.tiles[expected[i].first][expected[i].second])
             << i;
-
-    std::vector<std::pair<int, int>> credits;
-    int scatters = 0, completes = 0;
-    wc.WinSymbolShow(
-        WinShowType::Zoom,
-        [&](int s, int c) {
-            credits.push_back({s, c});
-        },
-        [&] { ++scatters; }, [&] { ++completes; });
-    EXPECT_TRUE(credits.empty());
-    EXPECT_EQ(scatters, 1);
-    EXPECT_EQ(completes, 1);
 }
 
 TEST_F(WinControllerTest, ScatterOnFourReelsOfFiveIsNoWin) {

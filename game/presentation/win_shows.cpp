@@ -1,0 +1,216 @@
+// The win shows of the win controller: effects on the winning lines and tiles, the passes that
+// animate the winning lines one after the other and credit each as it ends, and the replays of
+// the zoom and light styles.
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/services/log.h"
+#include "game/common/instance.h"
+#include "game/core/slot_controller.h"
+#include "game/core/win_controller.h"
+#include "game/presentation/line_behavior.h"
+#include "game/presentation/slot_symbol.h"
+#include "game/tween/parallel_tween.h"
+#include "game/tween/simple_tween.h"
+
+namespace Sorvo {
+
+WinController::~WinController() {
+    // A replay still pending in the tween engine must find its show over.
+    if (contTS) contTS->Break();
+    SimpleTween::Cancel(contID, false);
+}
+
+void WinController::HideAllLines() {
+    for (const auto& line : lineBehL)
+        if (line) {
+            line->LineFlashing(false);
+            line->LineBurn(false, 0, nullptr);
+        }
+}
+
+void WinController::WinEffectsShow(bool flashingLines, bool showSymbolParticles) {
+    HideAllLines();
+    for (const auto& line : lineBehL) {
+        if (!line) continue;
+        if (line->IsWinningLine()) {
+            line->SetLineVisible(flashingLines);
+            line->LineFlashing(flashingLines);
+        }
+        line->ShowWinSymbolsParticles(showSymbolParticles);
+    }
+    if (useScatter)
+        for (const auto& tile : scatterWinSymbols)
+            if (tile) tile->ShowParticles(showSymbolParticles, particlesStars);
+}
+
+void WinController::WinSymbolShow(WinShowType winShowType,
+                                  std::function<void(int, int)> lineWinCallBack,
+                                  std::function<void()> scatterWinCallBack,
+                                  std::function<void()> completeCallBack) {
+    switch (winShowType) {
+        case WinShowType::Zoom:
+            WinSymbolZoomShowContinuous(std::move(lineWinCallBack), std::move(scatterWinCallBack),
+                                        std::move(completeCallBack));
+            return;
+        case WinShowType::LightFlashing:
+            WinSymbolLightShowCont(std::move(lineWinCallBack), std::move(scatterWinCallBack),
+                                   std::move(completeCallBack));
+            return;
+        case WinShowType::JumpSymbols:
+            break;
+        default:
+            // The spin cycle waits for the show's end, so an unknown style still shows jumps.
+            eng::LogWarning("unknown win show type " +
+                            std::to_string(static_cast<int>(winShowType)) + ": showing jumps");
+            break;
+    }
+    WinSymbolJumpsShow(std::move(lineWinCallBack), std::move(scatterWinCallBack),
+                       std::move(completeCallBack));
+}
+
+void WinController::RunPass(Pass pass, std::function<void(int, int)> lineWinCallBack,
+                            std::function<void()> scatterWinCallBack,
+                            std::function<void()> completeCallBack) {
+    TweenSeq seq;
+    eng::Ref<eng::Transform> top = topJumpTarget, bottom = bottomJumpTarget;
+    for (const auto& line : lineBehL) {
+        if (!line || !line->IsWinningLine()) continue;
+        eng::Ref<LineBehavior> l = line;
+        seq.Add([l, pass, top, bottom, lineWinCallBack](std::function<void()> next) {
+            auto done = [lineWinCallBack, next](int spins, int coins) {
+                if (lineWinCallBack) lineWinCallBack(spins, coins);
+                next();
+            };
+            if (!l) return done(0, 0);  // a line that is gone has nothing to show
+            switch (pass) {
+                case Pass::Jumps:
+                    return l->LineWinJumps(0, top.Get(), bottom.Get(), done);
+                case Pass::Zoom:
+                    return l->LineWinZoom(0, kPulses, done);
+                case Pass::Light:
+                    return l->LineWinLight(0, done);
+            }
+        });
+    }
+    if (useScatter && !scatterWinSymbols.empty()) {
+        ParallelTween tiles;
+        for (const auto& tile : scatterWinSymbols) {
+            eng::Ref<SlotSymbol> s = tile;
+            tiles.Add([s, pass, top, bottom](std::function<void()> next) {
+                if (!s) return next();
+                switch (pass) {
+                    case Pass::Jumps:
+                        return s->WinJump(next, top.Get(), bottom.Get(), 0, 0);
+                    case Pass::Zoom:
+                        return s->WinZoom(next, 0, kPulses);
+                    case Pass::Light:
+                        return s->WinLight(next, 0, kPulses);
+                }
+            });
+        }
+        seq.Add([tiles, scatterWinCallBack](std::function<void()> next) mutable {
+            tiles.Start([scatterWinCallBack, next] {
+                if (scatterWinCallBack) scatterWinCallBack();
+                next();
+            });
+        });
+    }
+    seq.Add([completeCallBack](std::function<void()> next) {
+        if (completeCallBack) completeCallBack();
+        next();
+    });
+    seq.Start();
+}
+
+void WinController::RunContinuous(Pass pass, std::function<void(int, int)> lineWinCallBack,
+                                  std::function<void()> scatterWinCallBack,
+                                  std::function<void()> completeCallBack) {
+    auto seq = std::make_shared<TweenSeq>();
+    contTS = seq;
+    seq->Add([this, pass, lineWinCallBack, scatterWinCallBack,
+              completeCallBack](std::function<void()> next) {
+        RunPass(pass, lineWinCallBack, scatterWinCallBack, [completeCallBack, next] {
+            if (completeCallBack) completeCallBack();
+            next();
+        });
+    });
+    // Reached only while contTS runs: a cancel or the destructor breaks it first.
+    seq->Add([this, pass, seq](std::function<void()>) {
+        eng::Ref<eng::GameObject> owner;
+        WithInstance<SlotController>([&](SlotController& sc) { owner = &sc.gameObject(); });
+        contID = SimpleTween::Value(owner, 0.0f, 1.0f, kReplayPeriod)
+                     .SetCycled()
+                     .AddCompleteCallBack([this, pass, seq] {
+                         // A cancel that lands in the cycle's last frame still completes it.
+                         if (seq->IsComplete()) return;
+                         for (const auto& line : lineBehL) {
+                             if (!line) continue;
+                             if (pass == Pass::Zoom)
+                                 line->LineWinZoomCancel();
+                             else
+                                 line->LineWinLightCancel();
+                         }
+                         RunPass(pass, nullptr, nullptr, nullptr);
+                     })
+                     .ID();
+    });
+    seq->Start();
+}
+
+void WinController::WinSymbolJumpsShow(std::function<void(int, int)> lineWinCallBack,
+                                       std::function<void()> scatterWinCallBack,
+                                       std::function<void()> completeCallBack) {
+    RunPass(Pass::Jumps, std::move(lineWinCallBack), std::move(scatterWinCallBack),
+            std::move(completeCallBack));
+}
+
+void WinController::WinSymbolZoomShow(std::function<void(int, int)> lineWinCallBack,
+                                      std::function<void()> scatterWinCallBack,
+                                      std::function<void()> completeCallBack) {
+    RunPass(Pass::Zoom, std::move(lineWinCallBack), std::move(scatterWinCallBack),
+            std::move(completeCallBack));
+}
+
+void WinController::WinSymbolLightShow(std::function<void(int, int)> lineWinCallBack,
+                                       std::function<void()> scatterWinCallBack,
+                                       std::function<void()> completeCallBack) {
+    RunPass(Pass::Light, std::move(lineWinCallBack), std::move(scatterWinCallBack),
+            std::move(completeCallBack));
+}
+
+void WinController::WinSymbolZoomShowContinuous(std::function<void(int, int)> lineWinCallBack,
+                                                std::function<void()> scatterWinCallBack,
+                                                std::function<void()> completeCallBack) {
+    RunContinuous(Pass::Zoom, std::move(lineWinCallBack), std::move(scatterWinCallBack),
+                  std::move(completeCallBack));
+}
+
+void WinController::WinSymbolLightShowCont(std::function<void(int, int)> lineWinCallBack,
+                                           std::function<void()> scatterWinCallBack,
+                                           std::function<void()> completeCallBack) {
+    RunContinuous(Pass::Light, std::move(lineWinCallBack), std::move(scatterWinCallBack),
+                  std::move(completeCallBack));
+}
+
+void WinController::WinZoomCancel() {
+    if (contTS) contTS->Break();
+    for (const auto& line : lineBehL)
+        if (line) line->LineWinZoomCancel();
+    if (useScatter)
+        for (const auto& tile : scatterWinSymbols)
+            if (tile) tile->WinZoomCancel();
+    SimpleTween::Cancel(contID, false);
+}
+
+void WinController::WinLightCancel() {
+    if (contTS) contTS->Break();
+    for (const auto& line : lineBehL)
+        if (line) line->LineWinLightCancel();
+    if (useScatter)
+        for (const auto& tile : scatterWinSymbols)
+            if (tile) tile->WinLightCancel();
+    SimpleTween::Cancel(contID, false);
+}
+
+}  // namespace Sorvo

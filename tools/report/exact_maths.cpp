@@ -1,0 +1,169 @@
+#include "tools/report/exact_maths.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace report {
+
+unsigned ThreadCount(unsigned asked) {
+    if (asked > 0) return asked;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+LineMaths ExactLineMaths(const MachineTables& t) {
+    const size_t reels = t.Reels();
+    // Per reel: the symbols it holds and their probabilities.
+    std::vector<std::vector<std::pair<int, double>>> held(reels);
+    for (size_t r = 0; r < reels; ++r) {
+        std::vector<int> count(static_cast<size_t>(t.SymbolCount()), 0);
+        for (int id : t.Strips()[r]) ++count[static_cast<size_t>(id)];
+        const double length = static_cast<double>(t.Strips()[r].size());
+        for (int id = 0; id < t.SymbolCount(); ++id)
+            if (count[static_cast<size_t>(id)] > 0)
+                held[r].push_back({id, count[static_cast<size_t>(id)] / length});
+    }
+    LineMaths m;
+    m.entryProbability.assign(t.PayTableFull().size(), 0.0);
+    std::vector<int> symbols(reels, 0);
+    std::vector<size_t> pick(reels, 0);
+    std::vector<double> prob(reels + 1, 1.0);
+    // Odometer over the held symbols, the probability kept as a running product per depth.
+    size_t depth = 0;
+    while (true) {
+        if (depth == reels) {
+            const int e = t.BestEntry(symbols.data());
+            if (e >= 0) m.entryProbability[static_cast<size_t>(e)] += prob[reels];
+            while (depth > 0 && ++pick[depth - 1] == held[depth - 1].size()) {
+                pick[depth - 1] = 0;
+                --depth;
+            }
+            if (depth == 0) break;
+            --depth;
+        }
+        const auto& [id, p] = held[depth][pick[depth]];
+        symbols[depth] = id;
+        prob[depth + 1] = prob[depth] * p;
+        ++depth;
+    }
+    for (size_t e = 0; e < m.entryProbability.size(); ++e) {
+        const double p = m.entryProbability[e];
+        m.payPercent += 100.0 * p * t.PayTableFull()[e].pay;
+        m.freeSpinsPerLine += p * t.PayTableFull()[e].freeSpins;
+        m.hitRate += p;
+    }
+    return m;
+}
+
+namespace {
+
+// Reels whose stops a task fixes: enough tasks to share out, the last reel always walked.
+size_t LeadReels(size_t reels) {
+    return reels >= 3 ? 2 : reels - 1;
+}
+
+// Walks the reels from the third on for fixed stops of the first two, keeping each line's partial
+// tuple index per depth, and tallies every combination.
+class CycleWalk {
+public:
+    CycleWalk(const MachineTables& t, Tally& out)
+        : t_(t), out_(out), reels_(t.Reels()), lines_(t.Lines()), stops_(reels_, 0) {
+        partial_.assign((reels_ + 1) * lines_, 0);
+        lastRows_.resize(lines_);
+        for (size_t l = 0; l < lines_; ++l) lastRows_[l] = t.Rows()[l][reels_ - 1];
+    }
+
+    void From(size_t first) {
+        // first: a flat index over the leading reels' stops (one or two of them).
+        const size_t lead = LeadReels(reels_);
+        for (size_t r = lead; r-- > 0;) {
+            const size_t n = t_.Strips()[r].size();
+            stops_[r] = static_cast<int>(first % n);
+            first /= n;
+        }
+        if (!t_.HasTupleTable() || reels_ > MachineTables::kMaxFastReels) {
+            Slow(lead);
+            return;
+        }
+        for (size_t r = 0; r < lead; ++r) Extend(r);
+        Walk(lead);
+    }
+
+private:
+    void Extend(size_t r) {
+        const uint32_t* cells = t_.CellOffsets(r, stops_[r]);
+        const uint32_t* in = partial_.data() + r * lines_;
+        uint32_t* out = partial_.data() + (r + 1) * lines_;
+        for (size_t l = 0; l < lines_; ++l) out[l] = in[l] + cells[t_.Rows()[l][r]];
+    }
+
+    void Walk(size_t r) {
+        const int n = static_cast<int>(t_.Strips()[r].size());
+        if (r + 1 < reels_) {
+            for (int s = 0; s < n; ++s) {
+                stops_[r] = s;
+                Extend(r);
+                Walk(r + 1);
+            }
+            return;
+        }
+        bool scatterBefore = t_.UseScatter();
+        for (size_t k = 0; k + 1 < reels_ && scatterBefore; ++k)
+            scatterBefore = t_.ScatterTiles(k, stops_[k]) > 0;
+        const uint32_t* in = partial_.data() + r * lines_;
+        for (int s = 0; s < n; ++s) {
+            const uint32_t* cells = t_.CellOffsets(r, s);
+            SpinValue v;
+            for (size_t l = 0; l < lines_; ++l) {
+                const int e = t_.TupleEntry(in[l] + cells[lastRows_[l]]);
+                if (e < 0) continue;
+                ++v.winningLines;
+                v.coins += t_.Pay(e);
+                v.freeSpins += t_.FreeSpins(e);
+            }
+            v.scatter = scatterBefore && t_.ScatterTiles(r, s) > 0;
+            out_.Add(v);
+        }
+    }
+
+    void Slow(size_t r) {
+        if (r == reels_) {
+            out_.Add(t_.Evaluate(stops_.data()));
+            return;
+        }
+        for (int s = 0; s < static_cast<int>(t_.Strips()[r].size()); ++s) {
+            stops_[r] = s;
+            Slow(r + 1);
+        }
+    }
+
+    const MachineTables& t_;
+    Tally& out_;
+    size_t reels_, lines_;
+    std::vector<int> stops_;
+    std::vector<uint32_t> partial_;  // [depth * lines + line]
+    std::vector<int> lastRows_;
+};
+
+}  // namespace
+
+Tally EnumerateCycle(const MachineTables& t, unsigned threads) {
+    size_t tasks = 1;
+    for (size_t r = 0; r < LeadReels(t.Reels()); ++r) tasks *= t.Strips()[r].size();
+    const unsigned workers = std::min<unsigned>(ThreadCount(threads), static_cast<unsigned>(tasks));
+    std::vector<Tally> tallies(workers, Tally(t.Lines()));
+    std::atomic<size_t> next{0};
+    auto work = [&](unsigned w) {
+        CycleWalk walk(t, tallies[w]);
+        for (size_t task; (task = next.fetch_add(1)) < tasks;) walk.From(task);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work, w);
+    work(0);
+    for (auto& th : pool) th.join();
+    Tally total(t.Lines());
+    for (const Tally& part : tallies) total.Merge(part);
+    return total;
+}
+
+}  // namespace report

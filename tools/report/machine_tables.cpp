@@ -1,0 +1,297 @@
+#include "tools/report/machine_tables.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "game/core/ray_caster.h"
+#include "game/core/slot_controller.h"
+#include "game/core/slot_group_behavior.h"
+#include "game/presentation/line_behavior.h"
+
+namespace report {
+
+MachineTables MachineTables::FromController(const Sorvo::SlotController& sc,
+                                            const std::vector<Sorvo::LineBehavior*>& lines) {
+    std::vector<std::vector<int>> strips;
+    for (const auto& reel : sc.slotGroupsBeh) {
+        if (!reel || reel->symbOrder.empty())
+            throw std::runtime_error("every reel needs a non-empty strip");
+        strips.push_back(reel->symbOrder);
+    }
+    std::vector<std::vector<int>> rows;
+    for (const Sorvo::LineBehavior* line : lines) {
+        if (line->rayCasters.size() != strips.size())
+            throw std::runtime_error("pay line " + line->name() + " has " +
+                                     std::to_string(line->rayCasters.size()) + " read points for " +
+                                     std::to_string(strips.size()) + " reels");
+        std::vector<int> lineRows;
+        for (size_t r = 0; r < strips.size(); ++r) {
+            const Sorvo::SlotGroupBehavior& reel = *sc.slotGroupsBeh[r];
+            const Sorvo::RayCaster* point = line->rayCasters[r].Get();
+            const Sorvo::RayCaster* row[kRows] = {
+                reel.topRayCaster.Get(), reel.middleRayCaster.Get(), reel.bottomRayCaster.Get()};
+            int found = -1;
+            for (int k = 0; k < kRows; ++k)
+                if (point && point == row[k]) found = k;
+            if (found < 0)
+                throw std::runtime_error("pay line " + line->name() + ": read point " +
+                                         std::to_string(r + 1) +
+                                         " is none of its reel's three rows");
+            lineRows.push_back(found);
+        }
+        rows.push_back(std::move(lineRows));
+    }
+    MachineTables t(std::move(strips), Sorvo::MakePayTableFull(sc.payTable, &sc), std::move(rows),
+                    static_cast<int>(sc.slotIcons.size()), sc.scatter_id, sc.useAsScatterMajor);
+    t.levelUpReward = sc.levelUpReward;
+    t.rngType = sc.RandomGenerator;
+    t.symbolNames = sc.GetIconNames(false);
+    return t;
+}
+
+MachineTables::MachineTables(std::vector<std::vector<int>> strips,
+                             std::vector<Sorvo::PayLine> payTableFull,
+                             std::vector<std::vector<int>> rows, int symbolCount, int scatterId,
+                             bool useScatter)
+    : strips_(std::move(strips)),
+      payTableFull_(std::move(payTableFull)),
+      rows_(std::move(rows)),
+      symbolCount_(symbolCount),
+      scatterId_(scatterId),
+      useScatter_(useScatter) {
+    if (strips_.empty()) throw std::runtime_error("a machine needs at least one reel");
+    for (const auto& strip : strips_) {
+        if (strip.empty()) throw std::runtime_error("every reel needs a non-empty strip");
+        for (int id : strip)
+            if (id < 0 || id >= symbolCount_)
+                throw std::runtime_error("strip symbol id " + std::to_string(id) +
+                                         " is outside the symbol set");
+    }
+    for (const auto& line : rows_) {
+        if (line.size() != strips_.size())
+            throw std::runtime_error("each line needs one row per reel");
+        for (int row : line) {
+            if (row < 0 || row >= kRows)
+                throw std::runtime_error("a line's row is 0 (top), 1 (middle) or 2 (bottom)");
+            flatRows_.push_back(static_cast<uint8_t>(row));
+        }
+    }
+    pays_.push_back(0);
+    frees_.push_back(0);
+    for (const auto& e : payTableFull_) {
+        pays_.push_back(e.pay);
+        frees_.push_back(e.freeSpins);
+    }
+    scatters_.resize(strips_.size());
+    for (size_t r = 0; r < strips_.size(); ++r)
+        for (int stop = 0; stop < static_cast<int>(strips_[r].size()); ++stop) {
+            int n = 0;
+            for (int row = 0; row < kRows; ++row) n += Visible(r, stop, row) == scatterId_;
+            scatters_[r].push_back(static_cast<uint8_t>(n));
+        }
+    BuildTupleTable();
+}
+
+uint64_t MachineTables::CycleSize() const {
+    uint64_t n = 1;
+    for (const auto& strip : strips_) {
+        if (n > std::numeric_limits<uint64_t>::max() / strip.size())
+            return std::numeric_limits<uint64_t>::max();
+        n *= strip.size();
+    }
+    return n;
+}
+
+void MachineTables::BuildTupleTable() {
+    uint64_t cells = 1;
+    for (size_t r = 0; r < strips_.size(); ++r) {
+        cells *= static_cast<uint64_t>(symbolCount_);
+        if (cells > kMaxTupleCells) return;
+    }
+    if (payTableFull_.size() >= std::numeric_limits<uint16_t>::max()) return;
+    std::vector<uint32_t> radix(strips_.size(), 1);
+    for (size_t r = 1; r < strips_.size(); ++r)
+        radix[r] = radix[r - 1] * static_cast<uint32_t>(symbolCount_);
+    offsets_.resize(strips_.size());
+    for (size_t r = 0; r < strips_.size(); ++r)
+        for (int stop = 0; stop < static_cast<int>(strips_[r].size()); ++stop)
+            for (int row = 0; row < kRows; ++row)
+                offsets_[r].push_back(static_cast<uint32_t>(Visible(r, stop, row)) * radix[r]);
+
+    // Entries in pay-table order over every tuple each one matches: per tuple this is the win
+    // evaluation's own walk (first match kept, replaced under WinReplaces), done for all at once.
+    best_.assign(static_cast<size_t>(cells), 0);
+    const size_t reels = strips_.size();
+    std::vector<int> cell(reels);
+    for (size_t e = 0; e < payTableFull_.size(); ++e) {
+        const Sorvo::PayLine& entry = payTableFull_[e];
+        if (entry.line.size() != reels) continue;  // never matches
+        for (size_t r = 0; r < reels; ++r) cell[r] = entry.line[r] < 0 ? 0 : entry.line[r];
+        while (true) {
+            uint32_t index = 0;
+            for (size_t r = 0; r < reels; ++r) index += static_cast<uint32_t>(cell[r]) * radix[r];
+            uint16_t& kept = best_[index];
+            if (kept == 0 ||
+                Sorvo::WinReplaces(pays_[kept], frees_[kept], entry.pay, entry.freeSpins))
+                kept = static_cast<uint16_t>(e + 1);
+            // Next tuple: count through the "any" cells only.
+            size_t r = 0;
+            for (; r < reels; ++r) {
+                if (entry.line[r] >= 0) continue;
+                if (++cell[r] < symbolCount_) break;
+                cell[r] = 0;
+            }
+            if (r == reels) break;
+        }
+    }
+
+    // index = s0 + s1 * S + pairs * rest: the first two reels' symbols are the index modulo S^2.
+    if (reels < 2) return;
+    const size_t pairs = static_cast<size_t>(symbolCount_) * static_cast<size_t>(symbolCount_);
+    const size_t restCells = best_.size() / pairs;
+    std::vector<uint8_t> wins(pairs, 0);
+    for (size_t i = 0; i < best_.size(); ++i)
+        if (best_[i]) wins[i % pairs] = 1;
+    pairBlock_.assign(pairs, 0);
+    for (size_t pair = 0; pair < pairs; ++pair) {
+        if (!wins[pair]) continue;
+        pairBlock_[pair] = static_cast<uint32_t>(rest_.size() + 1);
+        for (size_t k = 0; k < restCells; ++k) rest_.push_back(best_[pair + k * pairs]);
+    }
+    restOffsets_.assign(reels, {});
+    for (size_t r = 2; r < reels; ++r)
+        for (uint32_t offset : offsets_[r])
+            restOffsets_[r].push_back(offset / static_cast<uint32_t>(pairs));
+}
+
+int MachineTables::BestEntryByScan(const int* symbols) const {
+    std::vector<int> shown(symbols, symbols + strips_.size());
+    int best = -1;
+    for (size_t e = 0; e < payTableFull_.size(); ++e) {
+        const Sorvo::PayLine& entry = payTableFull_[e];
+        if (!entry.Matches(shown)) continue;
+        if (best < 0 || Sorvo::WinReplaces(Pay(best), FreeSpins(best), entry.pay, entry.freeSpins))
+            best = static_cast<int>(e);
+    }
+    return best;
+}
+
+int MachineTables::BestEntry(const int* symbols) const {
+    if (!HasTupleTable()) return BestEntryByScan(symbols);
+    uint32_t index = 0, radix = 1;
+    for (size_t r = 0; r < strips_.size(); ++r) {
+        index += static_cast<uint32_t>(symbols[r]) * radix;
+        radix *= static_cast<uint32_t>(symbolCount_);
+    }
+    return TupleEntry(index);
+}
+
+int MachineTables::LineEntry(const int* stops, size_t line) const {
+    const std::vector<int>& rows = rows_[line];
+    if (HasTupleTable()) {
+        uint32_t index = 0;
+        for (size_t r = 0; r < rows.size(); ++r) index += CellOffsets(r, stops[r])[rows[r]];
+        return TupleEntry(index);
+    }
+    std::vector<int> shown(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) shown[r] = Visible(r, stops[r], rows[r]);
+    return BestEntryByScan(shown.data());
+}
+
+bool MachineTables::ScatterWin(const int* stops) const {
+    if (!useScatter_) return false;
+    for (size_t r = 0; r < strips_.size(); ++r)
+        if (ScatterTiles(r, stops[r]) == 0) return false;
+    return true;
+}
+
+template <size_t R>
+SpinValue MachineTables::EvaluateFixed(const int* stops) const {
+    SpinValue v;
+    const uint32_t* base[R];
+    base[0] = CellOffsets(0, stops[0]);
+    base[1] = CellOffsets(1, stops[1]);
+    for (size_t r = 2; r < R; ++r)
+        base[r] = restOffsets_[r].data() + static_cast<size_t>(stops[r]) * kRows;
+    const uint8_t* row = flatRows_.data();
+    const size_t lines = rows_.size();
+    for (size_t l = 0; l < lines; ++l, row += R) {
+        const uint32_t block = pairBlock_[base[0][row[0]] + base[1][row[1]]];
+        if (!block) continue;
+        uint32_t index = block - 1;
+        for (size_t r = 2; r < R; ++r) index += base[r][row[r]];
+        if (const uint16_t e = rest_[index]) {
+            ++v.winningLines;
+            v.coins += pays_[e];
+            v.freeSpins += frees_[e];
+        }
+    }
+    v.scatter = ScatterWin(stops);
+    return v;
+}
+
+template SpinValue MachineTables::EvaluateFixed<3>(const int*) const;
+template SpinValue MachineTables::EvaluateFixed<5>(const int*) const;
+
+SpinValue MachineTables::Evaluate(const int* stops) const {
+    SpinValue v;
+    const size_t reels = strips_.size();
+    if (HasTupleTable() && reels == 5) return EvaluateFixed<5>(stops);
+    if (HasTupleTable() && reels == 3) return EvaluateFixed<3>(stops);
+    if (HasTupleTable() && reels <= kMaxFastReels) {
+        const uint32_t* base[kMaxFastReels];
+        for (size_t r = 0; r < reels; ++r) base[r] = CellOffsets(r, stops[r]);
+        const uint8_t* row = flatRows_.data();
+        for (size_t l = 0; l < rows_.size(); ++l, row += reels) {
+            uint32_t index = 0;
+            for (size_t r = 0; r < reels; ++r) index += base[r][row[r]];
+            if (const uint16_t e = best_[index]) {
+                ++v.winningLines;
+                v.coins += pays_[e];
+                v.freeSpins += frees_[e];
+            }
+        }
+    } else {
+        for (size_t l = 0; l < rows_.size(); ++l) {
+            const int e = LineEntry(stops, l);
+            if (e < 0) continue;
+            ++v.winningLines;
+            v.coins += Pay(e);
+            v.freeSpins += FreeSpins(e);
+        }
+    }
+    v.scatter = ScatterWin(stops);
+    return v;
+}
+
+Sorvo::SpinResult MachineTables::Describe(const std::vector<int>& stops) const {
+    Sorvo::SpinResult r;
+    r.stops = stops;
+    for (size_t reel = 0; reel < strips_.size(); ++reel) {
+        std::vector<int> column;
+        for (int row = 0; row < kRows; ++row) column.push_back(Visible(reel, stops[reel], row));
+        r.visible.push_back(std::move(column));
+    }
+    for (size_t l = 0; l < rows_.size(); ++l) {
+        const int e = LineEntry(stops.data(), l);
+        if (e < 0) continue;
+        Sorvo::LineWinRecord w;
+        w.line = static_cast<int>(l);
+        const Sorvo::PayLine& entry = payTableFull_[static_cast<size_t>(e)];
+        for (size_t reel = 0; reel < entry.line.size(); ++reel)
+            if (entry.line[reel] >= 0) w.symbols.push_back(r.visible[reel][rows_[l][reel]]);
+        w.coins = entry.pay;
+        w.freeSpins = entry.freeSpins;
+        r.lineCoins += w.coins;
+        r.freeSpins += w.freeSpins;
+        r.lineWins.push_back(std::move(w));
+    }
+    if (ScatterWin(stops.data())) {
+        r.scatterWin = true;
+        for (size_t reel = 0; reel < strips_.size(); ++reel)
+            r.scatterSymbols += ScatterTiles(reel, stops[reel]);
+    }
+    return r;
+}
+
+}  // namespace report

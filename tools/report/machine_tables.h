@@ -1,0 +1,123 @@
+#pragma once
+// A machine's maths as precomputed tables, taken from the very objects the game builds (strips,
+// the full pay table with its wild variants, the pay lines' rows), so every figure follows the
+// game's own rules. A spin is then evaluated from its stop indices alone: each reel's window is
+// strip[stop + 1] (top), strip[stop] (middle), strip[stop - 1] (bottom), and each line's symbol
+// tuple is looked up in a table holding, for every tuple, the pay-table entry the win evaluation
+// keeps (the first match, replaced by a later one with a higher pay or more free spins).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/core/pay_line.h"
+#include "game/core/rng_type.h"
+#include "game/core/spin_result.h"
+
+namespace Sorvo {
+class SlotController;
+class LineBehavior;
+}  // namespace Sorvo
+
+namespace report {
+
+constexpr int kRows = 3;  // top, middle, bottom
+
+// What one spin pays, in the form the tallies need.
+struct SpinValue {
+    int64_t coins = 0;  // line wins, unmultiplied (the line bet is 1)
+    int freeSpins = 0;
+    int winningLines = 0;
+    bool scatter = false;
+};
+
+class MachineTables {
+public:
+    // The tuple table is used while it has at most this many cells (64 MiB); beyond it every line
+    // is matched against the entries one by one (the same rule, slower).
+    static constexpr uint64_t kMaxTupleCells = uint64_t{1} << 25;
+    static constexpr size_t kMaxFastReels = 16;
+
+    // lines: the controller's pay lines in the win controller's order; all count as selected.
+    static MachineTables FromController(const Sorvo::SlotController& sc,
+                                        const std::vector<Sorvo::LineBehavior*>& lines);
+    // Straight from data (tests); rows: [line][reel], 0 top, 1 middle, 2 bottom.
+    MachineTables(std::vector<std::vector<int>> strips, std::vector<Sorvo::PayLine> payTableFull,
+                  std::vector<std::vector<int>> rows, int symbolCount, int scatterId,
+                  bool useScatter);
+
+    // What the figures need beyond the tables (the controller's values).
+    int levelUpReward = 3000;
+    Sorvo::RNGType rngType = Sorvo::RNGType::Engine;
+    std::vector<std::string> symbolNames;  // per symbol id, as the reports name them
+
+    size_t Reels() const { return strips_.size(); }
+    size_t Lines() const { return rows_.size(); }
+    int SymbolCount() const { return symbolCount_; }
+    const std::vector<std::vector<int>>& Strips() const { return strips_; }
+    const std::vector<Sorvo::PayLine>& PayTableFull() const { return payTableFull_; }
+    const std::vector<std::vector<int>>& Rows() const { return rows_; }
+    int ScatterId() const { return scatterId_; }
+    bool UseScatter() const { return useScatter_; }
+    bool HasTupleTable() const { return !best_.empty(); }
+    // Number of stop combinations (the product of the strip lengths), saturating at UINT64_MAX.
+    uint64_t CycleSize() const;
+
+    // The symbol a reel stopped at stop shows in row (0 top, 1 middle, 2 bottom).
+    int Visible(size_t reel, int stop, int row) const {
+        const auto& strip = strips_[reel];
+        const int n = static_cast<int>(strip.size());
+        return strip[static_cast<size_t>(((stop + 1 - row) % n + n) % n)];
+    }
+    // The entry a symbol tuple (one id per reel) is paid for, as an index into PayTableFull(),
+    // or -1.
+    int BestEntry(const int* symbols) const;
+    // The entry line l wins with the reels stopped at stops, or -1.
+    int LineEntry(const int* stops, size_t line) const;
+    // The scatter rule: the scatter symbol visible on every reel (when the machine uses it).
+    bool ScatterWin(const int* stops) const;
+
+    SpinValue Evaluate(const int* stops) const;
+    // Evaluate for R reels with the tuple table: most lines are settled by their first two
+    // symbols.
+    template <size_t R>
+    SpinValue EvaluateFixed(const int* stops) const;
+    // The whole record the game publishes for a spin (spin number left 0).
+    Sorvo::SpinResult Describe(const std::vector<int>& stops) const;
+
+    // Hot-loop access (with the tuple table): the table offsets of reel r stopped at stop, one per
+    // row; the entry + 1 of a tuple index (0 = no win); scatter tiles visible on reel r at stop.
+    const uint32_t* CellOffsets(size_t reel, int stop) const {
+        return offsets_[reel].data() + static_cast<size_t>(stop) * kRows;
+    }
+    int TupleEntry(uint32_t index) const { return best_[index] - 1; }
+    int ScatterTiles(size_t reel, int stop) const {
+        return scatters_[reel][static_cast<size_t>(stop)];
+    }
+    // Pay and free spins of an entry index, with index -1 (no win) paying nothing.
+    int Pay(int entry) const { return pays_[static_cast<size_t>(entry + 1)]; }
+    int FreeSpins(int entry) const { return frees_[static_cast<size_t>(entry + 1)]; }
+
+private:
+    int BestEntryByScan(const int* symbols) const;
+    void BuildTupleTable();
+
+    std::vector<std::vector<int>> strips_;
+    std::vector<Sorvo::PayLine> payTableFull_;
+    std::vector<std::vector<int>> rows_;
+    int symbolCount_ = 0;
+    int scatterId_ = 0;
+    bool useScatter_ = false;
+
+    std::vector<uint16_t> best_;  // per symbol tuple: entry + 1, 0 = no win
+    // The table again, cut by the first two reels' symbols and keeping only the pairs that can win
+    // (a small part for most machines, so the spins' lookups stay in a core's own cache).
+    std::vector<uint32_t> pairBlock_;                 // per pair s0 + s1 * S: block start + 1, or 0
+    std::vector<uint16_t> rest_;                      // per block: entry + 1 by the other reels
+    std::vector<std::vector<uint32_t>> restOffsets_;  // [reel][stop * 3 + row], from reel 2 on
+    std::vector<std::vector<uint32_t>> offsets_;      // [reel][stop * 3 + row]: symbol * radix^reel
+    std::vector<std::vector<uint8_t>> scatters_;      // [reel][stop]: visible scatter tiles
+    std::vector<int> pays_, frees_;                   // [entry + 1]
+    std::vector<uint8_t> flatRows_;                   // [line * reels + reel]
+};
+
+}  // namespace report

@@ -1,0 +1,106 @@
+#include "tools/report/monte_carlo.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <thread>
+
+#include "game/core/rng.h"
+#include "tools/report/exact_maths.h"
+#include "tools/report/level_progress.h"
+
+namespace report {
+
+uint64_t ThreadSeed(uint64_t seed, unsigned thread) {
+    if (thread == 0) return seed;
+    uint64_t z = seed + 0x9E3779B97F4A7C15ull * thread;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+double StudentQuantile995(double v) {
+    // Cornish-Fisher expansion about the normal quantile; within 1e-3 from 10 degrees on.
+    const double z = 2.5758293035489004;
+    const double z3 = z * z * z, z5 = z3 * z * z, z7 = z5 * z * z;
+    return z + (z3 + z) / (4 * v) + (5 * z5 + 16 * z3 + 3 * z) / (96 * v * v) +
+           (3 * z7 + 19 * z5 + 17 * z3 - 15 * z) / (384 * v * v * v);
+}
+
+Estimate EstimateOf(const SimRun& run, int levelUpReward, double (*figure)(const Figures&)) {
+    auto of = [&](const Tally& t) {
+        const double ups =
+            t.spins ? static_cast<double>(t.levelUps) / static_cast<double>(t.spins) : 0.0;
+        return figure(FiguresOf(t, ups, levelUpReward));
+    };
+    Estimate e;
+    e.value = e.low = e.high = of(run.total);
+    const size_t b = run.batches.size();
+    if (b < 2) return e;
+    std::vector<double> values;
+    for (const Tally& t : run.batches) values.push_back(of(t));
+    double mean = 0;
+    for (double v : values) mean += v;
+    mean /= static_cast<double>(b);
+    double square = 0;
+    for (double v : values) square += (v - mean) * (v - mean);
+    const double error = std::sqrt(square / static_cast<double>(b - 1) / static_cast<double>(b));
+    const double half = StudentQuantile995(static_cast<double>(b - 1)) * error;
+    e.low = e.value - half;
+    e.high = e.value + half;
+    return e;
+}
+
+namespace {
+
+void RunThread(const MachineTables& t, uint64_t spins, unsigned batches, uint64_t seed,
+               std::vector<Tally>& out) {
+    std::vector<Sorvo::ReelData> reels;
+    for (const auto& strip : t.Strips()) reels.emplace_back(&strip);
+    Sorvo::RNG rng(t.rngType, std::move(reels), seed);
+    int progress = 0;
+    for (unsigned b = 0; b < batches; ++b) {
+        Tally tally(t.Lines());
+        const uint64_t n = spins / batches + (b < spins % batches ? 1 : 0);
+        for (uint64_t i = 0; i < n; ++i) {
+            rng.Update();
+            const SpinValue v = t.Evaluate(rng.GetRandSymbols().data());
+            tally.Add(v);
+            tally.levelUps +=
+                static_cast<uint64_t>(AdvanceProgress(progress, v.winningLines, v.scatter));
+        }
+        out.push_back(std::move(tally));
+    }
+}
+
+}  // namespace
+
+SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64_t seed) {
+    SimRun run;
+    run.threads = static_cast<unsigned>(std::max<uint64_t>(
+        1, std::min<uint64_t>(ThreadCount(threads), std::max<uint64_t>(1, spins))));
+    const unsigned perThread = (kMinBatches + run.threads - 1) / run.threads;
+    std::vector<std::vector<Tally>> parts(run.threads);
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < run.threads; ++i)
+        pool.emplace_back([&, i] {
+            const uint64_t n = spins / run.threads + (i < spins % run.threads ? 1 : 0);
+            RunThread(t, n, perThread, ThreadSeed(seed, i), parts[i]);
+        });
+    RunThread(t, spins / run.threads + (spins % run.threads ? 1 : 0), perThread, seed, parts[0]);
+    for (auto& th : pool) th.join();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    run.total = Tally(t.Lines());
+    for (auto& part : parts)
+        for (Tally& b : part) {
+            run.total.Merge(b);
+            if (b.spins > 0) run.batches.push_back(std::move(b));
+        }
+    return run;
+}
+
+}  // namespace report

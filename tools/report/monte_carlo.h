@@ -1,0 +1,43 @@
+#pragma once
+// The Monte Carlo fast path: spins drawn by the machine's own outcome generator (Sorvo::RNG, one
+// independent stream per thread) and evaluated from their stop indices through the machine's
+// tables. Thread 0 runs the stream the game runs for the same seed, so one thread reproduces the
+// game's spins one by one. Each thread's spins are cut into consecutive batches; the spread of the
+// batches' figures gives every figure its confidence interval (batch means), which also holds for
+// the level progress, whose level-ups depend on the spins before them.
+#include <cstdint>
+#include <vector>
+
+#include "tools/report/machine_tables.h"
+#include "tools/report/spin_tally.h"
+
+namespace report {
+
+struct SimRun {
+    Tally total;
+    std::vector<Tally> batches;
+    unsigned threads = 1;
+    double seconds = 0;     // wall time of the spins
+    double cpuSeconds = 0;  // processor time of all threads, which other work on the machine
+                            // does not inflate
+};
+
+constexpr unsigned kMinBatches = 100;
+
+// Thread 0 gets the seed itself; the others seeds mixed from it (SplitMix64).
+uint64_t ThreadSeed(uint64_t seed, unsigned thread);
+
+// threads 0 = every core.
+SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64_t seed);
+
+// A figure's value over the whole run and its 99 % confidence interval from the batches.
+struct Estimate {
+    double value = 0, low = 0, high = 0;
+};
+
+// figure reads one number of Figures; each tally's level-ups per spin come from its own run.
+Estimate EstimateOf(const SimRun& run, int levelUpReward, double (*figure)(const Figures&));
+
+double StudentQuantile995(double degreesOfFreedom);
+
+}  // namespace report

@@ -1,0 +1,238 @@
+#include "tools/report/par_sheet.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+#include "tools/report/level_progress.h"
+
+namespace report {
+
+std::string Fixed(double v, int decimals) {
+    if (std::isinf(v)) return "unbounded";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+std::string Percent(double v) {
+    return Fixed(v, 4) + " %";
+}
+std::string FractionPercent(double v) {
+    return Fixed(100.0 * v, 4) + " %";
+}
+std::string Spins(double v) {
+    return Fixed(v, 6) + " spins";
+}
+std::string Coins(double v) {
+    return Fixed(v, 0) + " coins";
+}
+std::string Bets(double v) {
+    return Fixed(v, 4) + " x bet";
+}
+
+}  // namespace
+
+const std::vector<FigureInfo>& FigureList() {
+    using S = FigureSource;
+    static const std::vector<FigureInfo> list = {
+        {S::Lines, "lineReturn", "return to player: line wins",
+         [](const Figures& f) { return f.lineReturn; }, Percent, "percent of the total bet"},
+        {S::Progress, "levelUpReturn", "return to player: level-up rewards",
+         [](const Figures& f) { return f.levelUpReturn; }, Percent, "percent of the total bet"},
+        {S::Lines, "freeSpinsPerSpin", "free spins won per spin",
+         [](const Figures& f) { return f.freeSpinsPerSpin; }, Spins, "spins"},
+        {S::Progress, "freeSpinReturn", "return to player: free spins",
+         [](const Figures& f) { return f.freeSpinReturn; }, Percent, "percent of the total bet"},
+        {S::Lines, "coinReturn", "return to player: coins (line wins with their free spins)",
+         [](const Figures& f) { return f.coinReturn; }, Percent, "percent of the total bet"},
+        {S::Progress, "totalReturn", "return to player: total (coins and level-up rewards)",
+         [](const Figures& f) { return f.totalReturn; }, Percent, "percent of the total bet"},
+        {S::Spin, "hitFrequency", "hit frequency (any win)",
+         [](const Figures& f) { return f.hitFrequency; }, FractionPercent, "fraction of spins"},
+        {S::Spin, "scatterFrequency", "scatter frequency",
+         [](const Figures& f) { return f.scatterFrequency; }, FractionPercent, "fraction of spins"},
+        {S::Spin, "freeSpinFrequency", "free-spin frequency",
+         [](const Figures& f) { return f.freeSpinFrequency; }, FractionPercent,
+         "fraction of spins"},
+        {S::Spin, "maxWin", "maximum win of one spin", [](const Figures& f) { return f.maxWin; },
+         Coins, "coins"},
+        {S::Spin, "win0", "win of one spin: 0", [](const Figures& f) { return f.bands[0]; },
+         FractionPercent, "fraction of spins"},
+        {S::Spin, "winUpTo1x", "win of one spin: up to 1x bet",
+         [](const Figures& f) { return f.bands[1]; }, FractionPercent, "fraction of spins"},
+        {S::Spin, "win1xTo5x", "win of one spin: 1x to 5x bet",
+         [](const Figures& f) { return f.bands[2]; }, FractionPercent, "fraction of spins"},
+        {S::Spin, "win5xTo20x", "win of one spin: 5x to 20x bet",
+         [](const Figures& f) { return f.bands[3]; }, FractionPercent, "fraction of spins"},
+        {S::Spin, "win20xTo100x", "win of one spin: 20x to 100x bet",
+         [](const Figures& f) { return f.bands[4]; }, FractionPercent, "fraction of spins"},
+        {S::Spin, "winAbove100x", "win of one spin: above 100x bet",
+         [](const Figures& f) { return f.bands[5]; }, FractionPercent, "fraction of spins"},
+        {S::Spin, "standardDeviation", "standard deviation of one spin's win",
+         [](const Figures& f) { return f.standardDeviation; }, Bets, "total bets"},
+        {S::Spin, "volatility90", "volatility index at 90 %",
+         [](const Figures& f) { return f.volatility90; }, Bets, "total bets"},
+        {S::Spin, "volatility95", "volatility index at 95 %",
+         [](const Figures& f) { return f.volatility95; }, Bets, "total bets"},
+    };
+    return list;
+}
+
+ParSheet MakeParSheet(const MachineTables& t, const ParSheetOptions& options) {
+    ParSheet p;
+    auto start = Clock::now();
+    p.line = ExactLineMaths(t);
+    p.lineSeconds = Seconds(start);
+
+    start = Clock::now();
+    p.enumerated = t.CycleSize() <= options.maxCycle;
+    if (p.enumerated) {
+        p.cycle = EnumerateCycle(t, options.threads);
+        p.figures = FiguresOf(p.cycle, LevelUpsPerSpin(OutcomeFractions(p.cycle)), t.levelUpReward);
+    } else {
+        p.simulation = Simulate(t, options.simulatedSpins, options.threads, options.seed);
+        const Tally& s = p.simulation.total;
+        p.figures = FiguresOf(s, static_cast<double>(s.levelUps) / static_cast<double>(s.spins),
+                              t.levelUpReward);
+    }
+    p.spinSeconds = Seconds(start);
+    // Line figures from the tuples: exact whichever way the spin figures were found.
+    p.figures.lineReturn = p.line.payPercent;
+    p.figures.freeSpinsPerSpin = p.line.freeSpinsPerLine * static_cast<double>(t.Lines());
+    DeriveReturns(p.figures);
+    return p;
+}
+
+namespace {
+
+std::string Method(const ParSheet& p, FigureSource source) {
+    if (source == FigureSource::Lines) return "exact: every symbol tuple of a line";
+    std::string spins = p.enumerated
+                            ? "exact: all " + std::to_string(p.cycle.spins) + " stop combinations"
+                            : "simulated: " + std::to_string(p.simulation.total.spins) + " spins";
+    if (source == FigureSource::Progress)
+        return p.enumerated ? spins + ", stationary level progress" : spins;
+    return spins;
+}
+
+}  // namespace
+
+Grid FiguresGrid(const ParSheet& p, const MachineTables& t) {
+    Grid g{{"figure", "value", "method"}};
+    for (const FigureInfo& info : FigureList()) {
+        std::string value = info.text(info.read(p.figures));
+        if (std::string(info.key) == "freeSpinReturn" && !p.figures.freeSpinsEnd)
+            value = "unbounded: free spins never end on average";
+        if (std::string(info.key) == "maxWin")
+            value += " (" + Fixed(p.figures.maxWin / static_cast<double>(t.Lines()), 2) + " x bet)";
+        std::string method = Method(p, info.source);
+        if (!p.enumerated && info.source != FigureSource::Lines) {
+            Estimate e = EstimateOf(p.simulation, t.levelUpReward, info.read);
+            method += ", 99 % interval " + info.text(e.low) + " .. " + info.text(e.high);
+        }
+        g.push_back({info.label, value, method});
+        if (std::string(info.key) == "lineReturn")
+            g.push_back({"return to player: scatter", Percent(0),
+                         "rule: a scatter win pays no coins; it grants a full level"});
+    }
+    return g;
+}
+
+namespace {
+
+// Entries of the full pay table by what they return, most first (pay-table order on ties), without
+// those that are never paid.
+std::vector<size_t> TopEntries(const ParSheet& p, const MachineTables& t, size_t count) {
+    const auto& table = t.PayTableFull();
+    std::vector<size_t> order(table.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto share = [&](size_t e) { return p.line.entryProbability[e] * table[e].pay; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return share(a) > share(b); });
+    std::vector<size_t> top;
+    for (size_t e : order)
+        if (top.size() < count && share(e) > 0) top.push_back(e);
+    return top;
+}
+
+std::string Pattern(const MachineTables& t, const std::vector<int>& line) {
+    std::string cells;
+    for (int id : line)
+        cells += (cells.empty() ? "" : " ") + (id < 0 ? std::string("any")
+                                               : id < static_cast<int>(t.symbolNames.size())
+                                                   ? t.symbolNames[static_cast<size_t>(id)]
+                                                   : std::to_string(id));
+    return cells;
+}
+
+}  // namespace
+
+Grid TopEntriesGrid(const ParSheet& p, const MachineTables& t, size_t count) {
+    const auto& table = t.PayTableFull();
+    Grid g{{"rank", "entry", "pattern", "pay", "free spins", "line probability", "return",
+            "share of line return"}};
+    const std::vector<size_t> top = TopEntries(p, t, count);
+    for (size_t k = 0; k < top.size(); ++k) {
+        const size_t e = top[k];
+        const double ret = 100.0 * p.line.entryProbability[e] * table[e].pay;
+        g.push_back({std::to_string(k + 1), "Payline #" + std::to_string(e + 1),
+                     Pattern(t, table[e].line), std::to_string(table[e].pay),
+                     std::to_string(table[e].freeSpins), Fixed(p.line.entryProbability[e], 8),
+                     Percent(ret),
+                     Percent(p.line.payPercent > 0 ? 100.0 * ret / p.line.payPercent : 0.0)});
+    }
+    return g;
+}
+
+nlohmann::json ParSheetJson(const ParSheet& p, const MachineTables& t) {
+    nlohmann::json j;
+    j["lines"] = t.Lines();
+    j["lineBet"] = 1;
+    j["totalBet"] = t.Lines();
+    j["cycle"] = t.CycleSize();
+    j["enumerated"] = p.enumerated;
+    j["freeSpinsEnd"] = p.figures.freeSpinsEnd;
+    j["scatterReturn"] = 0;
+    nlohmann::json figures = nlohmann::json::object();
+    for (const FigureInfo& info : FigureList()) {
+        nlohmann::json f;
+        const double v = info.read(p.figures);
+        f["value"] = std::isinf(v) ? nlohmann::json(nullptr) : nlohmann::json(v);
+        f["unit"] = info.unit;
+        f["method"] = Method(p, info.source);
+        if (!p.enumerated && info.source != FigureSource::Lines) {
+            Estimate e = EstimateOf(p.simulation, t.levelUpReward, info.read);
+            f["low99"] = e.low;
+            f["high99"] = e.high;
+        }
+        figures[info.key] = f;
+    }
+    j["figures"] = figures;
+    nlohmann::json top = nlohmann::json::array();
+    for (size_t e : TopEntries(p, t, 10)) {
+        top.push_back(
+            {{"entry", e + 1},
+             {"line", t.PayTableFull()[e].line},
+             {"pattern", Pattern(t, t.PayTableFull()[e].line)},
+             {"pay", t.PayTableFull()[e].pay},
+             {"freeSpins", t.PayTableFull()[e].freeSpins},
+             {"lineProbability", p.line.entryProbability[e]},
+             {"returnPercent", 100.0 * p.line.entryProbability[e] * t.PayTableFull()[e].pay}});
+    }
+    j["topEntries"] = top;
+    j["seconds"] = {{"lines", p.lineSeconds}, {"spins", p.spinSeconds}};
+    return j;
+}
+
+}  // namespace report

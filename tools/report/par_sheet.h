@@ -1,0 +1,58 @@
+#pragma once
+// The designers' par sheet of a machine, for a spin with every line selected at a line bet of 1:
+// returns (line wins, scatter, free spins, level-up rewards), frequencies, the maximum win, the
+// distribution of one spin's win, its standard deviation and volatility index, and the entries that
+// return the most. Line figures are exact from the symbol tuples; the figures of a whole spin are
+// exact from every stop combination when the cycle has at most maxCycle of them, and simulated
+// otherwise. game/core/par_sheet.md names every figure and how it is computed.
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/report/exact_maths.h"
+#include "tools/report/machine_tables.h"
+#include "tools/report/monte_carlo.h"
+#include "tools/report/report_table.h"
+#include "tools/report/spin_tally.h"
+
+namespace report {
+
+struct ParSheetOptions {
+    unsigned threads = 0;                   // 0 = every core
+    uint64_t maxCycle = uint64_t{1} << 32;  // larger cycles are simulated
+    uint64_t simulatedSpins = 100'000'000;  // when simulated
+    uint64_t seed = 1;
+};
+
+struct ParSheet {
+    LineMaths line;
+    bool enumerated = false;  // the spin figures come from the whole cycle
+    Tally cycle;              // when enumerated
+    SimRun simulation;        // when not
+    Figures figures;
+    double lineSeconds = 0, spinSeconds = 0;
+};
+
+ParSheet MakeParSheet(const MachineTables& t, const ParSheetOptions& options);
+
+// One named figure of Figures: its key (JSON), its label, and how it is read and written.
+enum class FigureSource { Lines, Progress, Spin };  // symbol tuples, level chain, whole spins
+struct FigureInfo {
+    FigureSource source;
+    const char* key;
+    const char* label;
+    double (*read)(const Figures&);
+    std::string (*text)(double);  // value with its unit
+    const char* unit;             // of the raw value (JSON)
+};
+const std::vector<FigureInfo>& FigureList();
+
+// Tables of the par sheet: figures with their method, the win distribution, the top entries.
+Grid FiguresGrid(const ParSheet& p, const MachineTables& t);
+Grid TopEntriesGrid(const ParSheet& p, const MachineTables& t, size_t count = 10);
+nlohmann::json ParSheetJson(const ParSheet& p, const MachineTables& t);
+
+std::string Fixed(double v, int decimals);
+
+}  // namespace report

@@ -1,0 +1,212 @@
+#include "tools/report/run_sim.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+
+#include "engine/content/assets.h"
+#include "game/core/rng.h"
+#include "game/core/slot_controller.h"
+#include "tools/report/machine_load.h"
+#include "tools/report/par_sheet.h"
+#include "tools/report/report_table.h"
+
+namespace report {
+
+namespace {
+
+const char* const kUsage =
+    "usage: sorvo-sim MACHINE --spins N [--threads T] [--seed S] [--list K] [--no-exact]\n"
+    "                 [--csv] [--content DIR]\n"
+    "  MACHINE      a slot machine's scene name from the build list (FruitParty) or a machine "
+    "file\n"
+    "  --spins N    spins to simulate, each with every line selected at a line bet of 1\n"
+    "  --threads T  threads, each with a stream of its own (default: every core)\n"
+    "  --seed S     the run's seed; thread 0 deals the game's own spins for it (default: clock)\n"
+    "  --list K     first print thread 0's first K spins (stops, symbols, wins)\n"
+    "  --no-exact   leave out the exact figures beside the simulated ones\n"
+    "  --csv        comma-separated tables instead of aligned columns\n"
+    "  --content DIR  the baked content folder (default: the build's)\n";
+
+struct Options {
+    uint64_t spins = 0;
+    bool spinsGiven = false;
+    unsigned threads = 0;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    uint64_t list = 0;
+    bool exact = true, csv = false;
+    std::string contentDir, machine;
+};
+
+bool Number(const std::string& text, uint64_t max, uint64_t& value) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (*end || errno == ERANGE || v > max) return false;
+    value = v;
+    return true;
+}
+
+// 0 parsed, 2 a wrong command line, -1 help was asked for.
+int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
+    auto fail = [&](const std::string& why) {
+        err << "sorvo-sim: " << why << "\n" << kUsage;
+        return 2;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") return -1;
+        if (a == "--no-exact") {
+            o.exact = false;
+        } else if (a == "--csv") {
+            o.csv = true;
+        } else if (a == "--spins" || a == "--threads" || a == "--seed" || a == "--list" ||
+                   a == "--content") {
+            if (i + 1 >= args.size()) return fail(a + " needs a value");
+            const std::string& v = args[++i];
+            uint64_t n = 0;
+            if (a == "--content") {
+                o.contentDir = v;
+            } else if (a == "--spins") {
+                if (!Number(v, uint64_t{1} << 50, n) || n == 0)
+                    return fail("--spins takes a count from 1 to 2^50, not " + v);
+                o.spins = n;
+                o.spinsGiven = true;
+            } else if (a == "--threads") {
+                if (!Number(v, 1024, n) || n == 0)
+                    return fail("--threads takes a count from 1 to 1024, not " + v);
+                o.threads = static_cast<unsigned>(n);
+            } else if (a == "--seed") {
+                if (!Number(v, UINT64_MAX, n))
+                    return fail("--seed takes a whole number from 0 to 2^64 - 1, not " + v);
+                o.seed = n;
+                o.seedGiven = true;
+            } else {
+                if (!Number(v, 1'000'000, n))
+                    return fail("--list takes a count from 0 to 1000000, not " + v);
+                o.list = n;
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            return fail("unknown option " + a);
+        } else if (o.machine.empty()) {
+            o.machine = a;
+        } else {
+            return fail("one machine at a time (got " + o.machine + " and " + a + ")");
+        }
+    }
+    if (o.machine.empty()) return fail("no machine given");
+    if (!o.spinsGiven) return fail("--spins N is required");
+    return 0;
+}
+
+std::string Stops(const std::vector<int>& v) {
+    std::string s;
+    for (int x : v) s += (s.empty() ? "" : " ") + std::to_string(x);
+    return s;
+}
+
+void List(const MachineTables& t, uint64_t count, uint64_t seed, std::ostream& out) {
+    std::vector<Sorvo::ReelData> reels;
+    for (const auto& strip : t.Strips()) reels.emplace_back(&strip);
+    Sorvo::RNG rng(t.rngType, std::move(reels), seed);
+    for (uint64_t i = 0; i < count; ++i) {
+        rng.Update();
+        Sorvo::SpinResult r = t.Describe(rng.GetRandSymbols());
+        out << "spin " << i + 1 << ": stops " << Stops(r.stops) << "; symbols";
+        for (const auto& column : r.visible) out << " [" << Stops(column) << "]";
+        for (const auto& w : r.lineWins)
+            out << "; line " << w.line + 1 << " pays " << w.coins
+                << (w.freeSpins ? " and " + std::to_string(w.freeSpins) + " free spins" : "");
+        if (r.scatterWin) out << "; scatter win (" << r.scatterSymbols << " tiles)";
+        out << "; total " << r.lineCoins << "\n";
+    }
+}
+
+}  // namespace
+
+int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    if (int rc = Parse(args, o, err); rc != 0) {
+        if (rc == -1) {
+            out << kUsage;
+            return 0;
+        }
+        return rc;
+    }
+    if (!o.contentDir.empty()) eng::Assets::SetRoot(o.contentDir);
+    if (!o.seedGiven)
+        o.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
+                                       std::chrono::milliseconds(1));
+
+    LoadedMachine m;
+    if (std::string why = LoadMachine(o.machine, m); !why.empty()) {
+        err << "sorvo-sim: " << why << "\n";
+        return 1;
+    }
+    for (const std::string& w : m.warnings) err << w << "\n";
+    std::optional<MachineTables> built;
+    try {
+        built.emplace(MachineTables::FromController(*m.controller, m.lines));
+    } catch (const std::runtime_error& e) {
+        err << "sorvo-sim: " << o.machine << ": " << e.what() << "\n";
+        return 1;
+    }
+    const MachineTables& t = *built;
+    auto format = [&](const Grid& g) { return o.csv ? FormatCsv(g) : FormatAligned(g); };
+
+    out << "machine " << o.machine << ": " << t.Lines() << " lines, line bet 1, total bet "
+        << t.Lines() << " coins; outcome generator "
+        << (t.rngType == Sorvo::RNGType::MersenneTwister ? "Mersenne Twister" : "engine")
+        << ", seed " << o.seed << "\n";
+    if (o.list > 0) {
+        List(t, o.list, o.seed, out);
+        out << "\n";
+    }
+
+    const SimRun run = Simulate(t, o.spins, o.threads, o.seed);
+    const double rate = run.seconds > 0 ? static_cast<double>(run.total.spins) / run.seconds : 0;
+    out << run.total.spins << " spins on " << run.threads << " threads in " << Fixed(run.seconds, 3)
+        << " s: " << Fixed(rate / 1e6, 2) << " million spins/s, "
+        << Fixed(rate / 1e6 / run.threads, 2) << " million per thread, "
+        << Fixed(run.cpuSeconds > 0 ? static_cast<double>(run.total.spins) / run.cpuSeconds / 1e6
+                                    : 0.0,
+                 2)
+        << " million per processor second; " << run.batches.size()
+        << " batches for the intervals\n\n";
+
+    ParSheet exact;
+    const bool withExact = o.exact && t.CycleSize() <= ParSheetOptions{}.maxCycle;
+    if (withExact) {
+        ParSheetOptions options;
+        options.threads = o.threads;
+        exact = MakeParSheet(t, options);
+    }
+    Grid g{{"figure", "simulated", "99 % interval"}};
+    if (withExact) {
+        g[0].push_back("exact");
+        g[0].push_back("inside");
+    }
+    for (const FigureInfo& info : FigureList()) {
+        const Estimate e = EstimateOf(run, t.levelUpReward, info.read);
+        const bool largest = std::string(info.key) == "maxWin";  // no interval for a maximum
+        std::vector<std::string> row{
+            info.label, info.text(e.value),
+            largest ? "the largest seen" : info.text(e.low) + " .. " + info.text(e.high)};
+        if (withExact) {
+            const double x = info.read(exact.figures);
+            row.push_back(info.text(x));
+            // The maximum seen can only be at most the maximum there is.
+            const bool inside = largest ? e.value <= x : x >= e.low - 1e-12 && x <= e.high + 1e-12;
+            row.push_back(inside ? "yes" : "NO");
+        }
+        g.push_back(std::move(row));
+    }
+    out << format(g);
+    return 0;
+}
+
+}  // namespace report
