@@ -1,8 +1,11 @@
 // sorvo-report: its table forms, the exact line return, and the command line.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "tests/support/temp_dir.h"
 #include "tools/report/exact_maths.h"
 #include "tools/report/par_sheet.h"
 #include "tools/report/report_table.h"
@@ -102,6 +105,27 @@ TEST(ReportCommand, JsonHoldsTheSameFiguresAsTheText) {
     EXPECT_NE(csv.out.find("figure,value,method\n"), std::string::npos);
     EXPECT_EQ(Report({"--csv", "--json", "LuckySevens"}).code, 2);
     EXPECT_EQ(Report({"--threads", "0", "LuckySevens"}).code, 2);
+}
+
+TEST(ReportCommand, PlotIsDrawnOrItsPathNamedInTheError) {
+    const std::string dir = eng::testing_support::ProcessTempDir();
+    const std::string file = dir + "lucky_sevens.svg";
+    ReportRun r = Report({"--content", SORVO_CONTENT_DIR, "--plot", file, "LuckySevens"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("plot drawn to " + file), std::string::npos);
+    std::ifstream in(file);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(svg.find("LuckySevens  ·  return to player"), std::string::npos);
+    EXPECT_NE(svg.rfind("</svg>\n"), std::string::npos);
+
+    // A folder that is missing, and a folder where the file should be.
+    for (const std::string& bad : {dir + "no_such_folder/plot.svg", dir}) {
+        ReportRun e = Report({"--content", SORVO_CONTENT_DIR, "--plot", bad, "LuckySevens"});
+        EXPECT_EQ(e.code, 1) << bad;
+        EXPECT_NE(e.err.find("cannot write the plot " + bad + ": "), std::string::npos) << e.err;
+        EXPECT_TRUE(e.out.empty()) << bad;
+    }
+    EXPECT_EQ(Report({"LuckySevens", "--plot"}).code, 2);
 }
 
 TEST(ReportCommand, MissingMachineExitsOneNamingIt) {

@@ -58,6 +58,10 @@ TEST(ReportCommand, AMachineWithoutLinesHasNoParSheet) {
     std::ostringstream out, err;
     EXPECT_EQ(RunReport({file}, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("no par sheet: the machine has no pay lines"), std::string::npos);
+    std::ostringstream plotOut, plotErr;
+    EXPECT_EQ(RunReport({file, "--plot", file + ".svg"}, plotOut, plotErr), 1);
+    EXPECT_NE(plotErr.str().find("cannot plot " + file + ": the machine has no pay lines"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// sorvo-report MACHINE [--csv]: prints a machine's hit-probability and pay-table reports.
+// sorvo-report MACHINE [--csv | --json] [--plot FILE.svg]: a machine's reports and par sheet.
 #include <iostream>
 #include <string>
 #include <vector>

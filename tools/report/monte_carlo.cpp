@@ -1,6 +1,7 @@
 #include "tools/report/monte_carlo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -54,21 +55,29 @@ Estimate EstimateOf(const SimRun& run, int levelUpReward, double (*figure)(const
 
 namespace {
 
+constexpr uint64_t kProgressChunk = 1 << 16;  // spins between counts of the spins done
+
 void RunThread(const MachineTables& t, uint64_t spins, unsigned batches, uint64_t seed,
-               std::vector<Tally>& out) {
+               std::vector<Tally>& out, std::atomic<uint64_t>& done, const SimProgress& progress) {
     std::vector<Sorvo::ReelData> reels;
     for (const auto& strip : t.Strips()) reels.emplace_back(&strip);
     Sorvo::RNG rng(t.rngType, std::move(reels), seed);
-    int progress = 0;
+    int level = 0;  // the level progress along this thread's run
     for (unsigned b = 0; b < batches; ++b) {
         Tally tally(t.Lines());
         const uint64_t n = spins / batches + (b < spins % batches ? 1 : 0);
-        for (uint64_t i = 0; i < n; ++i) {
-            rng.Update();
-            const SpinValue v = t.Evaluate(rng.GetRandSymbols().data());
-            tally.Add(v);
-            tally.levelUps +=
-                static_cast<uint64_t>(AdvanceProgress(progress, v.winningLines, v.scatter));
+        for (uint64_t start = 0; start < n; start += kProgressChunk) {
+            const uint64_t end = std::min(n, start + kProgressChunk);
+            for (uint64_t i = start; i < end; ++i) {
+                rng.Update();
+                const SpinValue v = t.Evaluate(rng.GetRandSymbols().data());
+                tally.Add(v);
+                tally.levelUps +=
+                    static_cast<uint64_t>(AdvanceProgress(level, v.winningLines, v.scatter));
+            }
+            const uint64_t sum =
+                done.fetch_add(end - start, std::memory_order_relaxed) + end - start;
+            if (progress) progress(sum);
         }
         out.push_back(std::move(tally));
     }
@@ -76,7 +85,8 @@ void RunThread(const MachineTables& t, uint64_t spins, unsigned batches, uint64_
 
 }  // namespace
 
-SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64_t seed) {
+SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64_t seed,
+                const SimProgress& progress) {
     SimRun run;
     run.threads = static_cast<unsigned>(std::max<uint64_t>(
         1, std::min<uint64_t>(ThreadCount(threads), std::max<uint64_t>(1, spins))));
@@ -84,13 +94,21 @@ SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64
     std::vector<std::vector<Tally>> parts(run.threads);
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
+    std::atomic<uint64_t> done{0};
+    const SimProgress none;
     std::vector<std::thread> pool;
     for (unsigned i = 1; i < run.threads; ++i)
         pool.emplace_back([&, i] {
             const uint64_t n = spins / run.threads + (i < spins % run.threads ? 1 : 0);
-            RunThread(t, n, perThread, ThreadSeed(seed, i), parts[i]);
+            RunThread(t, n, perThread, ThreadSeed(seed, i), parts[i], done, none);
         });
-    RunThread(t, spins / run.threads + (spins % run.threads ? 1 : 0), perThread, seed, parts[0]);
+    // This thread tells the progress, still while the others finish.
+    RunThread(t, spins / run.threads + (spins % run.threads ? 1 : 0), perThread, seed, parts[0],
+              done, progress);
+    while (progress && done.load(std::memory_order_relaxed) < spins) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        progress(done.load(std::memory_order_relaxed));
+    }
     for (auto& th : pool) th.join();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;

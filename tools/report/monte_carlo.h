@@ -6,6 +6,7 @@
 // batches' figures gives every figure its confidence interval (batch means), which also holds for
 // the level progress, whose level-ups depend on the spins before them.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tools/report/machine_tables.h"
@@ -27,8 +28,12 @@ constexpr unsigned kMinBatches = 100;
 // Thread 0 gets the seed itself; the others seeds mixed from it (SplitMix64).
 uint64_t ThreadSeed(uint64_t seed, unsigned thread);
 
+// Told the spins done so far by all threads together, now and then, on the calling thread.
+using SimProgress = std::function<void(uint64_t done)>;
+
 // threads 0 = every core.
-SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64_t seed);
+SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64_t seed,
+                const SimProgress& progress = {});
 
 // A figure's value over the whole run and its 99 % confidence interval from the batches.
 struct Estimate {

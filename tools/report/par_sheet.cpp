@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <stdexcept>
 
 #include "tools/report/level_progress.h"
 
@@ -15,6 +16,17 @@ std::string Fixed(double v, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, v);
     return text;
+}
+
+std::string Grouped(double v) {
+    const std::string digits = Fixed(v, 0);
+    const size_t sign = !digits.empty() && digits[0] == '-';
+    std::string grouped = digits.substr(0, sign);
+    for (size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 namespace {
@@ -193,6 +205,33 @@ Grid TopEntriesGrid(const ParSheet& p, const MachineTables& t, size_t count) {
                      Percent(p.line.payPercent > 0 ? 100.0 * ret / p.line.payPercent : 0.0)});
     }
     return g;
+}
+
+std::vector<SymbolReturn> SymbolReturns(const ParSheet& p, const MachineTables& t) {
+    const auto& table = t.PayTableFull();
+    std::vector<double> sums(static_cast<size_t>(std::max(t.SymbolCount(), 0)), 0.0);
+    for (size_t e = 0; e < table.size(); ++e) {
+        const auto lead = std::find_if(table[e].line.begin(), table[e].line.end(),
+                                       [](int id) { return id >= 0; });
+        if (lead == table[e].line.end() || *lead >= static_cast<int>(sums.size())) continue;
+        sums[static_cast<size_t>(*lead)] += 100.0 * p.line.entryProbability[e] * table[e].pay;
+    }
+    std::vector<SymbolReturn> out;
+    for (size_t s = 0; s < sums.size(); ++s)
+        if (sums[s] > 0)
+            out.push_back({static_cast<int>(s),
+                           s < t.symbolNames.size() ? t.symbolNames[s] : std::to_string(s),
+                           sums[s]});
+    std::stable_sort(out.begin(), out.end(), [](const SymbolReturn& a, const SymbolReturn& b) {
+        return a.returnPercent > b.returnPercent;
+    });
+    return out;
+}
+
+const FigureInfo& Figure(const std::string& key) {
+    for (const FigureInfo& info : FigureList())
+        if (key == info.key) return info;
+    throw std::out_of_range("no par sheet figure " + key);
 }
 
 nlohmann::json ParSheetJson(const ParSheet& p, const MachineTables& t) {

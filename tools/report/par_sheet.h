@@ -53,6 +53,21 @@ Grid FiguresGrid(const ParSheet& p, const MachineTables& t);
 Grid TopEntriesGrid(const ParSheet& p, const MachineTables& t, size_t count = 10);
 nlohmann::json ParSheetJson(const ParSheet& p, const MachineTables& t);
 
+// One symbol's part of the line return: the entries whose first symbol cell holds it (wild
+// variants keep the designed symbol there), in percent of the total bet.
+struct SymbolReturn {
+    int symbol = 0;
+    std::string name;
+    double returnPercent = 0;
+};
+// Symbols that return anything, largest first (symbol order on ties); they sum to the line return.
+std::vector<SymbolReturn> SymbolReturns(const ParSheet& p, const MachineTables& t);
+
+// The entry of FigureList with this key.
+const FigureInfo& Figure(const std::string& key);
+
 std::string Fixed(double v, int decimals);
+// A whole number with its digits grouped in threes: 30,965,760.
+std::string Grouped(double v);
 
 }  // namespace report

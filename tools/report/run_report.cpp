@@ -1,7 +1,10 @@
 #include "tools/report/run_report.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -9,6 +12,7 @@
 #include "engine/services/log.h"
 #include "game/core/slot_controller.h"
 #include "tools/report/machine_load.h"
+#include "tools/report/par_plot.h"
 #include "tools/report/par_sheet.h"
 #include "tools/report/report_table.h"
 
@@ -17,11 +21,12 @@ namespace report {
 namespace {
 
 const char* const kUsage =
-    "usage: sorvo-report [--csv | --json] [--threads T] [--content DIR] MACHINE\n"
+    "usage: sorvo-report [--csv | --json] [--plot FILE.svg] [--threads T] [--content DIR] MACHINE\n"
     "  MACHINE      a slot machine's scene name from the build list (FruitParty) or a machine "
     "file\n"
     "  --csv        comma-separated tables instead of aligned columns\n"
     "  --json       one JSON document with the same figures\n"
+    "  --plot FILE  also draw the win distribution and each symbol's return as an SVG picture\n"
     "  --threads T  threads for the figures of whole spins (default: every core)\n"
     "  --content DIR  the baked content folder (default: the build's)\n";
 
@@ -29,6 +34,7 @@ struct Options {
     bool csv = false, json = false;
     unsigned threads = 0;
     std::string contentDir;
+    std::string plot;
     std::string machine;
 };
 
@@ -42,14 +48,14 @@ int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
             o.json = true;
         } else if (a == "-h" || a == "--help") {
             return -1;
-        } else if (a == "--content" || a == "--threads") {
+        } else if (a == "--content" || a == "--threads" || a == "--plot") {
             if (i + 1 >= args.size()) {
                 err << "sorvo-report: " << a << " needs a value\n" << kUsage;
                 return 2;
             }
             const std::string& v = args[++i];
-            if (a == "--content") {
-                o.contentDir = v;
+            if (a == "--content" || a == "--plot") {
+                (a == "--content" ? o.contentDir : o.plot) = v;
                 continue;
             }
             char* end = nullptr;
@@ -117,6 +123,21 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     const MachineTables& tables = *built;
 
+    // Opened before the figures are computed, so a path that cannot be written fails at once.
+    std::ofstream plot;
+    if (!o.plot.empty()) {
+        if (tables.Lines() == 0) {
+            err << "sorvo-report: cannot plot " << o.machine << ": the machine has no pay lines\n";
+            return 1;
+        }
+        plot.open(o.plot, std::ios::binary | std::ios::trunc);
+        if (!plot) {
+            err << "sorvo-report: cannot write the plot " << o.plot << ": " << std::strerror(errno)
+                << "\n";
+            return 1;
+        }
+    }
+
     Grid probabilities = sc.CreatePropabilityTable();
     eng::LogCapture payLog;
     float sum = 0;
@@ -125,6 +146,15 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     options.threads = o.threads;
     ParSheet sheet = MakeParSheet(tables, options);
     const LineMaths& line = sheet.line;
+    if (plot.is_open()) {
+        plot << ParSheetSvg(sheet, tables, o.machine);
+        plot.close();
+        if (!plot) {
+            err << "sorvo-report: cannot write the plot " << o.plot << ": " << std::strerror(errno)
+                << "\n";
+            return 1;
+        }
+    }
 
     if (o.json) {
         nlohmann::json j;
@@ -164,6 +194,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     out << "\nentries that return the most\n" << format(TopEntriesGrid(sheet, tables));
     out << "\nfigures of lines in " << Fixed(sheet.lineSeconds * 1000, 1)
         << " ms, of whole spins in " << Fixed(sheet.spinSeconds * 1000, 1) << " ms\n";
+    if (!o.plot.empty()) out << "plot drawn to " << o.plot << "\n";
     return 0;
 }
 

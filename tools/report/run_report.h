@@ -1,13 +1,15 @@
 #pragma once
 // The sorvo-report command: builds a machine headlessly (no window, no sound) from its scene name
-// or machine file and prints its hit-probability and pay-table reports.
+// or machine file and prints its hit-probability and pay-table reports and its par sheet, which
+// --plot also draws.
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace report {
 
-// Exit codes: 0 printed, 1 the machine cannot be found or built, 2 a wrong command line.
+// Exit codes: 0 printed, 1 the machine cannot be found or built or the plot cannot be written, 2 a
+// wrong command line.
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace report

@@ -11,6 +11,7 @@
 #include "game/core/slot_controller.h"
 #include "tools/report/machine_load.h"
 #include "tools/report/par_sheet.h"
+#include "tools/report/progress_line.h"
 #include "tools/report/report_table.h"
 
 namespace report {
@@ -128,7 +129,8 @@ void List(const MachineTables& t, uint64_t count, uint64_t seed, std::ostream& o
 
 }  // namespace
 
-int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           bool progress) {
     Options o;
     if (int rc = Parse(args, o, err); rc != 0) {
         if (rc == -1) {
@@ -167,7 +169,17 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << "\n";
     }
 
-    const SimRun run = Simulate(t, o.spins, o.threads, o.seed);
+    ProgressLine line(err, o.spins);
+    const auto start = std::chrono::steady_clock::now();
+    SimProgress tell;
+    if (progress)
+        tell = [&](uint64_t done) {
+            line.Update(
+                done,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        };
+    const SimRun run = Simulate(t, o.spins, o.threads, o.seed, tell);
+    line.Finish();
     const double rate = run.seconds > 0 ? static_cast<double>(run.total.spins) / run.seconds : 0;
     out << run.total.spins << " spins on " << run.threads << " threads in " << Fixed(run.seconds, 3)
         << " s: " << Fixed(rate / 1e6, 2) << " million spins/s, "

@@ -9,6 +9,8 @@
 namespace report {
 
 // Exit codes: 0 done, 1 the machine cannot be found or built, 2 a wrong command line.
-int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// progress: show a progress line on err while the spins run (when err is a terminal).
+int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           bool progress = false);
 
 }  // namespace report

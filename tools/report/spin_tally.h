@@ -12,6 +12,7 @@ namespace report {
 // Bands of one spin's coin win in multiples of the total bet: 0, (0, 1], (1, 5], (5, 20],
 // (20, 100], above 100.
 constexpr int kWinBands = 6;
+extern const char* const kWinBandNames[kWinBands];
 
 struct Tally {
     explicit Tally(size_t lines = 0) : lines(lines), outcomes(2 * (lines + 1), 0) {}
