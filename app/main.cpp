@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "app/app_options.h"
@@ -42,9 +43,7 @@ bool ParseInt(const char* text, long long min, long long max, long long* out) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     app::AppOptions o;
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
@@ -139,4 +138,19 @@ int main(int argc, char** argv) {
         return app::RunScreenshot(o);
     }
     return app::RunWindow(o);
+}
+
+}  // namespace
+
+// Whatever escapes a mode (broken content found mid-run, a failed allocation, a fault of ours) ends
+// the program with one line instead of an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sorvo: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "sorvo: an unexpected error ended the game\n");
+    }
+    return 1;
 }

@@ -36,7 +36,8 @@ public:
                                "expected a top-level object with an \"objects\" list");
         std::vector<GameObject*> roots;
         try {
-            for (auto& o : doc["objects"]) roots.push_back(&BuildObject(o, scope, "", parent, 0));
+            for (auto& o : doc["objects"])
+                roots.push_back(&BuildObject(o, scope, "", parent, 0, 1));
             ApplyFields();
         } catch (...) {
             // Newest first: children go before their parents, so every pointer is still valid.
@@ -54,10 +55,16 @@ private:
         return *scopes_.back();
     }
 
+    // depth counts prefab instances around this object, level the objects from the top.
     GameObject& BuildObject(const nlohmann::json& o, ContentScope& scope,
-                            const std::string& parentPath, Transform* parent, int depth) {
+                            const std::string& parentPath, Transform* parent, int depth,
+                            int level) {
         if (!o.is_object())
             throw ContentError(scope.file, parentPath, "", "an object entry must be a JSON object");
+        if (level > ContentLoader::kMaxObjectDepth)
+            throw ContentError(scope.file, parentPath, "children",
+                               "objects nest deeper than " +
+                                   std::to_string(ContentLoader::kMaxObjectDepth) + " levels");
         if (o.contains("name") && !o["name"].is_string())
             throw ContentError(scope.file, parentPath, "name", "expected a string");
         // A prefab instance without a name of its own keeps the prefab's.
@@ -69,7 +76,7 @@ private:
 
         GameObject* g;
         if (o.contains("prefab")) {
-            g = &BuildPrefabInstance(o, scope, parentPath, name, parent, depth);
+            g = &BuildPrefabInstance(o, scope, parentPath, name, parent, depth, level);
             path = JoinPath(parentPath, g->name());
         } else {
             if (o.contains("overrides"))
@@ -93,14 +100,15 @@ private:
         if (o.contains("children")) {
             if (!o["children"].is_array())
                 throw ContentError(scope.file, path, "children", "expected a list");
-            for (auto& c : o["children"]) BuildObject(c, scope, path, &g->transform(), depth);
+            for (auto& c : o["children"])
+                BuildObject(c, scope, path, &g->transform(), depth, level + 1);
         }
         return *g;
     }
 
     GameObject& BuildPrefabInstance(const nlohmann::json& o, ContentScope& outer,
                                     const std::string& parentPath, const std::string& name,
-                                    Transform* parent, int depth) {
+                                    Transform* parent, int depth, int level) {
         std::string path = JoinPath(parentPath, name.empty() ? "Object" : name);
         if (depth > 16)
             throw ContentError(outer.file, path, "prefab",
@@ -115,7 +123,7 @@ private:
             throw ContentError(prefab->ref, "", "objects", "a prefab has exactly one root object");
         ContentScope& inner = NewScope(prefab->ref);
         size_t firstPending = pending_.size();
-        GameObject& g = BuildObject(objects[0], inner, "", parent, depth + 1);
+        GameObject& g = BuildObject(objects[0], inner, "", parent, depth + 1, level);
         // The instance's objects are also reachable from the outer file, under the instance's own
         // path.
         std::string innerRoot = g.name();
@@ -230,20 +238,74 @@ std::string PlaceOf(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The byte (1-based) where lists and objects first nest deeper than the limit, or 0. Checked
+// before parsing, so that a hostile file costs neither deep recursion nor its memory.
+size_t TooDeepAt(const std::string& text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > ContentLoader::kMaxNesting) return i + 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+// The library's own parser, keeping where an error happened: its error for a number out of range
+// carries no position of its own.
+class PlacedParser : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+    explicit PlacedParser(nlohmann::json& result) : json_sax_dom_parser(result, false) {}
+
+    template <class Exception>
+    bool parse_error(std::size_t byte, const std::string&, const Exception& e) {
+        failed = true;
+        errorByte = byte;
+        // The library's text starts "[json.exception.parse_error.101] parse error at line 1,
+        // column 2: "; keep only what went wrong.
+        std::string what = e.what();
+        size_t at = what.find("] ");
+        if (at != std::string::npos) what = what.substr(at + 2);
+        if (what.rfind("parse error", 0) == 0 && (at = what.find(": ")) != std::string::npos)
+            what = what.substr(at + 2);
+        error = what;
+        return false;
+    }
+
+    bool failed = false;
+    size_t errorByte = 0;
+    std::string error;
+};
+
 }  // namespace
 
 nlohmann::json ContentLoader::ParseText(const std::string& text, const std::string& fileName) {
+    if (size_t at = TooDeepAt(text))
+        throw ContentError(fileName, "", "",
+                           PlaceOf(text, at) + ": lists and objects nest deeper than " +
+                               std::to_string(kMaxNesting) + " levels");
+    nlohmann::json result;
+    PlacedParser parser(result);
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's own text starts "[json.exception.parse_error.101] parse error at ...: ";
-        // keep only what went wrong.
-        std::string what = e.what();
-        size_t at = what.find(": ");
-        throw ContentError(
-            fileName, "", "",
-            PlaceOf(text, e.byte) + ": " + (at == std::string::npos ? what : what.substr(at + 2)));
+        nlohmann::json::sax_parse(text, &parser);
+    } catch (const nlohmann::json::exception& e) {
+        throw ContentError(fileName, "", "", e.what());  // whatever else it throws names the file
     }
+    if (parser.failed)
+        throw ContentError(fileName, "", "", PlaceOf(text, parser.errorByte) + ": " + parser.error);
+    return result;
 }
 
 nlohmann::json ContentLoader::ParseFile(const std::string& ref) {

@@ -34,7 +34,12 @@ struct Prefab {
 
 class ContentLoader {
 public:
-    // Parses a content file; syntax errors name the file and the line.
+    // Lists and objects nest at most this deep in a content file.
+    static constexpr int kMaxNesting = 100;
+    // Objects (children and prefab instances) nest at most this deep below a file's top level.
+    static constexpr int kMaxObjectDepth = 32;
+
+    // Parses a content file; every error names the file, the line and the column.
     static nlohmann::json ParseFile(const std::string& ref);
     static nlohmann::json ParseText(const std::string& text, const std::string& fileName);
 

@@ -2,6 +2,8 @@
 // Reads declared fields from JSON. Components and content records declare their fields once:
 //     template <class F> void Fields(F& f) { f("mainRotateTime", mainRotateTime); ... }
 // and this reader (or any other visitor with the same call shape) walks them.
+#include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -26,6 +28,23 @@ class AudioClip;
 struct ContentScope {
     std::string file;
     std::map<std::string, GameObject*> objects;
+};
+
+// A JSON number that a float holds: 1e300 is finite as a double but infinite as a float.
+inline bool FitsFloat(const nlohmann::json& j) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+inline constexpr const char* kFloatRange =
+    "a number within the range of a float (about -3.4e38 to 3.4e38)";
+
+// An enumeration read from content declares how many values it has, beside its definition:
+//     constexpr int EnumValueCount(RNGType) { return 2; }
+// and the reader rejects numbers outside 0 .. count - 1.
+template <class T>
+concept CountedEnum = std::is_enum_v<T> && requires(T v) {
+    { EnumValueCount(v) } -> std::convertible_to<int>;
 };
 
 class FieldReader;
@@ -68,11 +87,19 @@ public:
             if (!j.is_boolean()) Fail(field, "expected true or false");
             value = j.get<bool>();
         } else if constexpr (std::is_enum_v<T>) {
-            value = static_cast<T>(ReadInteger<std::underlying_type_t<T>>(j, field));
+            const auto v = ReadInteger<std::underlying_type_t<T>>(j, field);
+            if constexpr (CountedEnum<T>) {
+                const int count = EnumValueCount(T{});
+                if (v < 0 || v >= count)
+                    Fail(field, "expected one of 0 .. " + std::to_string(count - 1) + ", not " +
+                                    std::to_string(+v));
+            }
+            value = static_cast<T>(v);
         } else if constexpr (std::is_integral_v<T>) {
             value = ReadInteger<T>(j, field);
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!j.is_number()) Fail(field, "expected a number");
+            if (!FitsFloat(j)) Fail(field, std::string("expected ") + kFloatRange);
             value = j.get<T>();
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (!j.is_string()) Fail(field, "expected a string");
@@ -157,6 +184,7 @@ private:
         std::vector<float> out;
         for (auto& e : j) {
             if (!e.is_number()) Fail(field, "expected numbers");
+            if (!FitsFloat(e)) Fail(field, std::string("expected numbers, each ") + kFloatRange);
             out.push_back(e.get<float>());
         }
         return out;

@@ -32,12 +32,20 @@ public:
 // "Sorvo::SlotController" -> "SlotController"
 std::string KindNameFromQualified(const char* qualified);
 
+// A component may check its values as read, beside its Fields:
+//     void CheckFields(FieldReader& r) { if (size.x < 0) r.Fail("size", "expected ..."); }
+template <class T>
+concept HasFieldCheck = requires(T& t, FieldReader& r) {
+    t.CheckFields(r);
+};
+
 template <class T>
 bool RegisterComponent(const char* qualifiedName) {
     ComponentKind kind{KindNameFromQualified(qualifiedName), std::type_index(typeid(T)),
                        [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
                        [](Component& c, FieldReader& r) {
                            if constexpr (HasFields<T>) static_cast<T&>(c).Fields(r);
+                           if constexpr (HasFieldCheck<T>) static_cast<T&>(c).CheckFields(r);
                        }};
     return ComponentRegistry::Add(std::move(kind));
 }

@@ -52,10 +52,18 @@ void SceneManager::LoadBuildList(const std::string& ref) {
         throw ContentError(ref, "", "scenes", "expected a \"scenes\" list");
     std::vector<SceneInfo> scenes;
     for (auto& s : doc["scenes"]) {
+        const std::string field = "scenes[" + std::to_string(scenes.size()) + "]";
         if (!s.is_object() || !s.value("name", nlohmann::json()).is_string() ||
             !s.value("file", nlohmann::json()).is_string())
-            throw ContentError(ref, "", "scenes", "each scene needs a \"name\" and a \"file\"");
-        scenes.push_back({s["name"].get<std::string>(), s["file"].get<std::string>(), 0});
+            throw ContentError(ref, "", field, "each scene needs a \"name\" and a \"file\"");
+        std::string name = s["name"].get<std::string>();
+        // Scenes are opened by name: a second entry of a name could never be reached.
+        for (const SceneInfo& earlier : scenes)
+            if (earlier.name == name)
+                throw ContentError(ref, "", field,
+                                   "the name '" + name + "' is taken already by scenes[" +
+                                       std::to_string(&earlier - scenes.data()) + "]");
+        scenes.push_back({std::move(name), s["file"].get<std::string>(), 0});
     }
     SetBuildList(std::move(scenes));
 }

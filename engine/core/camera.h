@@ -25,6 +25,13 @@ public:
         f("farClip", farClip);
         f("backgroundColor", backgroundColor);
     }
+    // A view of no height, or a depth range of none, divides by zero in the projection.
+    template <class R>
+    void CheckFields(R& r) const {
+        if (!(orthographicSize > 0))
+            r.Fail("Camera.orthographicSize", "expected a half height above 0 world units");
+        if (!(nearClip < farClip)) r.Fail("Camera.farClip", "expected more than nearClip");
+    }
 
     void OnEnable() override;
     void OnDisable() override;

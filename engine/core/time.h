@@ -1,11 +1,13 @@
 #pragma once
 // Frame time of the current world. The app passes real frame times to World::Step; tests pass fixed
 // ones.
+#include <cstdint>
+
 namespace eng::Time {
 
 float deltaTime();  // seconds since the previous frame
 float time();       // seconds since the world started, at the start of this frame
 double timeAsDouble();
-unsigned frameCount();
+uint64_t frameCount();
 
 }  // namespace eng::Time

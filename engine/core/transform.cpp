@@ -32,8 +32,18 @@ const Mat4& Transform::LocalToWorld() const {
         Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->LocalToWorld() * local : local;
         dirty_ = false;
+        inverseDirty_ = true;
     }
     return world_;
+}
+
+const Mat4& Transform::WorldToLocal() const {
+    const Mat4& world = LocalToWorld();
+    if (inverseDirty_) {
+        inverse_ = world.Inverse();
+        inverseDirty_ = false;
+    }
+    return inverse_;
 }
 
 Quat Transform::rotation() const {

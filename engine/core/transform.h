@@ -39,7 +39,9 @@ public:
     void Rotate(Vec3 axis, float degrees, Space space = Space::Self);
 
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    // Cached beside the world matrix: placing many children in world coordinates inverts their
+    // parent's matrix once, not once per child.
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().TransformPoint(world); }
 
@@ -67,7 +69,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 world_;
+    mutable Mat4 inverse_;
     mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
 };
 
 }  // namespace eng

@@ -26,7 +26,7 @@ struct World::CoEntry {
     const Component* ownerPtr = nullptr;
     uint64_t child = 0;  // the child sequence this one awaits
     double waitStart = 0;
-    unsigned waitFrame = 0;
+    uint64_t waitFrame = 0;
     bool running = false;
     bool stopped = false;
 };
@@ -518,10 +518,11 @@ void World::ResumeWaiting(bool endOfFrame) {
         } else {
             switch (w.kind) {
                 case WaitKind::NextFrame:
-                    ready = e->waitFrame < frame_;
+                    ready = e->waitFrame != frame_;  // a later frame, even across a wrap
                     break;
                 case WaitKind::Seconds:
-                    ready = time_ + kTimeSlack >= e->waitStart + w.seconds && e->waitFrame < frame_;
+                    ready =
+                        time_ + kTimeSlack >= e->waitStart + w.seconds && e->waitFrame != frame_;
                     break;
                 case WaitKind::Until:
                     ready = !w.until || w.until();
@@ -552,7 +553,7 @@ float time() {
 double timeAsDouble() {
     return gCurrent ? gCurrent->time() : 0.0;
 }
-unsigned frameCount() {
+uint64_t frameCount() {
     return gCurrent ? gCurrent->frameCount() : 0;
 }
 }  // namespace Time

@@ -91,7 +91,9 @@ public:
 
     float deltaTime() const { return deltaTime_; }
     double time() const { return time_; }
-    unsigned frameCount() const { return frame_; }
+    uint64_t frameCount() const { return frame_; }
+    // Long-play tests start the count near its limit; waits compare frames wrap-safely anyway.
+    void SetFrameCount(uint64_t frames) { frame_ = frames; }
 
     // Coroutines; components use Component::StartCoroutine.
     CoroutineId StartCoroutine(Component& owner, Coroutine coroutine);
@@ -153,7 +155,7 @@ private:
 
     float deltaTime_ = 0;
     double time_ = 0;
-    unsigned frame_ = 0;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace eng

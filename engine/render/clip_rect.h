@@ -17,6 +17,11 @@ public:
         f("size", size);
         f("offset", offset);
     }
+    template <class R>
+    void CheckFields(R& r) const {
+        if (size.x < 0 || size.y < 0)
+            r.Fail("ClipRect.size", "expected a width and height of 0 or more");
+    }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -4,6 +4,7 @@
 
 #include "engine/content/assets.h"
 #include "engine/content/content_loader.h"
+#include "engine/content/field_reader.h"
 #include "engine/platform/image_io.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"
@@ -56,6 +57,19 @@ std::shared_ptr<Texture> LoadTexture(const std::string& ref, std::string* error)
     return std::make_shared<Texture>(std::move(bitmap), ref);
 }
 
+// A number of an asset file that a float holds; otherwise an error naming it.
+float Number(const nlohmann::json& j, const char* what) {
+    if (!FitsFloat(j)) throw std::runtime_error(std::string(what) + ": expected " + kFloatRange);
+    return j.get<float>();
+}
+
+std::vector<float> Numbers(const nlohmann::json& j, const char* what) {
+    if (!j.is_array()) throw std::runtime_error(std::string(what) + ": expected a list of numbers");
+    std::vector<float> out;
+    for (const auto& e : j) out.push_back(Number(e, what));
+    return out;
+}
+
 std::shared_ptr<SpriteIndex> LoadSpriteIndex(const std::string& ref, std::string* error) {
     try {
         nlohmann::json doc = ContentLoader::ParseFile(ref);
@@ -87,12 +101,19 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& name, std::string* error) 
         const nlohmann::json& e = *it;
         std::string textureRef = e.at("texture").get<std::string>();
         const nlohmann::json& size = index->textures.at(textureRef);
-        float tw = size.at("width").get<float>(), th = size.at("height").get<float>();
-        auto rect = e.at("rect").get<std::vector<float>>();
-        auto pivot = e.at("pivot").get<std::vector<float>>();
-        auto border = e.value("border", std::vector<float>{0, 0, 0, 0});
+        float tw = Number(size.at("width"), "width"), th = Number(size.at("height"), "height");
+        if (!(tw > 0 && th > 0))
+            throw std::runtime_error("texture '" + textureRef + "' is listed as " +
+                                     size.at("width").dump() + " x " + size.at("height").dump() +
+                                     " pixels; expected a width and height above 0");
+        auto rect = Numbers(e.at("rect"), "rect");
+        auto pivot = Numbers(e.at("pivot"), "pivot");
+        auto border =
+            e.contains("border") ? Numbers(e["border"], "border") : std::vector<float>{0, 0, 0, 0};
         if (rect.size() != 4 || pivot.size() != 2 || border.size() != 4)
             throw std::runtime_error("malformed rect, pivot or border");
+        if (rect[2] < 0 || rect[3] < 0)
+            throw std::runtime_error("rect: expected a width and height of 0 or more");
         auto sprite = std::make_shared<Sprite>();
         sprite->name = name;
         sprite->texture = Assets::Load<Texture>(textureRef, error);
@@ -101,7 +122,9 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& name, std::string* error) 
         sprite->uvMax = {(rect[0] + rect[2]) / tw, (rect[1] + rect[3]) / th};
         sprite->pixelSize = {rect[2], rect[3]};
         sprite->pivot = {pivot[0], pivot[1]};
-        sprite->pixelsPerUnit = e.at("pixelsPerUnit").get<float>();
+        sprite->pixelsPerUnit = Number(e.at("pixelsPerUnit"), "pixelsPerUnit");
+        if (!(sprite->pixelsPerUnit > 0))
+            throw std::runtime_error("pixelsPerUnit: expected a number above 0");
         sprite->border = {border[0], border[1], border[2], border[3]};
         return sprite;
     } catch (const std::exception& ex) {
@@ -147,9 +170,7 @@ std::shared_ptr<Material> LoadMaterial(const std::string& ref, std::string* erro
             if (!doc["floats"].is_object())
                 throw std::runtime_error("\"floats\": expected an object of numbers");
             for (auto it = doc["floats"].begin(); it != doc["floats"].end(); ++it) {
-                if (!it->is_number())
-                    throw std::runtime_error("\"floats." + it.key() + "\": expected a number");
-                material->SetFloat(it.key(), it->get<float>());
+                material->SetFloat(it.key(), Number(*it, ("\"floats." + it.key() + "\"").c_str()));
             }
         }
         return material;

@@ -23,6 +23,9 @@ enum class TextAlignment {
     LowerCenter,
     LowerRight,
 };
+constexpr int EnumValueCount(TextAlignment) {
+    return 9;
+}  // content outside is rejected
 
 struct TextLayout {
     float size = 1;  // em height in local units (world units for labels, pixels for UI)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -159,11 +160,31 @@ sqlite3* TryOpen(const std::string& path, Problem* problem) {
         sqlite3_close(db);
         return nullptr;
     }
-    // Rollback journal: committed values always live in the main file itself, so the file alone is
-    // a complete copy at any moment; FULL syncs the journal and the file at every commit.
-    if (sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr,
-                     nullptr, nullptr) != SQLITE_OK) {
-        *problem = {std::string("cannot configure (") + sqlite3_errmsg(db) + ")"};
+    // Write-ahead log with normal sync: a commit is in the log (in the system's file cache at
+    // least) when it returns, so a killed process loses no acknowledged write and a half-written
+    // one is never applied; only a power cut can take the last few commits, never the file's
+    // soundness. It costs a write to the log instead of two synced files per set.
+    std::vector<std::string> mode;
+    if (!Query(db, "PRAGMA journal_mode = WAL", &mode, problem) ||
+        mode != std::vector<std::string>{"wal"} ||
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (problem->text.empty())
+            *problem = {std::string("cannot switch to a write-ahead log (") + sqlite3_errmsg(db) +
+                        ")"};
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // A store that opens but cannot take a write (a read-only folder, a lock held elsewhere) is
+    // found now, not at the first set: a real write that leaves nothing behind.
+    if (sqlite3_exec(
+            db,
+            "BEGIN IMMEDIATE;"
+            "INSERT OR REPLACE INTO settings (key, type, value) VALUES (' probe', 'int', 0);"
+            "DELETE FROM settings WHERE key = ' probe';"
+            "COMMIT;",
+            nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *problem = {std::string("cannot be written (") + sqlite3_errmsg(db) + ")"};
+        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return nullptr;
     }
@@ -278,11 +299,13 @@ sqlite3_stmt* SqliteSettings::Find(const std::string& key, const char* type) con
 }
 
 bool SqliteSettings::HasKey(const std::string& key) const {
+    if (memory_) return memory_->HasKey(key);
     StatementReset reset{select_};
     return Find(key, nullptr) != nullptr;
 }
 
 int SqliteSettings::GetInt(const std::string& key, int def) const {
+    if (memory_) return memory_->GetInt(key, def);
     StatementReset reset{select_};
     sqlite3_stmt* row = Find(key, "int");
     if (!row || sqlite3_column_type(row, 1) != SQLITE_INTEGER) return def;
@@ -293,6 +316,7 @@ int SqliteSettings::GetInt(const std::string& key, int def) const {
 }
 
 float SqliteSettings::GetFloat(const std::string& key, float def) const {
+    if (memory_) return memory_->GetFloat(key, def);
     StatementReset reset{select_};
     sqlite3_stmt* row = Find(key, "float");
     if (!row || sqlite3_column_type(row, 1) != SQLITE_FLOAT) return def;
@@ -300,6 +324,7 @@ float SqliteSettings::GetFloat(const std::string& key, float def) const {
 }
 
 std::string SqliteSettings::GetString(const std::string& key, const std::string& def) const {
+    if (memory_) return memory_->GetString(key, def);
     StatementReset reset{select_};
     sqlite3_stmt* row = Find(key, "string");
     if (!row || sqlite3_column_type(row, 1) != SQLITE_TEXT) return def;
@@ -307,19 +332,53 @@ std::string SqliteSettings::GetString(const std::string& key, const std::string&
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1)));
 }
 
-void SqliteSettings::Write(sqlite3_stmt* statement, const std::string& key) const {
+bool SqliteSettings::Write(sqlite3_stmt* statement, const std::string& key) {
     StatementReset reset{statement};
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        LogError("settings store " + path_ + ": cannot save key '" + key + "' (" +
-                 sqlite3_errmsg(db_) + ")");
+    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    const std::string why = sqlite3_errmsg(db_);
+    sqlite3_reset(statement);  // the failed statement lets go of its locks before the copy
+    MoveToMemory(key, why);
+    return false;
+}
+
+void SqliteSettings::MoveToMemory(const std::string& key, const std::string& why) {
+    auto memory = std::make_unique<MemorySettings>();
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings", -1, &all, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+            if (!k || !type) continue;
+            const std::string_view t = type;
+            if (t == "int") {
+                const sqlite3_int64 v = sqlite3_column_int64(all, 2);
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                    memory->SetInt(k, static_cast<int>(v));
+            } else if (t == "float") {
+                memory->SetFloat(k, static_cast<float>(sqlite3_column_double(all, 2)));
+            } else if (t == "string") {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
+                memory->SetString(k,
+                                  std::string(text ? text : "",
+                                              static_cast<size_t>(sqlite3_column_bytes(all, 2))));
+            }
+        }
     }
+    sqlite3_finalize(all);
+    memory_ = std::move(memory);
+    LogError("settings store " + path_ + ": cannot save key '" + key + "' (" + why +
+             "); settings are kept in memory for the rest of this session");
 }
 
 void SqliteSettings::SetInt(const std::string& key, int value) {
-    BindText(upsert_, 1, key);
-    sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
-    sqlite3_bind_int64(upsert_, 3, value);
-    Write(upsert_, key);
+    if (!memory_) {
+        BindText(upsert_, 1, key);
+        sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert_, 3, value);
+        if (Write(upsert_, key)) return;
+    }
+    memory_->SetInt(key, value);
 }
 
 void SqliteSettings::SetFloat(const std::string& key, float value) {
@@ -328,26 +387,36 @@ void SqliteSettings::SetFloat(const std::string& key, float value) {
         LogError("settings store " + path_ + ": cannot save NaN under key '" + key + "'");
         return;
     }
-    BindText(upsert_, 1, key);
-    sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
-    sqlite3_bind_double(upsert_, 3, value);
-    Write(upsert_, key);
+    if (!memory_) {
+        BindText(upsert_, 1, key);
+        sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
+        sqlite3_bind_double(upsert_, 3, value);
+        if (Write(upsert_, key)) return;
+    }
+    memory_->SetFloat(key, value);
 }
 
 void SqliteSettings::SetString(const std::string& key, const std::string& value) {
-    BindText(upsert_, 1, key);
-    sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
-    BindText(upsert_, 3, value);
-    Write(upsert_, key);
+    if (!memory_) {
+        BindText(upsert_, 1, key);
+        sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
+        BindText(upsert_, 3, value);
+        if (Write(upsert_, key)) return;
+    }
+    memory_->SetString(key, value);
 }
 
 void SqliteSettings::DeleteKey(const std::string& key) {
-    BindText(delete_, 1, key);
-    Write(delete_, key);
+    if (!memory_) {
+        BindText(delete_, 1, key);
+        if (Write(delete_, key)) return;
+    }
+    memory_->DeleteKey(key);
 }
 
 void SqliteSettings::DeleteAll() {
-    Write(delete_all_, "*");
+    if (!memory_ && Write(delete_all_, "*")) return;
+    memory_->DeleteAll();
 }
 
 std::string PlayerDataDir() {

@@ -14,6 +14,9 @@ namespace eng {
 class Graphic;
 
 enum class ButtonTransition { None = 0, ColorTint = 1, SpriteSwap = 2 };
+constexpr int EnumValueCount(ButtonTransition) {
+    return 3;
+}  // content outside is rejected
 enum class ButtonState { Normal, Highlighted, Pressed, Disabled };
 
 struct ColorBlock {

@@ -15,6 +15,13 @@ namespace eng {
 
 enum class ImageType { Simple = 0, Sliced = 1 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+// Content outside these values is rejected.
+constexpr int EnumValueCount(ImageType) {
+    return 2;
+}
+constexpr int EnumValueCount(FillMethod) {
+    return 3;
+}
 
 class Image : public Graphic {
 public:

@@ -158,9 +158,8 @@ private:
                     Fail("layout." + f.key(), "unknown key");
             prefabRef = Text(*layout, "reelPrefab", prefabRef, "layout");
             if (layout->contains("reelSpacing")) {
-                if (!(*layout)["reelSpacing"].is_number())
-                    Fail("layout.reelSpacing", "expected a number");
-                spacing = (*layout)["reelSpacing"].get<float>();
+                eng::FieldReader reader(*layout, scope_, "");
+                reader.Read((*layout)["reelSpacing"], spacing, "layout.reelSpacing");
             }
         }
         reelSpacing_ = spacing;
@@ -236,10 +235,10 @@ private:
         }
     }
 
-    int Int(const json& o, const char* key, const std::string& field) const {
-        if (!o.contains(key)) return 0;
-        if (!o[key].is_number_integer()) Fail(field + "." + key, "expected an integer");
-        return o[key].get<int>();
+    int Int(const json& o, const char* key, const std::string& field) {
+        int value = 0;
+        if (o.contains(key)) eng::FieldReader(o, scope_, "").Read(o[key], value, field + "." + key);
+        return value;
     }
 
     // How every line draws its dots: LineBehavior's dot fields by name.
@@ -295,7 +294,7 @@ private:
         std::vector<GridPoint> points;
         for (size_t k = 0; k < list.size(); ++k) {
             const json& p = list[k];
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            if (!p.is_array() || p.size() != 2 || !eng::FitsFloat(p[0]) || !eng::FitsFloat(p[1]))
                 Fail(At(field, k), "expected [reel, row]: two numbers in reel units");
             GridPoint g{p[0].get<float>(), p[1].get<float>()};
             if (!std::isfinite(g.reel) || !std::isfinite(g.row) || std::fabs(g.reel) > 100 ||
@@ -314,8 +313,8 @@ private:
             Fail(field, "expected one row (0 top, 1 middle, 2 bottom) per reel");
         std::vector<int> out;
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (!rows[i].is_number_integer() || rows[i].get<int>() < 0 ||
-                rows[i].get<int>() >= kRows)
+            if (!rows[i].is_number_integer() || rows[i].get<int64_t>() < 0 ||
+                rows[i].get<int64_t>() >= kRows)
                 Fail(At(field, i), "expected a row: 0 top, 1 middle, 2 bottom");
             out.push_back(rows[i].get<int>());
         }

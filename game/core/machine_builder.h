@@ -47,6 +47,27 @@
 // of the wrong length, a missing sprite) stop the load with an error naming the file and the entry;
 // a pay-table entry of the wrong length only draws a warning (CheckMachine, machine_check.h).
 //
+// Values: clamped or rejected. The timing values of a spin are the designers' to tune and are
+// clamped silently, as the configuration invariants say: mainRotateTimeRandomize to 0 .. 20,
+// inRotTime and outRotTime to 0 .. 1 s, inRotAngle and outRotAngle to 0 .. 10 degrees,
+// spinStartRandomize to 0 .. 20, spinStartDelay, addRotateTime and spinSpeedMultiplier to 0 and
+// up. Everything else that is out of range is content that would crash, misread or pay wrong, and
+// stops the load with an error naming the file, the object, the field and the numbers:
+//   - any number beyond the range of its field: an integer that its type cannot hold (a pay of
+//     4294967297), a fractional number beyond the float range (1e300), an enumeration value
+//     outside its list (RandomGenerator, winShowType, the ease types); a number the JSON reader
+//     cannot hold (1e309) is an error with the line and column;
+//   - slotTilesCount outside 5 .. 1000, mainRotateTime of 0 s or less, a negative levelUpReward;
+//   - a strip that is empty or names no symbol; a spin of more than 1,000,000 tile steps (strip
+//     length times spinSpeedMultiplier + 1);
+//   - a negative pay or freeSpins; pays so high that all lines at the highest line bet could win
+//     more than 2147483647 coins in one spin (likewise free spins);
+//   - a machine without pay lines; a scale of 0 or below on any axis of a reel or its parents;
+//   - read points that do not see the tile of their row when the reels are built, since the pay
+//     would then not follow the picture (this catches read points moved off their rows too).
+// The reels show the drawn stop at every frame time up to the 0.1 s clamp and any speed: a frame
+// that carries several tiles past the back re-skins all of them (SlotGroupBehavior::ChangeIcon).
+//
 // The machine's par sheet (sorvo-report, sorvo-sim): every figure and how it is computed is in
 // game/core/par_sheet.md.
 //
@@ -54,8 +75,9 @@
 // radius about 19 (30 tiles) and the window where hidden tiles are re-skinned (|y| < 10 from the
 // holder, behind it) spans about five tiles. Symbol sprites are baked 3.84 units tall to fill a
 // row; frame and windows are sized around that. Each frame re-skins every tile that has entered the
-// back window, so a reel may turn several tiles per frame, but never one window's worth (about five
-// tiles): FruitParty peaks near 0.9 tiles per frame at 60 frames per second.
+// back window or passed the back's centre, so a reel may turn any number of tiles per frame:
+// FruitParty peaks near 0.9 tiles per frame at 60 frames per second and 5.3 at 10, about what the
+// window alone could catch; a strip four times as long turns twice a window's worth.
 #include <string>
 
 #include <nlohmann/json.hpp>

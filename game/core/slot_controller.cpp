@@ -66,6 +66,7 @@ void SlotController::Start() {
     payTableFull = MakePayTableFull(payTable, this);
 
     std::vector<LineBehavior*> lines = world().FindObjectsOfType<LineBehavior>();
+    CheckBuiltMachine(*this, lines.size());  // the pay must follow what the reels show
     winController = std::make_unique<WinController>(*this, lines);
     rng = std::make_unique<RNG>(RandomGenerator, std::move(reelsData));
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 
 #include "engine/content/content_error.h"
 #include "engine/content/registry.h"
@@ -77,6 +78,8 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& icons, i
         slotSymbols[i]->SetPosition(i);
     }
     nextReelSymbolToSet = tileCount;
+    spinSteps_ = 0;
+    nextBackAt_ = StepsToBackOfNextTile();
     symbProbabilities = GetReelSymbHitPropabilities(sprites);
 }
 
@@ -91,7 +94,7 @@ float SlotGroupBehavior::RowHeight(int tiles) {
 int SlotGroupBehavior::GetNextSymb() {
     // The remainder of a non-negative counter: the same value a float remainder gives while the
     // counter is exactly representable, and still right after a few hundred thousand spins.
-    int result = next % StripLength();
+    int result = static_cast<int>(next % StripLength());
     ++next;
     return result;
 }
@@ -115,6 +118,37 @@ void SlotGroupBehavior::SnapToTile() {
 void SlotGroupBehavior::ApplyTurn(float value, float& oldVal) {
     TilesGroup->Rotate({1, 0, 0}, value - oldVal, eng::Space::Self);
     oldVal = value;
+    spinSteps_ = -value / anglePerTileDeg;  // the value is the turn since the spin began
+}
+
+void SlotGroupBehavior::RebaseCounters() {
+    if (tileCount <= 0 || StripLength() <= 0) return;
+    const int64_t period =
+        std::lcm(static_cast<int64_t>(tileCount), static_cast<int64_t>(StripLength()));
+    const int64_t cut = nextReelSymbolToChange / period * period;
+    if (cut <= 0) return;
+    nextReelSymbolToChange -= cut;
+    nextReelSymbolToSet -= cut;
+    next -= cut;
+    for (SlotSymbol* tile : slotSymbols) tile->SetPosition(tile->Position() - cut);
+}
+
+float SlotGroupBehavior::StepsToBackOfNextTile() const {
+    // The front tile is the one nearest the viewer; its running number is the turn so far in tile
+    // steps, and running number p reaches the back's centre half a cylinder later.
+    if (slotSymbols.empty()) return 0;
+    const eng::Quat turn = TilesGroup->localRotation();
+    const SlotSymbol* front = slotSymbols.front();
+    float nearest = 0;
+    for (const SlotSymbol* tile : slotSymbols) {
+        const float z = turn.Rotate(tile->transform().localPosition()).z;
+        if (tile == slotSymbols.front() || z < nearest) {
+            nearest = z;
+            front = tile;
+        }
+    }
+    return static_cast<float>(nextReelSymbolToChange - front->Position()) +
+           static_cast<float>(tileCount) * 0.5f;
 }
 
 void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim inRotType,
@@ -136,9 +170,14 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim in
     inRotAngle = eng::Clamp(inRotAngle, 0.0f, 10.0f);
     outRotAngle = eng::Clamp(outRotAngle, 0.0f, 10.0f);
 
-    const float angle = GetAngleToNextSymb(nextOrderPosition) +
-                        anglePerTileDeg * static_cast<float>(StripLength() * spinSpeedMultiplier);
+    const float angle =
+        GetAngleToNextSymb(nextOrderPosition) +
+        anglePerTileDeg * static_cast<float>(static_cast<int64_t>(StripLength()) *
+                                             static_cast<int64_t>(spinSpeedMultiplier));
     SnapToTile();
+    RebaseCounters();
+    spinSteps_ = 0;
+    nextBackAt_ = StepsToBackOfNextTile();
 
     // The holder's turn always equals the running phase's value; the tweens belong to the holder.
     auto oldVal = std::make_shared<float>(0.0f);
@@ -178,20 +217,32 @@ void SlotGroupBehavior::ChangeIcon() {
     // The tile's offset from the holder in world units: the holder's placement applied to the
     // tile's local position, which equals the difference of the two world positions.
     const eng::Mat4& holder = TilesGroup->LocalToWorld();
-    // A slow frame can carry several tiles past the back at once; re-skinning only the first would
-    // leave the others showing stale symbols when they reach the window, so every tile that
-    // qualifies is re-skinned, still strictly in running-number order. Tile i always holds a
-    // running number equal to i modulo the tile count, so the next one to re-skin is known; no
-    // tile is re-skinned twice in one update, even on a cylinder that the back window spans.
+    // A slow frame can carry several tiles, even a whole window of them, past the back at once.
+    // Every tile due by the turn is re-skinned, strictly in running-number order, whether or not
+    // it is still inside the window; tile i always holds a running number equal to i modulo the
+    // tile count, so the next one to re-skin is known. Tiles carried past more than once in one
+    // frame would only be re-skinned again before anyone sees them: their turns are skipped.
+    const float overdue = spinSteps_ - nextBackAt_;
+    if (overdue >= static_cast<float>(tileCount)) {
+        const int64_t skip = static_cast<int64_t>(overdue) - tileCount + 1;
+        nextReelSymbolToChange += skip;
+        nextReelSymbolToSet += skip;
+        next += skip;
+        nextBackAt_ += static_cast<float>(skip);
+    }
     for (int k = 0; k < tileCount; ++k) {
         SlotSymbol* tile = slotSymbols[static_cast<size_t>(nextReelSymbolToChange % tileCount)];
         pos = holder.TransformVector(tile->transform().localPosition());
-        if (pos.y <= -kBackWindowHalfHeight || pos.y >= kBackWindowHalfHeight || pos.z <= 0) return;
+        const bool due = spinSteps_ >= nextBackAt_;
+        const bool inWindow =
+            pos.y > -kBackWindowHalfHeight && pos.y < kBackWindowHalfHeight && pos.z > 0;
+        if (!due && !inWindow) return;
         tile->SetPosition(nextReelSymbolToSet);
         int s = symbOrder[GetNextSymb()];
         tile->SetIcon(sprites[s], s);
         ++nextReelSymbolToChange;
         ++nextReelSymbolToSet;
+        nextBackAt_ += 1;
     }
 }
 

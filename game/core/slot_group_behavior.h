@@ -3,6 +3,7 @@
 // of tiles; tiles passing its hidden back take the next symbol of the strip, so a strip of any
 // length scrolls past the window. A spin turns the cylinder in three eased phases by exactly the
 // tile steps that bring the drawn strip position to the front, plus whole passes over the strip.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,14 +35,16 @@ public:
     int tileCount = 0;
     std::vector<SlotSymbol*> slotSymbols;  // index = tile number; children of TilesGroup
     std::vector<SlotIcon> sprites;         // the controller's symbol set
-    int nextReelSymbolToChange = 0;        // running number of the next tile to re-skin
-    int nextReelSymbolToSet = 0;           // running number given to a re-skinned tile
-    int currOrderPosition = 0;             // strip position at the front
+    // Running numbers grow with every tile that passes the back; they matter only modulo the tile
+    // count and the strip length, so each spin takes whole common periods off them.
+    int64_t nextReelSymbolToChange = 0;  // running number of the next tile to re-skin
+    int64_t nextReelSymbolToSet = 0;     // running number given to a re-skinned tile
+    int currOrderPosition = 0;           // strip position at the front
     float anglePerTileRad = 0;
     float anglePerTileDeg = 0;
     std::vector<float> symbProbabilities;
-    eng::Vec3 pos;  // scratch: offset of the tile under test from the holder
-    int next = 0;   // running counter of strip symbols handed out
+    eng::Vec3 pos;     // scratch: offset of the tile under test from the holder
+    int64_t next = 0;  // running counter of strip symbols handed out
 
     template <class F>
     void Fields(F& f) {
@@ -68,7 +71,8 @@ public:
                                 float mainRotTime, float mainRotateTimeRandomize, float inRotTime,
                                 float outRotTime, float inRotAngle, float outRotAngle,
                                 int nextOrderPosition, std::function<void()> rotCallBack);
-    // Re-skins, in running-number order, every tile that has reached the back of the cylinder.
+    // Re-skins, in running-number order, every tile that has entered the back window or passed the
+    // back's centre during this spin, however many tiles the frame carried past.
     void ChangeIcon();
     // The strip position of the next symbol to hand out; advances next.
     int GetNextSymb();
@@ -90,8 +94,15 @@ private:
     int StripLength() const { return static_cast<int>(symbOrder.size()); }
     // Puts the holder's X turn back on a whole number of tile steps.
     void SnapToTile();
+    // Takes whole periods of the tile count and strip length off the running numbers.
+    void RebaseCounters();
+    // Tile steps of this spin's turn at which the next tile to re-skin reaches the back's centre.
+    float StepsToBackOfNextTile() const;
     // Turns the holder by the change of a phase value since the last one applied.
     void ApplyTurn(float value, float& oldVal);
+
+    float spinSteps_ = 0;   // forward tile steps turned so far in this spin
+    float nextBackAt_ = 0;  // spinSteps_ at which the next tile to re-skin is due at the back
 };
 
 }  // namespace Sorvo

@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "game/core/pay_line.h"
 #include "game/core/win_show_type.h"
+#include "game/tween/simple_tween_object.h"
 #include "game/tween/tween_seq.h"
 
 namespace Sorvo {
@@ -79,7 +80,7 @@ public:
     eng::Ref<eng::Transform> topJumpTarget, bottomJumpTarget;
     std::shared_ptr<eng::Prefab> particlesStars;       // the slot controller's particle template
     const std::vector<SlotIcon>* slotIcons = nullptr;  // the slot controller's symbols, for the log
-    int contID = 0;
+    TweenId contID = 0;
     std::shared_ptr<TweenSeq> contTS;
 
 private:

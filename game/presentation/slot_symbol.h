@@ -34,8 +34,8 @@ public:
         f("position", position);
     }
 
-    int Position() const { return position; }
-    void SetPosition(int p) { position = p; }
+    int64_t Position() const { return position; }
+    void SetPosition(int64_t p) { position = p; }
 
     void SetIcon(const SlotIcon& icon, int iconID);
     void ShowParticles(bool activity, const std::shared_ptr<eng::Prefab>& particlesTemplate);
@@ -55,7 +55,7 @@ public:
     void OnDestroy() override;
 
 private:
-    int position = 0;
+    int64_t position = 0;  // running number; see SlotGroupBehavior
 };
 
 }  // namespace Sorvo

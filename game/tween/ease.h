@@ -36,5 +36,8 @@ enum class EaseAnim : int {
     EaseOutBounce = 29,
     EaseInOutBounce = 30,
 };
+constexpr int EnumValueCount(EaseAnim) {
+    return 31;
+}  // content outside is rejected
 
 }  // namespace Sorvo

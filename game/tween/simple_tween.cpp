@@ -15,6 +15,8 @@ constexpr int kPoolTrimAbove = 50;
 
 eng::Ref<SimpleTween> SimpleTween::Instance;
 std::vector<std::unique_ptr<SimpleTweenObject>> SimpleTween::tweenObjects;
+FreeSlots SimpleTween::freeSlots;
+size_t SimpleTween::holes = 0;
 
 void SimpleTween::Create() {
     if (Instance) return;
@@ -29,18 +31,25 @@ void SimpleTween::Create() {
     // new pool is in place, in case something they captured reaches the engine when destroyed.
     auto oldPool = std::move(tweenObjects);
     tweenObjects.clear();
+    freeSlots.Clear();
+    holes = 0;
     object.AddComponent<DontDestroyObj>();
 }
 
 template <class... A>
 SimpleTweenObject& SimpleTween::GetOrReuse(const A&... args) {
     Create();
-    for (auto& entry : tweenObjects)
-        if (entry->isFree) {
+    // The lowest free entry, as a scan from the front would find it.
+    for (size_t i = freeSlots.Lowest(); i != FreeSlots::npos; i = freeSlots.Lowest()) {
+        freeSlots.Set(i, false);
+        SimpleTweenObject* entry = tweenObjects[i].get();
+        if (entry && entry->isFree) {  // restarted by hand since it was marked: not free after all
             entry->Rebuild(args...);
             return *entry;
         }
+    }
     tweenObjects.push_back(std::make_unique<SimpleTweenObject>(args...));
+    freeSlots.Resize(tweenObjects.size());
     return *tweenObjects.back();
 }
 
@@ -76,13 +85,13 @@ void SimpleTween::ForEachOwnedBy(const eng::Ref<eng::GameObject>& gO, F&& f) {
     eng::GameObject* owner = gO.Get();
     if (!owner) return;
     for (auto& entry : tweenObjects)
-        if (!entry->isFree && entry->ownerObject.Get() == owner) f(*entry);
+        if (entry && !entry->isFree && entry->ownerObject.Get() == owner) f(*entry);
 }
 
-SimpleTweenObject* SimpleTween::FindRunning(int id) {
+SimpleTweenObject* SimpleTween::FindRunning(TweenId id) {
     if (!Instance) return nullptr;
     for (auto& entry : tweenObjects)
-        if (!entry->isFree && entry->id == id) return entry.get();
+        if (entry && !entry->isFree && entry->id == id) return entry.get();
     return nullptr;
 }
 
@@ -103,59 +112,69 @@ void SimpleTween::Cancel(eng::Ref<eng::GameObject> gO, bool OnComplete,
     ForEachOwnedBy(gO, [&](SimpleTweenObject& t) { t.Cancel(OnComplete, cancelCondition); });
 }
 
-void SimpleTween::Cancel(int id, bool OnComplete) {
+void SimpleTween::Cancel(TweenId id, bool OnComplete) {
     Cancel(id, OnComplete, CancelCondition::AsIs);
 }
 
-void SimpleTween::Cancel(int id, bool OnComplete, CancelCondition cancelCondition) {
+void SimpleTween::Cancel(TweenId id, bool OnComplete, CancelCondition cancelCondition) {
     if (SimpleTweenObject* t = FindRunning(id)) t->Cancel(OnComplete, cancelCondition);
 }
 
-void SimpleTween::Remove(int id) {
+void SimpleTween::Remove(TweenId id) {
     if (!Instance) return;
     for (size_t i = 0; i < tweenObjects.size(); ++i)
-        if (tweenObjects[i]->id == id) {
-            EraseAt(static_cast<int>(i));
+        if (tweenObjects[i] && tweenObjects[i]->id == id) {
+            TakeOut(i);
             return;
         }
 }
 
-void SimpleTween::EraseAt(int index) {
+void SimpleTween::TakeOut(size_t index) {
     auto entry = std::move(tweenObjects[index]);
-    tweenObjects.erase(tweenObjects.begin() + index);
+    freeSlots.Set(index, false);
+    ++holes;
     SimpleTween* engine = Instance.Get();
-    if (!engine || !engine->inPass) return;
-    // The pass goes on over the shifted pool: entries after the cursor are still updated once, and
-    // the removed entry may be the one whose callback is running, so it lives until the pass ends.
-    engine->retired.push_back(std::move(entry));
-    if (index <= engine->passIndex) --engine->passIndex;
-    if (index < engine->length) --engine->length;
-    if (index == engine->freeInd) {
-        engine->freeInd = -1;
-    } else if (index < engine->freeInd) {
-        --engine->freeInd;
-    }
+    if (engine && engine->inPass) engine->retired.push_back(std::move(entry));
+    if (engine && static_cast<int>(index) == engine->freeInd) engine->freeInd = -1;
+}
+
+void SimpleTween::CloseHoles() {
+    if (holes < 64 || holes * 2 < tweenObjects.size()) return;
+    size_t out = 0;
+    for (auto& entry : tweenObjects)
+        if (entry) tweenObjects[out++] = std::move(entry);
+    tweenObjects.resize(out);
+    holes = 0;
+    freeSlots.Clear();
+    freeSlots.Resize(out);
+    for (size_t i = 0; i < out; ++i)
+        if (tweenObjects[i]->isFree) freeSlots.Set(i, true);
 }
 
 void SimpleTween::Update() {
     // A second engine component (say, from a content file) must not advance the shared pool again.
     if (Instance.Get() != this) return;
-    length = static_cast<int>(tweenObjects.size());
+    length = static_cast<int>(PoolSize());
     if (length == 0) return;
     const float dt = eng::Time::deltaTime();
     freeInd = -1;
     inPass = true;
-    // Entries appended during the pass lie beyond length and are first updated next frame.
-    for (passIndex = 0; passIndex < length; ++passIndex) {
-        SimpleTweenObject* entry = tweenObjects[passIndex].get();
+    // Entries appended during the pass lie beyond the slots counted now and are first updated next
+    // frame; one reused during the pass is updated in it when it lies ahead of the cursor.
+    const size_t slots = tweenObjects.size();
+    for (size_t i = 0; i < slots; ++i) {
+        SimpleTweenObject* entry = tweenObjects[i].get();
+        if (!entry) continue;
         entry->Update(dt);
-        bool stillHere = passIndex >= 0 && tweenObjects[passIndex].get() == entry;
-        if (stillHere && entry->isFree) freeInd = passIndex;
+        if (tweenObjects[i].get() != entry || !entry->isFree) continue;  // taken out, or running
+        freeSlots.Set(i, true);
+        freeInd = static_cast<int>(i);
     }
     inPass = false;
     auto gone = std::move(retired);
     retired.clear();
-    if (length > kPoolTrimAbove && freeInd >= 0) EraseAt(freeInd);
+    if (length > kPoolTrimAbove && freeInd >= 0) TakeOut(static_cast<size_t>(freeInd));
+    CloseHoles();
 }
 
 }  // namespace Sorvo

@@ -12,6 +12,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/tween/free_slots.h"
 #include "game/tween/simple_tween_object.h"
 
 namespace Sorvo {
@@ -42,10 +43,10 @@ public:
     static void Cancel(eng::Ref<eng::GameObject> gO, bool OnComplete,
                        CancelCondition cancelCondition);
     // Cancels the running tween with this id; an id whose entry has been reused matches nothing.
-    static void Cancel(int id, bool OnComplete);
-    static void Cancel(int id, bool OnComplete, CancelCondition cancelCondition);
+    static void Cancel(TweenId id, bool OnComplete);
+    static void Cancel(TweenId id, bool OnComplete, CancelCondition cancelCondition);
     // Takes the entry with this id out of the pool at once, without callbacks.
-    static void Remove(int id);
+    static void Remove(TweenId id);
 
     // The shared get-or-reuse step of Value and Move: the first free entry, else a new one.
     static SimpleTweenObject& CreateTweenObject(eng::Ref<eng::GameObject> gO, float start,
@@ -55,7 +56,7 @@ public:
                                                 float time, bool move);
 
     // Number of pooled entries, free or not.
-    static size_t PoolSize() { return tweenObjects.size(); }
+    static size_t PoolSize() { return tweenObjects.size() - holes; }
 
     // The per-frame pass, with the frame time.
     void Update() override;
@@ -65,17 +66,21 @@ private:
     static SimpleTweenObject& GetOrReuse(const A&... args);
     template <class F>
     static void ForEachOwnedBy(const eng::Ref<eng::GameObject>& gO, F&& f);
-    static SimpleTweenObject* FindRunning(int id);
-    static void EraseAt(int index);
+    static SimpleTweenObject* FindRunning(TweenId id);
+    // Takes the entry out, leaving an empty slot so that no other entry moves; a removed entry
+    // whose callback may be running lives until the pass ends.
+    static void TakeOut(size_t index);
+    // Closes the empty slots once they are many, so that taking out is constant time on average.
+    static void CloseHoles();
 
+    // The pool in creation order; a slot is empty (nullptr) once its entry has been taken out.
     static std::vector<std::unique_ptr<SimpleTweenObject>> tweenObjects;
+    static FreeSlots freeSlots;  // the pool's free entries, lowest index first
+    static size_t holes;         // empty slots in tweenObjects
 
     int length = 0;    // pool size at the start of this frame's pass
     int freeInd = -1;  // index of the last entry found free in this frame's pass
-    // Remove() during the pass moves the cursor and keeps the removed entry alive until the pass
-    // ends.
     bool inPass = false;
-    int passIndex = 0;
     std::vector<std::unique_ptr<SimpleTweenObject>> retired;
 };
 

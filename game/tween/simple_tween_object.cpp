@@ -1,10 +1,11 @@
 #include "game/tween/simple_tween_object.h"
 
+#include <limits>
 #include <utility>
 
 namespace Sorvo {
 
-int SimpleTweenObject::lastID = 0;
+TweenId SimpleTweenObject::lastID = 0;
 
 SimpleTweenObject::SimpleTweenObject(eng::Ref<eng::GameObject> gO, float start, float end,
                                      float time) {
@@ -19,7 +20,8 @@ SimpleTweenObject::SimpleTweenObject(eng::Ref<eng::GameObject> gO, eng::Vec3 sta
 // A reused entry must be like a new one in every respect, so both kinds of value are cleared.
 void SimpleTweenObject::Reset(eng::Ref<eng::GameObject> gO, float time) {
     ownerObject = gO;
-    id = ++lastID;
+    lastID = lastID == std::numeric_limits<TweenId>::max() ? 1 : lastID + 1;
+    id = lastID;
     easeAnim = EaseAnim::EaseLinear;
     EaseFunc = &EaseLinear;
     isFree = isCycled = isCanceled = onComplete = timeLeft = false;

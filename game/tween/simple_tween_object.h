@@ -3,6 +3,7 @@
 // duration, reports every value once per frame and runs its completion callbacks when it ends.
 // SimpleTween's pool owns every entry; a handle is valid only until its tween ends, after which the
 // entry may go to another caller with a new id: cancel by id, not through a kept handle.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "game/tween/ease.h"
 
 namespace Sorvo {
+
+// A tween's id: 64 bits, so that years of tweens never hand out an id twice.
+using TweenId = int64_t;
 
 // Kind of tween; a move tween also sets the world position of its owner.
 enum class STT : int { FloatTween = 0, Vector3Tween = 1, Vector3TweenMove = 2 };
@@ -28,7 +32,7 @@ public:
     SimpleTweenObject(const SimpleTweenObject&) = delete;
     SimpleTweenObject& operator=(const SimpleTweenObject&) = delete;
 
-    int ID() const { return id; }
+    TweenId ID() const { return id; }
     bool IsFree() const { return isFree; }
     bool IsCycled() const { return isCycled; }
 
@@ -55,6 +59,8 @@ public:
     void Rebuild(eng::Ref<eng::GameObject> gO, eng::Vec3 startPosition, eng::Vec3 endPosition,
                  float time, bool move);
     void Restart();
+    // Long-play tests start the ids near their limit.
+    static void SetLastID(TweenId last) { lastID = last; }
 
     // The easing curves: t = time run so far, c = change, d = duration; they return c * f(t / d),
     // leaving the start value to the caller. Defined in ease.cpp.
@@ -100,10 +106,10 @@ private:
     void RunCompleteCallBacks();
     void Free();
 
-    static int lastID;  // last id handed out; the first id is 1
+    static TweenId lastID;  // last id handed out; the first id is 1; after the largest comes 1
 
     eng::Ref<eng::GameObject> ownerObject;
-    int id = 0;
+    TweenId id = 0;
     EaseAnim easeAnim = EaseAnim::EaseLinear;
     bool isFree = false;
     bool isCycled = false;

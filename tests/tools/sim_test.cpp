@@ -54,7 +54,9 @@ TEST(SimCommand, ListsTheFirstSpinsAndEveryFigureBesideTheExactOne) {
 
 TEST(ReportCommand, AMachineWithoutLinesHasNoParSheet) {
     Sorvo::testing::BakedContent content;
-    std::string file = Sorvo::testing::WriteMachineFile(Sorvo::testing::SmallMachine(), "nolines");
+    nlohmann::json machine = Sorvo::testing::SmallMachine();
+    machine.erase("lines");
+    std::string file = Sorvo::testing::WriteMachineFile(machine, "nolines");
     std::ostringstream out, err;
     EXPECT_EQ(RunReport({file}, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("no par sheet: the machine has no pay lines"), std::string::npos);

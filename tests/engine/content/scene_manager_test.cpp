@@ -96,7 +96,7 @@ TEST_F(SceneManagerTest, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
 
     op->allowSceneActivation = true;
     world.Step(kDt);
-    const unsigned activated = world.frameCount();
+    const uint64_t activated = world.frameCount();
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_TRUE(op->error().empty());

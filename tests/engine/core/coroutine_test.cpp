@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -293,6 +295,18 @@ TEST(Coroutines, AnExceptionEndsTheSequenceAndTheOneAwaitingItAndReachesTheCalle
     EXPECT_EQ(s.world.coroutineCount(), 0u);
     EXPECT_EQ(s.trace.lines, (std::vector<std::string>{"p1@0/setup", "t1@0/setup", "tick@0/setup",
                                                        "tick@2/coroutines"}));
+}
+
+// Years of frames: the count wraps round past its limit, and waits begun before still end.
+TEST(Coroutines, WaitsBegunJustBeforeTheFrameCountWrapsStillEnd) {
+    Scene s;
+    s.world.SetFrameCount(std::numeric_limits<uint64_t>::max() - 1);
+    s.host->StartCoroutine(TwoFrames(&s.trace));
+    s.host->StartCoroutine(TwiceFifthOfASecond(&s.trace));
+    for (int i = 0; i < 30; ++i) s.world.Step(kDt);
+    EXPECT_EQ(s.world.coroutineCount(), 0u);
+    EXPECT_EQ(s.trace.lines.size(), 6u);
+    EXPECT_EQ(s.world.frameCount(), 28u);
 }
 
 }  // namespace

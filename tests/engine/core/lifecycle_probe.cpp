@@ -11,7 +11,7 @@ std::vector<ProbeEvent>& ProbeLog::Events() {
     return events;
 }
 
-std::vector<std::string> ProbeLog::At(unsigned frame) {
+std::vector<std::string> ProbeLog::At(uint64_t frame) {
     std::vector<std::string> out;
     for (const ProbeEvent& e : Events())
         if (e.frame == frame) out.push_back(e.text);

@@ -9,7 +9,7 @@
 namespace eng::test {
 
 struct ProbeEvent {
-    unsigned frame;
+    uint64_t frame;
     std::string text;  // "label.Callback"
 };
 
@@ -18,7 +18,7 @@ public:
     static std::vector<ProbeEvent>& Events();
     static void Clear() { Events().clear(); }
     // The callbacks of one frame, in the order they ran.
-    static std::vector<std::string> At(unsigned frame);
+    static std::vector<std::string> At(uint64_t frame);
 };
 
 class LifecycleProbe : public Component {

@@ -248,6 +248,78 @@ TEST_F(SqliteSettingsTest, ReadOnlyStoreIsReportedAndLeftAlone) {
     EXPECT_EQ(Open(&report), nullptr);
     EXPECT_NE(report.find("read-only"), std::string::npos) << report;
     EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+
+    // A folder the game may not write in: the file itself is writable, its log is not.
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(Open(&report), nullptr);
+    fs::permissions(dir_.Path(), fs::perms::owner_all);
+    EXPECT_NE(report.find("settings store " + path_), std::string::npos) << report;
+    EXPECT_EQ(Open()->GetInt("sv_slot_coins", 0), 5);
+}
+
+// Holds the store's write lock from a second connection, as another copy of the game might.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLock() {
+        sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
+};
+
+TEST_F(SqliteSettingsTest, AStoreThatOpensButTakesNoWriteIsReportedAndLeftAlone) {
+    Open()->SetInt("sv_slot_coins", 5);
+    std::string report;
+    {
+        WriteLock lock(path_);
+        ASSERT_TRUE(lock.locked());
+        LogCapture log;
+        EXPECT_EQ(Open(&report), nullptr);  // after the two seconds another copy may hold it
+        EXPECT_NE(report.find("cannot be written (database is locked)"), std::string::npos)
+            << report;
+    }
+    EXPECT_EQ(Open()->GetInt("sv_slot_coins", 0), 5);
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+}
+
+TEST_F(SqliteSettingsTest, WritesThatFailLaterAreReportedOnceAndKeptInMemory) {
+    auto store = Open();
+    store->SetInt("sv_slot_coins", 5);
+    store->SetString("dealTimer", "12:00");
+    LogCapture log;
+    {
+        WriteLock lock(path_);
+        ASSERT_TRUE(lock.locked());
+        store->SetInt("sv_slot_level", 3);  // fails after the store's two seconds of waiting
+    }
+    EXPECT_TRUE(store->InMemory());
+    store->SetInt("sv_slot_coins", 7);
+    store->SetFloat("sv_volume", 0.5f);
+    store->DeleteKey("dealTimer");
+    EXPECT_EQ(store->GetInt("sv_slot_level", 0), 3);
+    EXPECT_EQ(store->GetInt("sv_slot_coins", 0), 7);
+    EXPECT_EQ(store->GetFloat("sv_volume", 0), 0.5f);
+    EXPECT_FALSE(store->HasKey("dealTimer"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("cannot save key 'sv_slot_level' (database is locked); "
+                                  "settings are kept in memory for the rest of this session"),
+              std::string::npos)
+        << log.Lines()[0];
+    // The file keeps what was saved before.
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("sv_slot_coins", 0), 5);
+    EXPECT_EQ(reopened->GetString("dealTimer", ""), "12:00");
+    EXPECT_FALSE(reopened->HasKey("sv_slot_level"));
 }
 
 TEST_F(SqliteSettingsTest, CreatesMissingFolders) {

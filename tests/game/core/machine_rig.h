@@ -33,7 +33,8 @@ private:
     std::string previous_;
 };
 
-// Three short reels of distinct fruit and quick timings; tests change what they need.
+// Three short reels of distinct fruit, the middle line and quick timings; tests change what they
+// need.
 inline nlohmann::json SmallMachine() {
     return nlohmann::json::parse(R"({
       "name": "Small",
@@ -45,6 +46,7 @@ inline nlohmann::json SmallMachine() {
         { "strip": ["bell", "grapes", "plum", "orange", "lemon", "cherry", "wild"], "addRotateTime": 0.1 },
         { "strip": ["plum", "cherry", "scatter", "lemon", "bell"], "addRotateTime": 0.2 }
       ],
+      "lines": [ [1, 1, 1] ],
       "controller": { "tileTemplate": "prefabs/slot_tile.json", "mainRotateTime": 0.6,
                       "inRotTime": 0.1, "outRotTime": 0.2 },
       "layout": { "reelPrefab": "prefabs/reel.json", "reelSpacing": 4.8 }

@@ -1,13 +1,18 @@
 // Reels: building the cylinder, spinning to a drawn stop for strips shorter and longer than the
-// cylinder, the angle rule, and the clamps.
+// cylinder at frame times up to 0.1 s, running numbers near their limit, the angle rule, and the
+// clamps.
 #include "game/core/slot_group_behavior.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
 
 #include "engine/content/content_loader.h"
 #include "engine/services/random.h"
+#include "game/presentation/slot_symbol.h"
 #include "tests/game/core/reel_rig.h"
 
 namespace Sorvo {
@@ -89,29 +94,72 @@ TEST_F(ReelTest, EverySpinShowsTheDrawnStopWithItsNeighboursAboveAndBelow) {
     }
 }
 
-// A slow device turns a reel by several tiles per frame; every tile that passed the back in that
-// frame is re-skinned in turn, so the window still shows the drawn stop. (The limit is the back
-// window itself, about five tiles: a frame that carries a tile right across it cannot work.)
+// Every tile shows the strip position of its running number (the rig's symbol ids are positions).
+void ExpectTilesFollowTheirRunningNumbers(const SlotGroupBehavior& reel) {
+    const int64_t L = static_cast<int64_t>(reel.symbOrder.size());
+    for (const SlotSymbol* tile : reel.slotSymbols)
+        ASSERT_EQ(tile->iconID, static_cast<int>(tile->Position() % L))
+            << tile->gameObject().name();
+}
+
+// A slow device turns a reel by several tiles per frame, up to the frame-time clamp of 0.1 s: more
+// than the back window holds, even more than the whole cylinder. Every tile due in that frame is
+// re-skinned in turn, so the window still shows the drawn stop.
 TEST_F(ReelTest, ReelsTurningSeveralTilesPerFrameStillShowTheDrawnStop) {
     struct Case {
-        float frameTime, mainTime;
-    } cases[] = {{1.0f / 30.0f, 0.6f}, {1.0f / 20.0f, 1.0f}};  // two to three tiles per frame
+        float frameTime;
+        int strip, multiplier;
+        float mainTime;
+    } cases[] = {
+        {1.0f / 30.0f, 36, 1, 0.6f},   // about three tiles per frame
+        {1.0f / 20.0f, 160, 1, 1.0f},  // up to about sixteen: the back window spans five
+        {1.0f / 10.0f, 160, 1, 1.0f},  // up to about 32: more than the 30 tiles of the cylinder
+        {1.0f / 10.0f, 160, 3, 0.5f},  // up to about 130
+    };
     for (const Case& c : cases) {
-        ReelRig rig(36);
+        ReelRig rig(c.strip);
         SlotGroupBehavior& reel = *rig.reel;
+        reel.spinSpeedMultiplier = c.multiplier;
         SpinTiming timing;
         timing.mainTime = c.mainTime;
         timing.frameTime = c.frameTime;
-        const float frameTime = c.frameTime;
-        for (int stop : {5, 5, 35, 0, 17}) {
-            SCOPED_TRACE("frame time " + std::to_string(frameTime) + ", stop " +
-                         std::to_string(stop));
+        const int L = c.strip;
+        for (int stop : {5, 5, L - 1, 0, L / 2, 17}) {
+            SCOPED_TRACE(std::to_string(1 / c.frameTime) + " fps, strip " + std::to_string(L) +
+                         " x" + std::to_string(c.multiplier) + ", stop " + std::to_string(stop));
             ASSERT_EQ(rig.Spin(stop, timing).callbacks, 1);
             EXPECT_EQ(rig.Seen(reel.middleRayCaster), stop);
-            EXPECT_EQ(rig.Seen(reel.topRayCaster), (stop + 1) % 36);
-            EXPECT_EQ(rig.Seen(reel.bottomRayCaster), (stop + 35) % 36);
+            EXPECT_EQ(rig.Seen(reel.topRayCaster), (stop + 1) % L);
+            EXPECT_EQ(rig.Seen(reel.bottomRayCaster), (stop + L - 1) % L);
             EXPECT_EQ(reel.nextReelSymbolToChange, reel.nextReelSymbolToSet - reel.tileCount);
+            EXPECT_EQ(reel.next, reel.nextReelSymbolToSet);
+            ExpectTilesFollowTheirRunningNumbers(reel);
         }
+    }
+}
+
+// Years of auto-spin: the running numbers start a few spins short of the largest count they hold
+// (shifted by whole periods of the tile count and strip length, so the reel shows the same) and
+// keep showing the drawn stop; each spin takes whole periods off them again.
+TEST_F(ReelTest, RunningNumbersNearTheirLimitKeepShowingTheDrawnStop) {
+    const int L = 160;
+    ReelRig rig(L);
+    SlotGroupBehavior& reel = *rig.reel;
+    const int64_t period = std::lcm<int64_t>(reel.tileCount, L);
+    const int64_t shift = (std::numeric_limits<int64_t>::max() / period - 1) * period;
+    reel.nextReelSymbolToChange += shift;
+    reel.nextReelSymbolToSet += shift;
+    reel.next += shift;
+    for (SlotSymbol* tile : reel.slotSymbols) tile->SetPosition(tile->Position() + shift);
+    SpinTiming timing;
+    for (int stop : {3, 150, 150, 0, 77}) {
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        ASSERT_EQ(rig.Spin(stop, timing).callbacks, 1);
+        EXPECT_EQ(rig.Seen(reel.middleRayCaster), stop);
+        EXPECT_EQ(rig.Seen(reel.topRayCaster), (stop + 1) % L);
+        EXPECT_EQ(reel.next, reel.nextReelSymbolToSet);
+        EXPECT_LT(reel.nextReelSymbolToSet, 2 * period + 3 * L);
+        ExpectTilesFollowTheirRunningNumbers(reel);
     }
 }
 

@@ -184,7 +184,7 @@ TEST(SimpleTweenObjectTest, CycledTweenRestartsFromTheStartValue) {
     SimpleTweenObject t(nullptr, 0, 1, 0.5f);
     Recorder r;
     r.Watch(t).SetEase(EaseAnim::EaseInQuad).SetCycled();
-    const int id = t.ID();
+    const TweenId id = t.ID();
     for (int i = 0; i < 4; ++i) t.Update(0.25f);
     EXPECT_EQ(r.values, (std::vector<float>{0.25f, 1, 0.25f, 1}));
     EXPECT_EQ(r.completions, 2);
@@ -213,7 +213,7 @@ TEST(SimpleTweenObjectTest, RebuiltEntryIsLikeANewOne) {
     Recorder old;
     old.Watch(t).SetEase(EaseAnim::EaseInCubic).SetDelay(2).SetCycled();
     t.Update(0.25f);
-    const int oldId = t.ID();
+    const TweenId oldId = t.ID();
 
     t.Rebuild(nullptr, 0, 4, 1);
     EXPECT_EQ(t.ID(), oldId + 1);

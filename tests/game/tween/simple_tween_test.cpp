@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -66,7 +67,7 @@ TEST_F(SimpleTweenTest, ZeroToTenOverOneSecondThroughTheFrameLoop) {
 
 TEST_F(SimpleTweenTest, DestroyedEngineIsRecreatedWithAFreshPool) {
     std::vector<float> values;
-    const int id = Recorded(nullptr, 1, values).ID();
+    const TweenId id = Recorded(nullptr, 1, values).ID();
     Recorded(nullptr, 1, values);
     world.DestroyImmediate(world.Find("SimpleTween"));
     EXPECT_FALSE(SimpleTween::Instance);
@@ -89,7 +90,7 @@ TEST_F(SimpleTweenTest, EndedEntriesAreReusedFirstFreeFirst) {
     SimpleTweenObject& c = Recorded(nullptr, 0.25f, v);
     EXPECT_EQ(b.ID(), a.ID() + 1);
     EXPECT_EQ(c.ID(), b.ID() + 1);
-    const int cId = c.ID();
+    const TweenId cId = c.ID();
     Step();
     EXPECT_TRUE(a.IsFree());
     EXPECT_TRUE(c.IsFree());
@@ -120,6 +121,39 @@ TEST_F(SimpleTweenTest, PoolShrinksByOneFreeEntryPerFrameDownToFifty) {
     }
     EXPECT_EQ(sizes, (std::vector<size_t>{59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 50, 50}));
     EXPECT_EQ(last.size(), 12u);  // the running tween was never trimmed
+}
+
+// A large pool after a burst: trimming leaves no entry moved, so the lowest free entries are the
+// first ones made and are handed out in that order, skipping one that still runs.
+TEST_F(SimpleTweenTest, ALargePoolStillReusesTheLowestFreeEntryAfterTrimming) {
+    std::vector<float> v, busy;
+    std::vector<SimpleTweenObject*> made;
+    for (int i = 0; i < 2000; ++i)
+        made.push_back(i == 2 ? &Recorded(nullptr, 1000, busy) : &Recorded(nullptr, 0.25f, v));
+    Step(300);  // the pool trims one free entry a frame, from the top
+    EXPECT_EQ(SimpleTween::PoolSize(), 1700u);
+    EXPECT_EQ(busy.size(), 300u);
+    for (SimpleTweenObject* expected : {made[0], made[1], made[3], made[4]})
+        EXPECT_EQ(&Recorded(nullptr, 1, v), expected);
+    Step(2000);
+    EXPECT_EQ(SimpleTween::PoolSize(), 50u);
+    EXPECT_EQ(busy.size(), 2300u);  // the running tween was updated every frame, never trimmed
+}
+
+// Years of tweens: the ids start next to their limit, wrap round to 1 and stay distinct.
+TEST_F(SimpleTweenTest, IdsNearTheirLimitWrapToOneAndCancelOnlyTheirOwnTween) {
+    SimpleTweenObject::SetLastID(std::numeric_limits<TweenId>::max() - 1);
+    std::vector<float> a, b, c;
+    const TweenId ids[] = {Recorded(nullptr, 1, a).ID(), Recorded(nullptr, 1, b).ID(),
+                           Recorded(nullptr, 1, c).ID()};
+    EXPECT_EQ(ids[0], std::numeric_limits<TweenId>::max());
+    EXPECT_EQ(ids[1], 1);
+    EXPECT_EQ(ids[2], 2);
+    SimpleTween::Cancel(ids[1], false, CancelCondition::SetEndValue);
+    Step(2);
+    EXPECT_EQ(a, (std::vector<float>{2.5f, 5}));
+    EXPECT_EQ(b, (std::vector<float>{10}));
+    EXPECT_EQ(c, (std::vector<float>{2.5f, 5}));
 }
 
 TEST_F(SimpleTweenTest, CancelByObjectStopsOnlyThatObjectsTweens) {
@@ -195,7 +229,7 @@ TEST_F(SimpleTweenTest, CancelByObjectWithAValueOrCondition) {
 TEST_F(SimpleTweenTest, CancelByIdAndStaleIdsAfterReuse) {
     std::vector<float> first, second;
     int done = 0;
-    const int oldId = Recorded(nullptr, 0.25f, first, &done).ID();
+    const TweenId oldId = Recorded(nullptr, 0.25f, first, &done).ID();
     Step();
     SimpleTweenObject& reused = Recorded(nullptr, 1, second, &done);
     ASSERT_NE(reused.ID(), oldId);
@@ -213,7 +247,7 @@ TEST_F(SimpleTweenTest, CancelByIdAndStaleIdsAfterReuse) {
     // A cycled tween ends on cancel by id, without its completion.
     std::vector<float> cycled;
     int cycles = 0;
-    const int cycledId = Recorded(nullptr, 1, cycled, &cycles).SetCycled().ID();
+    const TweenId cycledId = Recorded(nullptr, 1, cycled, &cycles).SetCycled().ID();
     Step(5);
     EXPECT_EQ(cycles, 1);
     SimpleTween::Cancel(cycledId, false);
@@ -226,7 +260,7 @@ TEST_F(SimpleTweenTest, RemoveTakesTheEntryOutAtOnceWithoutCallbacks) {
     std::vector<float> kept, removed;
     int done = 0;
     Recorded(nullptr, 1, kept);
-    const int id = Recorded(nullptr, 0.25f, removed, &done).ID();
+    const TweenId id = Recorded(nullptr, 0.25f, removed, &done).ID();
     SimpleTween::Remove(id);
     EXPECT_EQ(SimpleTween::PoolSize(), 1u);
     Step();
@@ -237,7 +271,7 @@ TEST_F(SimpleTweenTest, RemoveTakesTheEntryOutAtOnceWithoutCallbacks) {
 
 TEST_F(SimpleTweenTest, RemoveDuringThePassKeepsEveryOtherEntryOnSchedule) {
     std::vector<float> a, b, c, d;
-    int bId = 0, cId = 0;
+    TweenId bId = 0, cId = 0;
     Recorded(nullptr, 1, a).SetOnUpdate([&](float v) {
         a.push_back(v);
         SimpleTween::Remove(bId);  // an entry after the cursor
