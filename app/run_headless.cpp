@@ -8,8 +8,8 @@
 #include "app/startup.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_assets.h"
 
 namespace app {

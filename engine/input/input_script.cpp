@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/input/input_queue.h"
+#include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {

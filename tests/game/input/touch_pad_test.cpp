@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/input/input_queue.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/device.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "game/input/custom_message_target.h"
 #include "game/input/touch_manager.h"
