@@ -23,7 +23,9 @@ constexpr float kStartFadeLevel = 0.45f;
 constexpr float kFadeInTime = 3.5f;
 constexpr float kFadeOutTime = 2;
 
-// The switches are stored only while a player state exists and saves.
+// The switches are stored only while a player state exists and saves: this becomes
+// WithInstance<SlotPlayer>(SaveData) when the player state joins the game; until then nothing is
+// stored and every start uses the component's own values.
 bool PlayerSaves() {
     return false;
 }
