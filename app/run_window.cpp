@@ -1,20 +1,18 @@
 // Window mode: the game in a resizable window, stepped with real frame times.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "app/app_options.h"
+#include "app/frame_loop.h"
 #include "app/scripted_input.h"
 #include "app/startup.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
-#include "engine/input/input_queue.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/video.h"
 #include "engine/render/camera.h"
@@ -28,12 +26,6 @@ constexpr const char* kModesWithoutDisplay =
     "These modes need no display:\n"
     "  sorvo --screenshot FILE [--frames N] [--scene NAME]\n"
     "  sorvo --headless --spins N --machine NAME [--seed S]\n";
-
-// A long stall (a dragged window, a debugger) must not turn into one huge step.
-constexpr float kMaxFrameTime = 0.1f;
-// While recording, every frame is one fixed step, as the replaying modes take them, so that the
-// replay sees each event in the same game state.
-constexpr float kRecordedFrameTime = 1.0f / 60.0f;
 
 }  // namespace
 
@@ -81,51 +73,24 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
 
-    InputRecorder recorder;
-    const bool recording = !options.recordFile.empty();
-    if (recording &&
-        !recorder.Open(options.recordFile, session.seed, video->pixelWidth(), video->pixelHeight()))
-        return 1;
-
-    using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    const auto start = Clock::now();
-    auto last = start;
     // Without vsync (or on a virtual display) nothing else would hold the loop to the display.
     eng::FramePacer pacer(video->refreshRate());
-    std::vector<eng::PlatformEvent> events;
+    FrameLoop loop(world, *video, /*escapeQuits=*/true);
+    InputRecorder recorder;
+    if (!options.recordFile.empty()) {
+        if (!recorder.Open(options.recordFile, session.seed, video->pixelWidth(),
+                           video->pixelHeight()))
+            return 1;
+        loop.Record(&recorder);
+    }
+    const double start = SteadySeconds();
     // --frames N closes the window after N frames (for timing start-up and memory).
     long long framesLeft = options.frames < 0 ? -1 : options.frames;
     for (bool running = framesLeft != 0; running;) {
-        events.clear();
-        video->PollEvents(events);
-        for (const eng::PlatformEvent& e : events) {
-            if (e.type == eng::PlatformEventType::Quit ||
-                (e.type == eng::PlatformEventType::KeyDown && e.key == eng::kKeyEscape))
-                running = false;
-            if (e.type == eng::PlatformEventType::Resized)
-                eng::Screen::SetSize(static_cast<int>(e.x), static_cast<int>(e.y));
-            if (e.type == eng::PlatformEventType::Exposed ||
-                e.type == eng::PlatformEventType::Resized)
-                frames.Invalidate();
-        }
-        if (!running) break;
-        eng::InputQueue::Of(world).Push(events);
-        if (recording) recorder.Record(world.frameCount() + 1, events);
-        auto now = Clock::now();
-        float dt = std::min(kMaxFrameTime, std::chrono::duration<float>(now - last).count());
-        last = now;
-        world.Step(recording ? kRecordedFrameTime : dt);
-        double sleep = 0;
-        if (frames.lastFrameDrawn()) {
-            const auto presentStart = Clock::now();
-            video->Present();
-            const auto presented = Clock::now();
-            sleep =
-                pacer.AfterPresent(seconds(presented - start), seconds(presented - presentStart));
-        } else {
-            sleep = pacer.AfterSkippedFrame(seconds(Clock::now() - start));
-        }
+        if (!loop.Frame()) break;
+        const double now = SteadySeconds() - start;
+        double sleep = loop.lastFrameDrawn() ? pacer.AfterPresent(now, loop.lastPresentSeconds())
+                                             : pacer.AfterSkippedFrame(now);
         if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         if (framesLeft > 0 && --framesLeft == 0) running = false;
     }
