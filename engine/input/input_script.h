@@ -7,10 +7,9 @@
 //   seed 7                              the seed the run used (optional; written by a recording)
 //   size 1280x720                       the screen in pixels the positions refer to (optional)
 //   30 down 0 640 360                   frame, event, pointer id, x, y in screen pixels
-//   31 up 0 @SlotUI/SpinButton          ... or the centre of a named object, found when it fires
-//   90 move 1 700.5 300                 pointer 0 is the mouse, touches count from 1
-//   120 keydown space                   keys: space, escape, back or a character code
-//   121 keyup space
+//   31 up 0 @SlotHUD/HUD/Bottom/Spin          ... or the centre of a named object, found when it
+//   fires 90 move 1 700.5 300                 pointer 0 is the mouse, touches count from 1 120
+//   keydown space                   keys: space, escape, back or a character code 121 keyup space
 //
 // Frames count the world's steps from 1: the events of frame N reach the queue just before the
 // N-th step. Screen pixels have their origin at the bottom left. A named object's centre is its UI

@@ -9,6 +9,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/services/settings.h"
+#include "game/player/slot_player.h"
 
 namespace Sorvo {
 namespace {
@@ -176,6 +178,50 @@ TEST(SoundMasterStartTest, AtVolumeZeroTheStartFadeStaysSilent) {
         world.Step(1.0f / 60.0f);
         ASSERT_EQ(music.volume(), 0.0f) << "frame " << i;
     }
+}
+
+}  // namespace
+}  // namespace Sorvo
+
+namespace Sorvo {
+namespace {
+
+// The switches are stored while a saving player state exists, and a new scene starts with them.
+TEST(SoundMasterPersistenceTest, SwitchesAreStoredAndRestored) {
+    eng::MemorySettings store;
+    eng::SetSettings(&store);
+    auto scene = [](eng::World& world, bool saving) -> SoundMasterController& {
+        world.CreateObject("Player").AddComponent<SlotPlayer>().saveData = saving;
+        eng::GameObject& g = world.CreateObject("SoundMaster");
+        g.AddComponent<eng::AudioSource>().SetPlayOnAwake(false);
+        auto& sound = g.AddComponent<SoundMasterController>();
+        world.Step(1.0f / 60.0f);
+        return sound;
+    };
+    {
+        eng::World world;
+        SoundMasterController& sound = scene(world, true);
+        EXPECT_EQ(store.GetInt("sv_soundon", -1), 1);  // defaults written when absent
+        EXPECT_FLOAT_EQ(store.GetFloat("sv_volume", -1), 1.0f);
+        sound.SetSoundOn(false);
+        sound.SetMusicOn(false);
+        sound.SetVolume(0.3f);
+    }
+    {
+        eng::World world;
+        SoundMasterController& sound = scene(world, true);
+        EXPECT_FALSE(sound.SoundOn());
+        EXPECT_FALSE(sound.MusicOn());
+        EXPECT_FLOAT_EQ(sound.Volume(), 0.3f);
+    }
+    {
+        eng::World world;  // a player state that does not save stores nothing
+        SoundMasterController& sound = scene(world, false);
+        EXPECT_TRUE(sound.SoundOn());
+        sound.SetVolume(0.9f);
+        EXPECT_FLOAT_EQ(store.GetFloat("sv_volume", -1), 0.3f);
+    }
+    eng::SetSettings(nullptr);
 }
 
 }  // namespace

@@ -55,14 +55,14 @@ TEST(ScriptedPlayTest, TheSameScriptAndSeedPlayTheSameSpins) {
     eng::SceneManager::LoadBuildList();
     eng::RenderAssets::SetDecodePixels(false);
     const std::string script =
-        "300 down 0 @SlotUI/SpinButton\n301 up 0 @SlotUI/SpinButton\n"
+        "300 down 0 @SlotHUD/HUD/Bottom/Spin\n301 up 0 @SlotHUD/HUD/Bottom/Spin\n"
         "600 down 1 @LineButtons/LineButton3\n601 up 1 @LineButtons/LineButton3\n"
         "602 down 1 @LineButtons/LineButton2\n603 up 1 @LineButtons/LineButton2\n"
         "620 keydown space\n621 keyup space\n";
     const Played first = Play(script);
     const Played second = Play(script);
     EXPECT_EQ(first, second);
-    ASSERT_EQ(first.spins.size(), 3u);  // the intro spin, the button's and the space key's
+    ASSERT_EQ(first.spins.size(), 2u);              // the button's and the space key's
     EXPECT_EQ(first.selected.substr(0, 3), "100");  // the touch on 2 released lines 2 and 3
 }
 
