@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/services/settings.h"
 #include "game/common/instance.h"
+#include "game/player/slot_player.h"
 #include "game/tween/simple_tween.h"
 
 namespace Sorvo {
@@ -23,9 +24,10 @@ constexpr float kStartFadeLevel = 0.45f;
 constexpr float kFadeInTime = 3.5f;
 constexpr float kFadeOutTime = 2;
 
-// The switches are stored only while a player state exists and saves.
+// The switches are stored only while a player state exists and saves; otherwise every start uses
+// the component's own values.
 bool PlayerSaves() {
-    return false;
+    return WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.SaveData(); }, false);
 }
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/content/registry.h"
-#include "engine/core/camera.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/ui/execute_events.h"
 #include "game/input/i_custom_message_target.h"
 

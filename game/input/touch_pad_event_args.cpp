@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/camera.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "game/input/i_custom_message_target.h"
 
 namespace Sorvo {
