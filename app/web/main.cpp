@@ -25,6 +25,7 @@
 #include "engine/services/log.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/slot_controller.h"
+#include "game/player/slot_player.h"
 
 namespace {
 
@@ -111,6 +112,10 @@ EMSCRIPTEN_KEEPALIVE const char* sorvo_probe() {
         j["buildList"] = nlohmann::json::array();
         for (const eng::SceneInfo& scene : eng::SceneManager::BuildList())
             j["buildList"].push_back(scene.name);
+        if (Sorvo::SlotPlayer* player = Sorvo::SlotPlayer::Instance.Get()) {
+            j["balance"] = player->Coins();
+            j["lines"] = player->SelectedLinesCount();
+        }
         if (Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get()) {
             j["spins"] = sc->spinCount;
             j["spinning"] = sc->slotsRunned;

@@ -69,10 +69,10 @@ try {
     const error = await page.eval("window.sorvoError || ''");
     if (error) throw new Error("the page shows an error: " + error);
   };
-  // The slot machine at rest: its intro spin (or the last one) has ended.
+  // A slot machine at rest: the last spin, if any, has ended.
   const waitIdle = () => page.waitFor(
     "(() => { const p = JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])); " +
-    "return p.spins > 0 && !p.spinning; })()", 60000, "the reels to stop");
+    "return p.spins !== undefined && !p.spinning; })()", 60000, "the reels to stop");
   const screenshot = async (name) => {
     const { data } = await page.send("Page.captureScreenshot", { format: "png" });
     writeFileSync(join(out, name), Buffer.from(data, "base64"));
@@ -104,6 +104,23 @@ try {
   const frameMs = (t1 - t0) / Math.max(1, f1.drawnFrames - f0.drawnFrames);
   await screenshot("phone_first.png");
 
+  // The game opens on the lobby; a tap on a machine's tile loads it behind the loading panel.
+  check((await probe()).scene === "Lobby", "the game opens on the lobby");
+  // emscripten's OpenAL state (AL): each context plays through a WebAudio context.
+  const audio = () => page.eval("typeof AL === 'undefined' ? 'none' : " +
+                                "Object.values(AL.contexts).map((c) => c.audioCtx.state).join(',') || 'none'");
+  const audioBefore = await audio();
+  const tile = await locate("LobbyHUD/FruitParty");
+  await page.tap(tile.x, tile.y);
+  await page.waitFor("(() => { const p = JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])); " +
+                     "return p.scene === 'FruitParty' && p.spins !== undefined; })()",
+                     30000, "FruitParty after a tap on its tile").catch(() => {});
+  check((await probe()).scene === "FruitParty", "a tap on a machine's tile opens the machine");
+  const audioAfter = await audio();
+  check(audioBefore === "suspended" && audioAfter === "running",
+        `sound waits for the first tap, then plays (${audioBefore} -> ${audioAfter})`);
+  await sleep(1500);  // the loading panel fades out
+
   // A tap on the spin button spins.
   await waitIdle();
   const spin = await locate("SlotHUD/HUD/Bottom/Spin");
@@ -111,17 +128,10 @@ try {
         `spin button on screen at (${Math.round(spin.x)}, ${Math.round(spin.y)}) CSS px`);
   const spinsBefore = (await probe()).spins;
   const coinsBefore = await coins();
-  // emscripten's OpenAL state (AL): each context plays through a WebAudio context.
-  const audio = () => page.eval("typeof AL === 'undefined' ? 'none' : " +
-                                "Object.values(AL.contexts).map((c) => c.audioCtx.state).join(',') || 'none'");
-  const audioBefore = await audio();
   await page.tap(spin.x, spin.y);
   await page.waitFor(`JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).spins > ${spinsBefore}`,
                      5000, "a spin after the tap").catch(() => {});
   check((await probe()).spins === spinsBefore + 1, "a tap on the spin button spins the reels");
-  const audioAfter = await audio();
-  check(audioBefore === "suspended" && audioAfter === "running",
-        `sound waits for the first tap, then plays (${audioBefore} -> ${audioAfter})`);
   await sleep(400);
   await screenshot("phone_spinning.png");
   await waitIdle();
@@ -155,7 +165,7 @@ try {
     check(await coins() === coinsAfterSpin && (shown === undefined || after.balance === shown),
           `a reload keeps the balance (${coinsAfterSpin})`);
   }
-  await waitIdle();
+  await sleep(1000);
   await screenshot("phone.png");
 
   // The deferred music arrives after the first frame.
@@ -188,7 +198,7 @@ try {
       responseHeaders: [{ name: "Content-Type", value: "application/octet-stream" }],
       body: bytes.toString("base64") });
   });
-  await broken.send("Page.navigate", { url });
+  await broken.send("Page.navigate", { url: `${url}?scene=FruitParty` });
   const shown = await broken.waitFor("window.sorvoError && document.getElementById('error').textContent",
                                      60000, "the content error on the page");
   check(/fruit_party\.json/.test(shown) && /reel_dividex/.test(shown),
