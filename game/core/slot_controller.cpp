@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/services/log.h"
 #include "engine/ui/scene_event.h"
+#include "game/common/player_options.h"
 #include "game/core/machine_check.h"
 #include "game/core/ray_caster.h"
 #include "game/core/rng.h"
@@ -48,6 +49,7 @@ void SlotController::ApplyInvariants() {
     outRotTime = eng::Clamp(outRotTime, 0.0f, 1.0f);
     inRotAngle = eng::Clamp(inRotAngle, 0.0f, 10.0f);
     outRotAngle = eng::Clamp(outRotAngle, 0.0f, 10.0f);
+    turboFactor = eng::Clamp(turboFactor, 0.1f, 1.0f);
 }
 
 void SlotController::Start() {
@@ -98,6 +100,21 @@ void SlotController::OnDestroy() {
     }
 }
 
+void SlotController::SpinPress() {
+    // A press while a cycle runs is ignored, unless the player lets it stop the turning reels.
+    if (slotsRunned) {
+        if (PlayerOptions::QuickStop())
+            for (auto& reel : slotGroupsBeh)
+                if (reel) reel->QuickStop();
+        return;
+    }
+    RunSlots();
+}
+
+float SlotController::TimeFactor() const {
+    return PlayerOptions::Turbo() ? turboFactor : 1.0f;
+}
+
 void SlotController::RunSlots() {
     if (slotsRunned) return;
     if (winController) {
@@ -118,6 +135,7 @@ void SlotController::RunSlots() {
 eng::Coroutine SlotController::RunSlotsAsync() {
     // SlotMenuController::SetWinInfo(0) clears the win field here once the slot screen exists.
     slotsRunned = true;
+    wait0_2 = eng::WaitForSeconds{0.2f * TimeFactor()};  // turbo polls as much faster
     ++spinCount;
     eng::Log("Spins count from game start: " + std::to_string(spinCount));
     SetInputActivity(false);
@@ -216,14 +234,16 @@ void SlotController::RotateSlots(std::function<void()> rotCallBack) {
     ParallelTween group;
     spinStops_ = rng->GetRandSymbols();  // the generator draws again every frame
     const std::vector<int>& stops = spinStops_;
+    const float timeFactor = TimeFactor();
     for (size_t n = 0; n < slotGroupsBeh.size(); ++n) {
         eng::Ref<SlotGroupBehavior> reel = slotGroupsBeh[n];
         const int stop = n < stops.size() ? stops[n] : 0;  // read now, not when the step runs
-        group.Add([this, reel, stop](std::function<void()> done) {
+        group.Add([this, reel, stop, timeFactor](std::function<void()> done) {
             if (!reel) {
                 done();
                 return;
             }
+            reel->timeFactor = timeFactor;
             reel->NextRotateCylinderEase(mainRotateType, inRotType, outRotType, mainRotateTime,
                                          static_cast<float>(mainRotateTimeRandomize) / 100.0f,
                                          inRotTime, outRotTime, inRotAngle, outRotAngle, stop,
@@ -247,6 +267,10 @@ void SlotController::SetInputActivity(bool activity) {
 void SlotController::SetForegroundBlur(bool enable, bool animate) {
     if (!blurSymbols || !foregroundBlurMaterial) return;
     std::shared_ptr<eng::Material> material = foregroundBlurMaterial;
+    if (PlayerOptions::Calm()) {  // calmer effects keep the reels sharp
+        material->SetFloat("_Size", 0.0f);
+        return;
+    }
     if (!animate) {
         material->SetFloat("_Size", enable ? kBlurOn : 0.0f);
         return;
