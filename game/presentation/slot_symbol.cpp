@@ -1,6 +1,7 @@
 #include "game/presentation/slot_symbol.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/content/registry.h"
 #include "engine/core/world.h"
@@ -23,6 +24,17 @@ namespace {
 // The machine's share of the win show's times (turbo), read when an animation starts.
 float ShowTimeFactor() {
     return WithInstance<SlotController>([](SlotController& sc) { return sc.TimeFactor(); }, 1.0f);
+}
+
+// How a pulsing effect runs, each pulse two halves of halfTime: turbo shows fewer pulses rather
+// than faster ones, so that nothing flashes faster than designed; calmer effects stretch each half
+// to half a calm period, with as many fewer pulses as keep the effect about as long.
+void PulseTiming(float& halfTime, int& count) {
+    if (count <= 0) return;
+    const float length = 2 * halfTime * static_cast<float>(count) * ShowTimeFactor();
+    if (PlayerOptions::Calm())
+        halfTime = std::max(halfTime, 0.5f / PlayerOptions::kCalmFlashesPerSecond);
+    count = std::max(1, static_cast<int>(std::lround(length / (2 * halfTime))));
 }
 
 void SetUniformScale(const eng::Ref<eng::GameObject>& g, float v) {
@@ -124,7 +136,8 @@ void SlotSymbol::WinZoom(std::function<void()> completeCallBack, float delay, in
     localScale = transform().localScale();
     eng::Ref<SlotSymbol> self = this;
     eng::Ref<eng::GameObject> tile = &gameObject();
-    const float pulseTime = 0.15f * ShowTimeFactor();
+    float pulseTime = 0.15f;
+    PulseTiming(pulseTime, count);
     auto pulse = [self, tile, delay, pulseTime](float from, float to) {
         return [self, tile, delay, pulseTime, from, to](std::function<void()> next) {
             SimpleTween::Value(tile, from, to, pulseTime)
@@ -166,10 +179,8 @@ void SlotSymbol::WinLight(std::function<void()> completeCallBack, float delay, i
     }
     eng::Ref<SlotSymbol> self = this;
     eng::Ref<eng::GameObject> tile = &gameObject();
-    // A blink is one fade out and one back in; calmer effects keep blinks to their rate.
-    float fadeTime = 0.25f * ShowTimeFactor();
-    if (PlayerOptions::Calm())
-        fadeTime = std::max(fadeTime, 0.5f / PlayerOptions::kCalmFlashesPerSecond);
+    float fadeTime = 0.25f;  // a blink is one fade out and one back in
+    PulseTiming(fadeTime, count);
     // The fades belong to the tile's own object, so cancelling the tile stops them as well.
     auto fade = [tile, overlay, c, delay, fadeTime](float from, float to) {
         return [tile, overlay, c, delay, fadeTime, from, to](std::function<void()> next) {
