@@ -47,19 +47,18 @@ protected:
         eng::Random::Seed(0);
     }
 
-    // Plays spins from seed; secondPress(i) gives the frame of spin i at which the spin button is
-    // pressed again (none when negative).
+    // Plays spins from seed; the spin button is pressed again in the frames of spin i where
+    // pressAgain(i, frame) says so.
     Played Play(const nlohmann::json& machine, int spins, uint64_t seed,
-                const std::function<int(int)>& secondPress = nullptr) {
+                const std::function<bool(int, int)>& pressAgain = nullptr) {
         eng::Random::Seed(seed);
         MachineRig rig(machine);
         Played out;
         for (int i = 0; i < spins; ++i) {
             rig.sc->SpinPress();
-            const int pressAt = secondPress ? secondPress(i) : -1;
             int frames = 0;
             for (; frames < 3600 && rig.sc->slotsRunned; ++frames) {
-                if (frames == pressAt) rig.sc->SpinPress();
+                if (pressAgain && pressAgain(i, frames)) rig.sc->SpinPress();
                 rig.Step();
             }
             EXPECT_FALSE(rig.sc->slotsRunned) << "spin " << i << " never ended";
@@ -103,7 +102,8 @@ TEST_F(SpinOptionsTest, QuickStopKeepsEveryDrawnStopAndWin) {
     const Played plain = Play(FruitParty(), kSpins, 77);
     PlayerOptions::SetQuickStop(true);
     // Presses land in the first reels' start delays, their wind-up and their main rotation.
-    const Played quick = Play(FruitParty(), kSpins, 77, [](int i) { return 1 + (i * 11) % 70; });
+    const Played quick =
+        Play(FruitParty(), kSpins, 77, [](int i, int frame) { return frame == 1 + (i * 11) % 70; });
     ExpectSameOutcomes(plain, quick);
     EXPECT_EQ(Coins(plain), Coins(quick));
     int wins = 0;
@@ -119,16 +119,45 @@ TEST_F(SpinOptionsTest, QuickStopBringsTheReelsToRestSoonAfterThePress) {
     PlayerOptions::SetQuickStop(true);
     nlohmann::json machine = testing::SmallMachine();
     machine["controller"]["mainRotateTime"] = 4;  // a long turn, so the stop is plain to see
-    const Played quick = Play(machine, 3, 5, [](int) { return 30; });
+    const Played quick = Play(machine, 3, 5, [](int, int frame) { return frame == 30; });
     for (int frames : quick.frames) {
         // 0.25 s eased turn, the 0.2 s settle, and the cycle's 0.2 s polling.
         EXPECT_LE(frames, 30 + 15 + 12 + 12 + 2);
     }
 }
 
+TEST_F(SpinOptionsTest, PressesInEveryFrameOfTheCycleStopOnceAndChangeNothing) {
+    const Played plain = Play(FruitParty(), 5, 31);
+    PlayerOptions::SetQuickStop(true);
+    // The settle and the win show included: only the first press of a spin acts.
+    const Played pressed = Play(FruitParty(), 5, 31, [](int, int) { return true; });
+    ExpectSameOutcomes(plain, pressed);
+    EXPECT_EQ(pressed.spins.back().spin, 5u);
+}
+
+TEST_F(SpinOptionsTest, QuickStopOfAStandingReelDoesNothing) {
+    PlayerOptions::SetQuickStop(true);
+    MachineRig rig(testing::SmallMachine());
+    SlotGroupBehavior& reel = rig.Reel(0);
+    reel.QuickStop();  // before any spin
+    rig.sc->SpinPress();
+    ASSERT_TRUE(rig.RunUntilIdle());
+    const eng::Vec3 rest = reel.TilesGroup->localEulerAngles();
+    rig.sc->SpinPress();  // the cycle is over: this is a new spin
+    ASSERT_TRUE(rig.sc->slotsRunned);
+    ASSERT_TRUE(rig.RunUntilIdle());
+    reel.QuickStop();
+    rig.Step(30);
+    EXPECT_NE(reel.TilesGroup->localEulerAngles(), rest);  // the second spin turned it
+    const eng::Vec3 after = reel.TilesGroup->localEulerAngles();
+    reel.QuickStop();
+    rig.Step(30);
+    EXPECT_EQ(reel.TilesGroup->localEulerAngles(), after);
+}
+
 TEST_F(SpinOptionsTest, APressWhileTurningIsIgnoredWithoutQuickStop) {
     const Played plain = Play(FruitParty(), 4, 9);
-    const Played pressed = Play(FruitParty(), 4, 9, [](int) { return 20; });
+    const Played pressed = Play(FruitParty(), 4, 9, [](int, int frame) { return frame == 20; });
     ExpectSameOutcomes(plain, pressed);
     EXPECT_EQ(plain.frames, pressed.frames);
     EXPECT_EQ(pressed.spins.back().spin, 4u);  // the presses started no spin of their own

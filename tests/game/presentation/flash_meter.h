@@ -38,7 +38,7 @@ public:
 
 private:
     float low_, high_;
-    int last_ = -1;  // no state seen yet
+    int last_ = -1;          // no state seen yet
     std::vector<float> at_;  // times of the transitions
     float seconds_ = 0;
 };
