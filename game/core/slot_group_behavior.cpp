@@ -192,9 +192,11 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim in
 
     // The holder's turn always equals the running phase's value; the tweens belong to the holder.
     const float factor = timeFactor > 0 ? timeFactor : 1.0f;
-    auto run = std::make_shared<SpinRun>();
-    run->mainEnd = -(angle + outRotAngle);
-    run_ = run;
+    // The reel and the running tweens own the run; the sequence's steps hold it weakly, since the
+    // run holds the running step's continuation.
+    run_ = std::make_shared<SpinRun>();
+    run_->mainEnd = -(angle + outRotAngle);
+    const std::weak_ptr<SpinRun> weakRun = run_;
     eng::Ref<SlotGroupBehavior> self(this);
     eng::Ref<eng::GameObject> holder(&TilesGroup->gameObject());
     // One phase: a value tween that turns the holder, re-skinning during the main rotation only;
@@ -202,6 +204,8 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim in
     auto phase = [=](int index, float from, float to, float time, EaseAnim ease, float delay,
                      bool reskin, std::function<void()> then) {
         return [=](std::function<void()> done) {
+            std::shared_ptr<SpinRun> run = weakRun.lock();
+            if (!run) return;  // the reel is gone: its spin ends quietly
             auto finish = [then, done] {
                 if (then) then();
                 done();
@@ -222,15 +226,15 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim in
                              .ID();
         };
     };
+    const float mainEnd = run_->mainEnd;
     TweenSeq seq;
     seq.Add(phase(SpinRun::Start, 0, inRotAngle, inRotTime, inRotType, startDelay, false, nullptr));
-    seq.Add(
-        phase(SpinRun::Main, inRotAngle, run->mainEnd, mainTime, mainRotType, 0, true, nullptr));
-    seq.Add(phase(SpinRun::Settle, run->mainEnd, -angle, outRotTime, outRotType, 0, false,
-                  [self, run, nextOrderPosition, rotCallBack] {
+    seq.Add(phase(SpinRun::Main, inRotAngle, mainEnd, mainTime, mainRotType, 0, true, nullptr));
+    seq.Add(phase(SpinRun::Settle, mainEnd, -angle, outRotTime, outRotType, 0, false,
+                  [self, weakRun, nextOrderPosition, rotCallBack] {
                       if (self) {
                           self->currOrderPosition = nextOrderPosition;
-                          if (self->run_ == run) self->run_.reset();
+                          if (self->run_ == weakRun.lock()) self->run_.reset();
                       }
                       if (rotCallBack) rotCallBack();
                   }));
