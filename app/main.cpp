@@ -14,6 +14,7 @@ namespace {
 const char* kUsage =
     "usage: sorvo [options]\n"
     "  (no mode)                     open a window on the first scene of the build list\n"
+    "      [--scene NAME] [--size WxH] [--frames N (close after N frames)]\n"
     "  --screenshot FILE             render offscreen and write frame N as a PNG\n"
     "      [--frames N] [--scene NAME] [--size WxH]\n"
     "      [--show message|bigwin|loader]   open a message box, the big win or a load first\n"

@@ -9,10 +9,10 @@
 #include "app/startup.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/platform/image_io.h"
-#include "engine/platform/sdl/sdl_video.h"
+#include "engine/platform/video.h"
+#include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
 
 namespace app {
@@ -31,7 +31,7 @@ int RunScreenshot(const AppOptions& options) {
     vo.width = options.width;
     vo.height = options.height;
     std::string error;
-    std::unique_ptr<eng::Video> video = eng::CreateSdlVideo(vo, &error);
+    std::unique_ptr<eng::Video> video = eng::CreateVideo(vo, &error);
     if (!video) {
         std::fprintf(stderr, "sorvo: cannot render offscreen: %s\n", error.c_str());
         return 1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_options.h"
@@ -11,10 +12,11 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/input/input_queue.h"
-#include "engine/platform/sdl/sdl_video.h"
+#include "engine/platform/frame_pacer.h"
+#include "engine/platform/video.h"
+#include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
 
 namespace app {
@@ -32,6 +34,13 @@ constexpr float kMaxFrameTime = 0.1f;
 }  // namespace
 
 int RunWindow(const AppOptions& options) {
+    if (!eng::FindVideoBackend()) {
+        std::fprintf(stderr,
+                     "sorvo: this build has no window (it was built for the headless "
+                     "platform).\n%s",
+                     kModesWithoutDisplay);
+        return 1;
+    }
     if (!eng::HasDisplay()) {
         std::fprintf(stderr, "sorvo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n%s",
                      kModesWithoutDisplay);
@@ -44,7 +53,7 @@ int RunWindow(const AppOptions& options) {
     vo.width = options.width;
     vo.height = options.height;
     std::string error;
-    std::unique_ptr<eng::Video> video = eng::CreateSdlVideo(vo, &error);
+    std::unique_ptr<eng::Video> video = eng::CreateVideo(vo, &error);
     if (!video) {
         std::fprintf(stderr, "sorvo: cannot open a window: %s\n%s", error.c_str(),
                      kModesWithoutDisplay);
@@ -52,13 +61,15 @@ int RunWindow(const AppOptions& options) {
     }
     eng::Screen::SetSize(video->pixelWidth(), video->pixelHeight());
 
-    eng::StartAudio(eng::AudioBackendKind::OpenAl);
+    eng::StartAudio(eng::AudioBackendKind::Device);
     struct AudioStop {
         ~AudioStop() { eng::StopAudio(); }
     } audioStop;
 
     eng::World world;
-    eng::FrameRenderer::Of(world).SetOutput(&video->renderer());
+    eng::FrameRenderer& frames = eng::FrameRenderer::Of(world);
+    frames.SetOutput(&video->renderer());
+    frames.SetSkipUnchangedFrames(true);  // an idle game draws and presents nothing
     try {
         eng::SceneManager::LoadScene(world, SceneToOpen(options));
     } catch (const eng::ContentError& e) {
@@ -67,9 +78,15 @@ int RunWindow(const AppOptions& options) {
     }
 
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const auto start = Clock::now();
+    auto last = start;
+    // Without vsync (or on a virtual display) nothing else would hold the loop to the display.
+    eng::FramePacer pacer(video->refreshRate());
     std::vector<eng::PlatformEvent> events;
-    for (bool running = true; running;) {
+    // --frames N closes the window after N frames (for timing start-up and memory).
+    long long framesLeft = options.frames < 0 ? -1 : options.frames;
+    for (bool running = framesLeft != 0; running;) {
         events.clear();
         video->PollEvents(events);
         for (const eng::PlatformEvent& e : events) {
@@ -78,6 +95,9 @@ int RunWindow(const AppOptions& options) {
                 running = false;
             if (e.type == eng::PlatformEventType::Resized)
                 eng::Screen::SetSize(static_cast<int>(e.x), static_cast<int>(e.y));
+            if (e.type == eng::PlatformEventType::Exposed ||
+                e.type == eng::PlatformEventType::Resized)
+                frames.Invalidate();
         }
         if (!running) break;
         eng::InputQueue::Of(world).Push(events);
@@ -85,7 +105,18 @@ int RunWindow(const AppOptions& options) {
         float dt = std::min(kMaxFrameTime, std::chrono::duration<float>(now - last).count());
         last = now;
         world.Step(dt);
-        video->Present();
+        double sleep = 0;
+        if (frames.lastFrameDrawn()) {
+            const auto presentStart = Clock::now();
+            video->Present();
+            const auto presented = Clock::now();
+            sleep =
+                pacer.AfterPresent(seconds(presented - start), seconds(presented - presentStart));
+        } else {
+            sleep = pacer.AfterSkippedFrame(seconds(Clock::now() - start));
+        }
+        if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+        if (framesLeft > 0 && --framesLeft == 0) running = false;
     }
     return 0;
 }

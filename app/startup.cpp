@@ -25,7 +25,7 @@ bool StartSession(const AppOptions& options, Session& session) {
     }
     std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
     std::string report;
-    auto store = eng::SqliteSettings::Open(dir + "/settings.db", &report);
+    auto store = eng::OpenPersistentSettings(dir, &report);
     if (store) {
         session.settings = std::move(store);
     } else {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/content/assets.h"
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
-#include "engine/platform/sdl/sdl_video.h"
+#include "engine/platform/video.h"
+#include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -72,7 +72,7 @@ void BM_RenderFrame2000SpritesOffscreen(benchmark::State& state) {
     eng::VideoOptions options;
     options.offscreen = true;
     std::string error;
-    auto video = eng::CreateSdlVideo(options, &error);
+    auto video = eng::CreateVideo(options, &error);
     if (!video) {
         state.SkipWithError(("no offscreen GL context: " + error).c_str());
         return;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/services/settings.h"
+#include "engine/services/sqlite/sqlite_settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The machines stepped headless at 1/60 s: the cost of one frame while the reels turn (the tween
-// pass, re-skinning at the back, the polling cycle and the draw list the frame builds), of one
-// frame while a win show runs (flashing lines, particles, the zoom or jump animations), and whole
-// spin cycles from press to rest.
+// pass, re-skinning at the back and the polling cycle; with no output, no draw list), of one frame
+// while a win show runs (flashing lines, particles, the zoom or jump animations), and whole spin
+// cycles from press to rest.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -111,8 +111,9 @@ void BM_FrameDuringWinShow(benchmark::State& state, const char* scene) {
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));  // frames
     state.counters["winning_lines"] = static_cast<double>(sc->LastSpin().lineWins.size());
-    state.counters["draw_items"] =
-        static_cast<double>(eng::FrameRenderer::Of(world).drawList().size());
+    eng::FrameRenderer& frames = eng::FrameRenderer::Of(world);
+    frames.BuildDrawList();  // headless frames build none; this one shows what a window would draw
+    state.counters["draw_items"] = static_cast<double>(frames.drawList().size());
     state.counters["shows"] = static_cast<double>(restarts);
 }
 BENCHMARK_CAPTURE(BM_FrameDuringWinShow, FruitPartyZoom, "scenes/fruit_party.json")->MinTime(2.0);

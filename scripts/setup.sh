@@ -6,7 +6,7 @@ set -euo pipefail
 APT_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libsqlite3-dev
+  nlohmann-json3-dev libsqlite3-dev libpng-dev libdeflate-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfreetype-dev libopenal-dev
   libgles2-mesa-dev libegl1-mesa-dev libegl-mesa0 libgl1-mesa-dri libgles2
   fonts-lato

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/null/silent_audio.h"
 #include "engine/services/log.h"
 
 namespace eng {
@@ -10,6 +11,7 @@ namespace {
 struct Current {
     std::unique_ptr<AudioBackend> backend;
     uint64_t generation = 1;
+    DeviceAudioFactory device = nullptr;
 };
 Current& State() {
     static Current c;
@@ -33,16 +35,21 @@ uint64_t AudioGeneration() {
 }
 
 AudioBackendKind StartAudio(AudioBackendKind wanted, const std::string& device) {
-    if (wanted == AudioBackendKind::OpenAl) {
-        std::string error;
-        if (auto openal = CreateOpenAlAudio(device, &error)) {
-            Replace(std::move(openal));
-            return AudioBackendKind::OpenAl;
-        }
+    if (wanted == AudioBackendKind::Device) {
+        std::string error = "this build has no audio device backend";
+        if (auto create = State().device)
+            if (auto opened = create(device, &error)) {
+                Replace(std::move(opened));
+                return AudioBackendKind::Device;
+            }
         LogWarning("audio: " + error + "; sound is silent");
     }
     Replace(CreateSilentAudio());
     return AudioBackendKind::Silent;
+}
+
+void RegisterDeviceAudio(DeviceAudioFactory create) {
+    State().device = create;
 }
 
 void StopAudio() {

@@ -1,9 +1,9 @@
 #pragma once
-// The audio backend interface: voices (one per audio source) that play clips. Backends: openal/
-// (OpenAL Soft on the desktop; emscripten's OpenAL over WebAudio in the browser) and null/ (silent:
-// a voice plays for its clip's length as the frame time passes, so sequences that wait for a sound
-// behave the same without a device). The process has one backend, chosen at start-up; the silent
-// one is the default, so unit tests never open a device.
+// The audio backend interface: voices (one per audio source) that play clips. The silent backend
+// (null/) is built in: a voice plays for its clip's length as the frame time passes, so sequences
+// that wait for a sound behave the same without a device. A device backend comes with the
+// platform the program links (desktop and browser: OpenAL) and registers itself. The process has
+// one backend at a time; the silent one is the default, so unit tests never open a device.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,11 +32,12 @@ public:
     virtual void Advance(VoiceId voice, float dt) {}
 };
 
-enum class AudioBackendKind { Silent, OpenAl };
+enum class AudioBackendKind { Silent, Device };
 
-// Switches the process to a backend and returns the kind in use: OpenAl falls back to Silent, with
-// a log line, when no device opens. `device` names one of the backend's devices; empty is the
-// default one. Voices of the previous backend are re-created on their next use.
+// Switches the process to a backend and returns the kind in use: Device falls back to Silent, with
+// a log line, when the build has no device backend or no device opens. `device` names one of the
+// backend's devices; empty is the default one. Voices of the previous backend are re-created on
+// their next use.
 AudioBackendKind StartAudio(AudioBackendKind wanted, const std::string& device = {});
 // Back to the silent backend; closes any device.
 void StopAudio();
@@ -45,8 +46,10 @@ AudioBackend& Audio();
 // Changes at every switch of backend.
 uint64_t AudioGeneration();
 
-// Each backend's factory; nullptr with *error set when it cannot start.
-std::unique_ptr<AudioBackend> CreateSilentAudio();
-std::unique_ptr<AudioBackend> CreateOpenAlAudio(const std::string& device, std::string* error);
+// The platform's device backend registers its factory here: nullptr with *error set when it cannot
+// start.
+using DeviceAudioFactory = std::unique_ptr<AudioBackend> (*)(const std::string& device,
+                                                             std::string* error);
+void RegisterDeviceAudio(DeviceAudioFactory create);
 
 }  // namespace eng

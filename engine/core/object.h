@@ -121,6 +121,8 @@ private:
     bool live_ = false;  // lifecycle callbacks run; false while content is still being built
     bool destroying_ = false;
     bool activated_ = false;  // last activation state the components were told about
+    size_t objectSlot_ = 0;   // index in the world's object list
+    size_t rootSlot_ = 0;     // index in the world's root list while a root
 };
 
 class Component : public Object {

@@ -17,10 +17,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/coroutine.h"
+#include "engine/core/coroutine_scheduler.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -37,6 +37,17 @@ public:
     // The world that Time, Random-free helpers and content loaders act on: the one stepping, else
     // the most recently created one still alive.
     static World* Current();
+    // Makes a world current for a scope: callbacks and sequences run under their own world.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(World& world);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        World* outer_;
+    };
 
     // A new live root object (or child of parent); components added to it wake at once.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -57,14 +68,15 @@ public:
     int AddSystem(Phase phase, std::function<void()> system);
     void RemoveSystem(int id);
 
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Root objects in the order they became roots.
+    const std::vector<GameObject*>& roots() const;
     size_t objectCount() const { return objects_.size(); }
     // Finds see live objects only: a scene still loading in the background stays out of sight.
     GameObject* Find(std::string_view path) const;  // "Root/Child"
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* r : roots_)
+        for (GameObject* r : roots())
             if (r->live())
                 if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
@@ -72,7 +84,7 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* r : roots_)
+        for (GameObject* r : roots())
             if (r->live())
                 for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
         return out;
@@ -100,18 +112,23 @@ public:
     void StopCoroutine(CoroutineId id);
     void StopCoroutines(const Component& owner);
     bool CoroutineRunning(CoroutineId id) const;
-    size_t coroutineCount() const { return coroutineIndex_.size(); }
+    size_t coroutineCount() const { return coroutines_.count(); }
 
 private:
     friend class GameObject;
     friend class Component;
     friend class Coroutine;
-    struct CoEntry;
     struct PendingDestroy {
         Handle target;
         double due;
     };
+    struct System {
+        int id;
+        Phase phase;
+        std::function<void()> run;
+    };
 
+    // Object lifecycle (world_lifecycle.cpp).
     GameObject& NewObject(std::string name, Transform* parent, bool live);
     void UpdateActivation(GameObject& g);
     // Awake once, then OnEnable if it is still enabled on an active object.
@@ -123,23 +140,24 @@ private:
     void RootChanged(GameObject& g, bool isRoot);
     void DestroyObjectNow(GameObject& g);
     void DestroyComponentNow(Component& c);
-    void RunSystems(Phase phase);
+    void DestroyDue();
+    void DestroyAll();
     void RunStarts();
     void CompactUpdaters();
+    void CompactRoots() const;
 
-    CoEntry* NewEntry(Coroutine::Handle h, Component& owner);
-    void Resume(CoEntry& e);
-    void Finish(CoEntry& e);
-    void ResumeWaiting(bool endOfFrame);
-    bool StartChild(Coroutine::Handle child, Coroutine::Handle awaiting);
+    void RunSystems(Phase phase);
 
+    // Each object knows its slot here, so that destroying one costs the same in any size of world.
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<GameObject*> roots_;
+    // nullptr where a root left; compacted before anyone reads the list.
+    mutable std::vector<GameObject*> roots_;
+    mutable size_t rootGaps_ = 0;
     std::vector<Component*> updaters_;  // enabled components of active objects, in enable order
     bool updatersHaveGaps_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
-    std::vector<std::pair<int, std::pair<Phase, std::function<void()>>>> systems_;
+    std::vector<System> systems_;
     int lastSystemId_ = 0;
     static size_t NextServiceIndex();
     template <class T>
@@ -149,9 +167,7 @@ private:
     }
     std::vector<std::shared_ptr<void>> services_;
 
-    std::vector<std::unique_ptr<CoEntry>> coroutines_;
-    std::unordered_map<uint64_t, CoEntry*> coroutineIndex_;
-    uint64_t lastCoroutineId_ = 0;
+    CoroutineScheduler coroutines_{*this};
 
     float deltaTime_ = 0;
     double time_ = 0;

@@ -5,7 +5,17 @@
 
 namespace eng {
 
-enum class PlatformEventType { Quit, Resized, KeyDown, KeyUp, PointerDown, PointerUp, PointerMove };
+// Exposed: the window's contents were lost (uncovered, restored) and must be drawn again.
+enum class PlatformEventType {
+    Quit,
+    Resized,
+    Exposed,
+    KeyDown,
+    KeyUp,
+    PointerDown,
+    PointerUp,
+    PointerMove
+};
 
 // Keys the engine names; others arrive as their character code when they have one.
 enum Key : int32_t { kKeyUnknown = 0, kKeyEscape = 27, kKeyBack = 0x4000'0001 };

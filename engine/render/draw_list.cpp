@@ -256,4 +256,24 @@ std::span<const uint32_t> DrawList::SortedOrder() const {
     return order_;
 }
 
+bool DrawList::SameAs(const DrawList& other) const {
+    if (items_.size() != other.items_.size() || vertices_.size() != other.vertices_.size() ||
+        indices_ != other.indices_ || properties_ != other.properties_ ||
+        scissors_ != other.scissors_ ||
+        std::memcmp(&viewProjection_, &other.viewProjection_, sizeof(Mat4)) != 0)
+        return false;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem &a = items_[i], &b = other.items_[i];
+        if (a.texture != b.texture || a.material != b.material || a.firstVertex != b.firstVertex ||
+            a.vertexCount != b.vertexCount || a.firstIndex != b.firstIndex ||
+            a.indexCount != b.indexCount || a.firstProperty != b.firstProperty ||
+            a.propertyCount != b.propertyCount || a.scissor != b.scissor || a.sortKey != b.sortKey)
+            return false;
+    }
+    // Plain data without padding: compared as bytes.
+    static_assert(sizeof(DrawVertex) == 24);
+    return vertices_.empty() || std::memcmp(vertices_.data(), other.vertices_.data(),
+                                            vertices_.size() * sizeof(DrawVertex)) == 0;
+}
+
 }  // namespace eng

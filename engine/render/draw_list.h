@@ -115,6 +115,10 @@ public:
     }
     size_t culledCount() const { return culled_; }  // items dropped since Clear
 
+    // The same items with the same vertices, states and clips, added in the same order (material
+    // values are the caller's to compare).
+    bool SameAs(const DrawList& other) const;
+
 private:
     void PushItem(const DrawState& state, uint32_t firstVertex, uint32_t vertexCount,
                   uint32_t firstIndex, uint32_t indexCount, float depth);

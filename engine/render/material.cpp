@@ -50,6 +50,11 @@ const float* FloatProperties::Find(int id) const {
     return nullptr;
 }
 
+uint64_t Material::NextVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 Material::Material(std::string shader, std::string name)
     : shader_(std::move(shader)), name_(std::move(name)) {
     if (const ShaderInfo* info = FindShader(shader_))

@@ -2,6 +2,7 @@
 // Materials: a shader of the built-in library plus named float properties ("_Size", "_FadeEnable").
 // Setting a material's float affects everything drawn with it; a MaterialPropertyBlock overrides
 // single floats for one renderer without touching the shared material.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,17 +46,25 @@ public:
     const std::string& name() const { return name_; }
 
     void SetFloat(std::string_view name, float value) { SetFloat(PropertyId(name), value); }
-    void SetFloat(int id, float value) { floats_.Set(id, value); }
+    void SetFloat(int id, float value) {
+        floats_.Set(id, value);
+        version_ = NextVersion();
+    }
     float GetFloat(std::string_view name) const { return GetFloat(PropertyId(name)); }
     // 0 for a property neither set nor declared by the shader.
     float GetFloat(int id) const { return floats_.Get(id); }
     bool HasFloat(std::string_view name) const { return floats_.Find(PropertyId(name)) != nullptr; }
     std::span<const PropertyValue> floats() const { return floats_.values(); }
+    // Unique to this material's current values, across all materials ever made: a frame that
+    // draws a material of the same version draws it the same way.
+    uint64_t version() const { return version_; }
 
 private:
+    static uint64_t NextVersion();
     std::string shader_;
     std::string name_;
     FloatProperties floats_;
+    uint64_t version_ = NextVersion();
 };
 
 class MaterialPropertyBlock {

@@ -44,7 +44,7 @@ bool PngSize(const std::string& path, int& w, int& h) {
 
 std::shared_ptr<Texture> LoadTexture(const std::string& ref, std::string* error) {
     std::string path = Assets::PathOf(ref);
-    if (!gDecodePixels) {
+    if (!gDecodePixels || !HasImageCodec()) {
         int w, h;
         if (!PngSize(path, w, h)) {
             *error = "cannot read the PNG header of " + path;
@@ -52,9 +52,12 @@ std::shared_ptr<Texture> LoadTexture(const std::string& ref, std::string* error)
         }
         return std::make_shared<Texture>(w, h, ref);
     }
-    Bitmap bitmap;
-    if (!LoadImageFile(path, bitmap, error)) return nullptr;
-    return std::make_shared<Texture>(std::move(bitmap), ref);
+    // Checked now, so that a broken file fails the load; decoded when a renderer first needs the
+    // pixels and dropped once it has its copy, so that only one atlas at a time is in memory.
+    int w = 0, h = 0;
+    if (!CheckImageFile(path, w, h, error)) return nullptr;
+    return std::make_shared<Texture>(
+        w, h, ref, [path](Bitmap& out, std::string* why) { return LoadImageFile(path, out, why); });
 }
 
 // A number of an asset file that a float holds; otherwise an error naming it.

@@ -7,7 +7,8 @@
 // A material file names a built-in shader (engine/render/shader_library.h) and may set its floats.
 namespace eng::RenderAssets {
 
-// Headless runs need only sizes: textures then read just their PNG header. Default: decoded.
+// Headless runs need only sizes: textures then read just their PNG header. Default: decoded, when
+// the build has an image codec (see engine/platform/image_io.h).
 void SetDecodePixels(bool decode);
 bool decodePixels();
 

@@ -45,7 +45,9 @@ protected:
     static bool Mirrors(const Mat4& m);
 
 private:
+    friend class FrameRenderer;
     MaterialPropertyBlock block_;
+    size_t frameSlot_ = 0;  // index in the frame renderer's list while registered
 };
 
 }  // namespace eng

@@ -13,7 +13,7 @@ constexpr ShaderProperty kSdfText[] = {
 
 constexpr ShaderInfo kShaders[] = {
     {"sprite", {}},
-    {"fade", kFade},
+    {"fade", kFade, "_FadeEnable"},
     {"blur", kBlur},
     {"sdf_text", kSdfText},
 };

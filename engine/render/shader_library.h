@@ -14,6 +14,8 @@ struct ShaderProperty {
 struct ShaderInfo {
     std::string_view name;
     std::span<const ShaderProperty> properties;
+    // The shader changes its output with time while this property is not 0 (empty: never).
+    std::string_view animatedWhile = {};
 };
 
 // "sprite" (the default), "fade", "blur", "sdf_text".

@@ -1,6 +1,8 @@
 #pragma once
 // A texture as the engine holds it: premultiplied RGBA8 pixels, top row first (v = 0 is the top).
-// The renderer keeps its GPU copy in the texture itself, so it is freed with the texture.
+// The renderer keeps its GPU copy in the texture itself, so it is freed with the texture. A texture
+// that can decode its file again drops its pixels once a GPU holds them.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,15 +18,27 @@ public:
 
 class Texture {
 public:
-    // Takes straight-alpha pixels (as PNG files hold them) and premultiplies them.
-    explicit Texture(Bitmap straightAlpha, std::string name = {});
+    // Decodes the straight-alpha pixels again (from the texture's file); false with *error set.
+    using Decode = std::function<bool(Bitmap& straightAlpha, std::string* error)>;
+
+    // Takes straight-alpha pixels (as PNG files hold them) and premultiplies them; with `decode`
+    // the pixels may be dropped and decoded again when needed.
+    explicit Texture(Bitmap straightAlpha, std::string name = {}, Decode decode = {});
     // A texture known only by its size (headless runs); it draws as plain white.
     Texture(int width, int height, std::string name = {});
+    // A texture whose pixels are decoded when first needed (its file was checked already).
+    Texture(int width, int height, std::string name, Decode decode);
 
     int width() const { return width_; }
     int height() const { return height_; }
-    bool hasPixels() const { return !pixels_.rgba.empty(); }
-    const Bitmap& pixels() const { return pixels_; }  // premultiplied
+    // False for a texture known by its size only.
+    bool hasPixels() const { return hasPixels_; }
+    // The premultiplied pixels, decoded again if they were dropped; nullptr when that fails or the
+    // texture has none.
+    const Bitmap* Pixels(std::string* error = nullptr) const;
+    // Frees the pixels if they can be decoded again; renderers call it once they hold a copy.
+    void DropPixels() const;
+    bool pixelsInMemory() const { return !pixels_.rgba.empty(); }
     const std::string& name() const { return name_; }
     // GLES2 (and WebGL 1) allow mipmaps only for power-of-two sizes.
     bool isPowerOfTwo() const;
@@ -33,7 +47,9 @@ public:
     void SetGpu(std::unique_ptr<GpuTexture> gpu) const { gpu_ = std::move(gpu); }
 
 private:
-    Bitmap pixels_;
+    mutable Bitmap pixels_;
+    Decode decode_;
+    bool hasPixels_ = false;
     int width_ = 0, height_ = 0;
     std::string name_;
     mutable std::unique_ptr<GpuTexture> gpu_;

@@ -3,9 +3,6 @@
 namespace eng {
 namespace {
 
-MemorySettings g_builtin;
-SettingsStore* g_store = &g_builtin;
-
 template <class T, class Map>
 T Get(const Map& values, const std::string& key, const T& def) {
     auto it = values.find(key);
@@ -15,14 +12,6 @@ T Get(const Map& values, const std::string& key, const T& def) {
 }
 
 }  // namespace
-
-SettingsStore& Settings() {
-    return *g_store;
-}
-
-void SetSettings(SettingsStore* store) {
-    g_store = store ? store : &g_builtin;
-}
 
 bool MemorySettings::HasKey(const std::string& key) const {
     return values_.count(key) != 0;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/content/registry.h"
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/input/input_queue.h"
+#include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/render/material.h"

@@ -1,7 +1,7 @@
 #include "game/visuals/background_scaler.h"
 
 #include "engine/content/registry.h"
-#include "engine/core/camera.h"
+#include "engine/render/camera.h"
 
 SORVO_COMPONENT(BackgroundScaler)
 

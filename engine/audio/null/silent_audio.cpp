@@ -1,9 +1,10 @@
 // The silent backend: plays nothing, but a voice reports playing for as long as its clip lasts,
 // measured in the frame time that World::Step passes (through AudioSource), never the clock.
+#include "engine/audio/null/silent_audio.h"
+
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 
 namespace eng {

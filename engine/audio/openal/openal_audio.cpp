@@ -143,10 +143,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> CreateOpenAlAudio(const std::string& device, std::string* error) {
-    auto audio = std::make_unique<OpenAlAudio>();
-    if (!audio->Open(device, error)) return nullptr;
-    return audio;
-}
+namespace {
+const bool kRegistered = [] {
+    RegisterDeviceAudio([](const std::string& device, std::string* error) {
+        auto audio = std::make_unique<OpenAlAudio>();
+        if (!audio->Open(device, error)) return std::unique_ptr<AudioBackend>();
+        return std::unique_ptr<AudioBackend>(std::move(audio));
+    });
+    return true;
+}();
+}  // namespace
 
 }  // namespace eng

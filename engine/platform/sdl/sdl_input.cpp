@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/camera.h"
+#include "engine/render/camera.h"
 
 namespace eng {
 

@@ -59,6 +59,12 @@ public:
     int pixelWidth() const override { return DrawableSize().first; }
     int pixelHeight() const override { return DrawableSize().second; }
     void Present() override { SDL_GL_SwapWindow(window_); }
+    double refreshRate() const override {
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+        return mode.refresh_rate;
+    }
 
     void PollEvents(std::vector<PlatformEvent>& out) override {
         SDL_Event e;
@@ -112,6 +118,10 @@ private:
         if (e.type == SDL_QUIT) {
             ev.type = PlatformEventType::Quit;
             out.push_back(ev);
+        } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                 e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            ev.type = PlatformEventType::Exposed;
+            out.push_back(ev);
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateInputSize();
             ev.type = PlatformEventType::Resized;
@@ -131,9 +141,7 @@ private:
     bool videoInitialised_ = false;
 };
 
-}  // namespace
-
-bool HasDisplay() {
+bool SdlHasDisplay() {
 #if defined(__linux__) && !defined(__ANDROID__)
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
@@ -145,6 +153,8 @@ bool HasDisplay() {
 #endif
 }
 
+}  // namespace
+
 std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options, std::string* error) {
     auto video = std::make_unique<SdlVideo>();
     std::string why;
@@ -154,5 +164,12 @@ std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options, std::string* 
     }
     return video;
 }
+
+namespace {
+const bool kRegistered = [] {
+    RegisterVideoBackend({"sdl", SdlHasDisplay, CreateSdlVideo});
+    return true;
+}();
+}  // namespace
 
 }  // namespace eng

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <set>
 
 #include "engine/render/batcher.h"
 #include "engine/render/gles2/gl_program.h"
 #include "engine/render/gles2/gl_shaders.h"
 #include "engine/render/texture.h"
+#include "engine/services/log.h"
 
 namespace eng {
 
@@ -184,29 +186,50 @@ private:
     }
 
     void BindTexture(const Texture* t, GlProgram& program) {
-        if (!t || !t->hasPixels()) {
+        auto* gpu = t ? dynamic_cast<GlTexture*>(t->gpu()) : nullptr;
+        if (gpu && gpu->BelongsTo(context_)) {
+            glBindTexture(GL_TEXTURE_2D, gpu->name());
+        } else if (!t || !Upload(*t)) {
             glBindTexture(GL_TEXTURE_2D, white_);
             if (program.texelSize() >= 0) glUniform2f(program.texelSize(), 1, 1);
             return;
         }
-        auto* gpu = dynamic_cast<GlTexture*>(t->gpu());
-        if (gpu && gpu->BelongsTo(context_)) {
-            glBindTexture(GL_TEXTURE_2D, gpu->name());
-        } else {
-            GLuint name = 0;
-            glGenTextures(1, &name);
-            glBindTexture(GL_TEXTURE_2D, name);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width(), t->height(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, t->pixels().rgba.data());
-            bool mipmaps = t->isPowerOfTwo();
-            if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-            SetSampling(mipmaps);
-            t->SetGpu(std::make_unique<GlTexture>(name, context_));
-        }
         if (program.texelSize() >= 0)
             glUniform2f(program.texelSize(), 1.0f / static_cast<float>(t->width()),
                         1.0f / static_cast<float>(t->height()));
+    }
+
+    // Makes the texture's GPU copy (bound) and lets the texture drop its pixels; false when it has
+    // none, and then it draws white.
+    bool Upload(const Texture& t) {
+        if (!t.hasPixels()) return false;
+        std::string error;
+        const Bitmap* pixels = t.Pixels(&error);
+        if (!pixels) {
+            if (failedUploads_.insert(&t).second) LogError(error);
+            return false;
+        }
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels->rgba.data());
+        const bool mipmaps = t.isPowerOfTwo();
+        if (mipmaps) {
+            // Box-filtered on the CPU: software GL drivers take several times as long for it.
+            Bitmap level = HalveSize(*pixels);
+            for (GLint i = 1;; ++i) {
+                glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA, level.width, level.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, level.rgba.data());
+                if (level.width == 1 && level.height == 1) break;
+                level = HalveSize(level);
+            }
+        }
+        SetSampling(mipmaps);
+        t.SetGpu(std::make_unique<GlTexture>(name, context_));
+        t.DropPixels();
+        return true;
     }
 
     // Each declared float: the item's override, else the material's value, else the shader default.
@@ -263,6 +286,7 @@ private:
     const Material* lastMaterial_ = nullptr;
     GlProgram* lastProgram_ = nullptr;
     GLuint vbo_ = 0, ibo_ = 0, white_ = 0;
+    std::set<const Texture*> failedUploads_;  // reported once each
     Batcher batcher_;
     RenderStats stats_;
     int width_ = 0, height_ = 0;

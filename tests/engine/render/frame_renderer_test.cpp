@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/clip_rect.h"
+#include "engine/render/material.h"
 #include "engine/render/null/null_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -190,6 +193,82 @@ TEST_F(FrameRendererTest, ContributorsFollowTheWorldAndTheFrameDrawsThroughTheOu
     camera->SetEnabled(false);  // without a camera nothing of the world is drawn
     world.Step(1.0f / 60);
     EXPECT_EQ(output.lastStats().items, 0);
+}
+
+TEST_F(FrameRendererTest, ChurnWithoutBuildingKeepsTheCountAndTheEnableOrder) {
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 200; ++i) sprites.push_back(&AddSprite("S", {0, 0, 0}));
+    for (int i = 0; i < 150; ++i) sprites[static_cast<size_t>(i)]->SetEnabled(false);
+    for (int i = 0; i < 100; ++i) sprites[static_cast<size_t>(i)]->SetEnabled(true);  // compacts
+    FrameRenderer& f = FrameRenderer::Of(world);
+    EXPECT_EQ(f.rendererCount(), 150u);
+    // Same keys and depth: drawn in enable order, sprites 150..199 first, then 0..99.
+    for (size_t i = 0; i < sprites.size(); ++i) sprites[i]->sortingOrder = 0;
+    sprites[150]->transform().SetLocalPosition({-4, 0, 0});
+    sprites[0]->transform().SetLocalPosition({4, 0, 0});
+    const DrawList& list = Build();
+    ASSERT_EQ(list.size(), 150u);
+    EXPECT_LT(list.vertices()[list.items()[0].firstVertex].x, 0);   // sprite 150
+    EXPECT_GT(list.vertices()[list.items()[50].firstVertex].x, 0);  // sprite 0
+}
+
+TEST_F(FrameRendererTest, AWindowSkipsFramesThatWouldDrawWhatItShowsAlready) {
+    SpriteRenderer& a = AddSprite("A", {0, 0, 0});
+    auto blur = std::make_shared<Material>("blur");
+    auto fade = std::make_shared<Material>("fade");
+    a.material = blur;
+    FrameRenderer& f = FrameRenderer::Of(world);
+    NullRenderer output;
+    f.SetOutput(&output);
+    f.SetSkipUnchangedFrames(true);
+    auto drawn = [&] {
+        world.Step(1.0f / 60);
+        return f.lastFrameDrawn();
+    };
+    EXPECT_TRUE(drawn());
+    EXPECT_FALSE(drawn());  // nothing moved
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    } changes[] = {
+        {"a sprite moves",
+         [&] {
+             a.transform().SetLocalPosition({0.5f, 0, 0});
+         }},
+        {"a material value changes", [&] { blur->SetFloat("_Size", 2); }},
+        {"a per-renderer value changes",
+         [&] {
+             MaterialPropertyBlock block;
+             block.SetFloat("_Size", 1);
+             a.SetPropertyBlock(block);
+         }},
+        {"the screen is resized", [&] { Screen::SetSize(300, 100); }},
+        {"the camera clears with another colour",
+         [&] {
+             camera->backgroundColor = {1, 0, 0, 1};
+         }},
+        {"the window lost its contents", [&] { f.Invalidate(); }},
+        {"a sprite goes", [&] { a.SetEnabled(false); }},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        EXPECT_TRUE(drawn()) << c.what;
+        EXPECT_FALSE(drawn()) << "after " << c.what;
+    }
+
+    a.SetEnabled(true);
+    a.material = fade;  // pulses with time while enabled
+    EXPECT_TRUE(drawn());
+    EXPECT_FALSE(drawn());
+    fade->SetFloat("_FadeEnable", 1);
+    EXPECT_TRUE(drawn());
+    EXPECT_TRUE(drawn());
+
+    f.SetSkipUnchangedFrames(false);  // screenshots draw every frame
+    fade->SetFloat("_FadeEnable", 0);
+    EXPECT_TRUE(drawn());
+    EXPECT_TRUE(drawn());
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/services/random.h"
 

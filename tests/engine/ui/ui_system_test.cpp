@@ -28,7 +28,9 @@ protected:
     }
     const DrawList& Frame() {
         ui.Frame();
-        return FrameRenderer::Of(ui.world).drawList();
+        FrameRenderer& frames = FrameRenderer::Of(ui.world);
+        frames.BuildDrawList();
+        return frames.drawList();
     }
     // The items of the list in drawing order.
     static std::vector<const DrawItem*> Drawn(const DrawList& list) {

@@ -9,8 +9,8 @@
 
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
-#include "engine/core/camera.h"
 #include "engine/input/input_queue.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/log.h"
 #include "engine/services/random.h"

@@ -44,7 +44,7 @@ AudioSource& MakeSource(World& world, float seconds) {
 TEST(OpenAlAudioTest, FallsBackToSilenceWithALogLineWhenNoDeviceOpens) {
     DriversSetting drivers("null");
     LogCapture log;
-    EXPECT_EQ(StartAudio(AudioBackendKind::OpenAl, "no such device"), AudioBackendKind::Silent);
+    EXPECT_EQ(StartAudio(AudioBackendKind::Device, "no such device"), AudioBackendKind::Silent);
     EXPECT_EQ(log.Lines(),
               std::vector<std::string>{
                   "audio: cannot open OpenAL device 'no such device'; sound is silent"});
@@ -57,7 +57,7 @@ TEST(OpenAlAudioTest, PlaysStopsAndRecreatesVoicesAcrossBackendSwitches) {
     AudioSource& s = MakeSource(world, 5.0f);
     s.Play();  // on the default silent backend
     EXPECT_TRUE(s.isPlaying());
-    if (StartAudio(AudioBackendKind::OpenAl) != AudioBackendKind::OpenAl)
+    if (StartAudio(AudioBackendKind::Device) != AudioBackendKind::Device)
         GTEST_SKIP() << "no OpenAL null output";
     EXPECT_STREQ(Audio().name(), "openal");
     EXPECT_FALSE(s.isPlaying());  // its voice went with the silent backend

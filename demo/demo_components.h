@@ -1,20 +1,22 @@
 #pragma once
 // Small components the Demo scene shows the engine with: a turning object, and a button that
-// counts its clicks into a UI text and plays a sound.
+// counts its clicks into a UI text and plays a sound. They belong to the demo, not to the engine.
 #include <string>
 
 #include "engine/core/object.h"
 
 namespace eng {
-
 class AudioSource;
 class Button;
 class Text;
+}  // namespace eng
+
+namespace demo {
 
 // Turns its object about an axis of its own frame, at a steady rate.
-class Turner : public Component {
+class Turner : public eng::Component {
 public:
-    Vec3 axis{1, 0, 0};
+    eng::Vec3 axis{1, 0, 0};
     float degreesPerSecond = 90;
 
     template <class F>
@@ -26,10 +28,10 @@ public:
 };
 
 // Counts the clicks of the button on its object into a text ("Clicks: 3") and plays a sound.
-class ClickCounter : public Component {
+class ClickCounter : public eng::Component {
 public:
-    Ref<Text> label;
-    Ref<AudioSource> sound;
+    eng::Ref<eng::Text> label;
+    eng::Ref<eng::AudioSource> sound;
     std::string prefix = "Clicks: ";
     int clicks = 0;
 
@@ -45,8 +47,8 @@ public:
 private:
     void Clicked();
     void ShowCount();
-    Ref<Button> button_;
+    eng::Ref<eng::Button> button_;
     int listener_ = 0;
 };
 
-}  // namespace eng
+}  // namespace demo

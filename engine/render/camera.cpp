@@ -1,4 +1,4 @@
-#include "engine/core/camera.h"
+#include "engine/render/camera.h"
 
 #include <algorithm>
 #include <vector>

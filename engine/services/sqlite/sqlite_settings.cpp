@@ -1,6 +1,6 @@
-#include <pwd.h>
+#include "engine/services/sqlite/sqlite_settings.h"
+
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/services/log.h"
-#include "engine/services/settings.h"
 
 namespace eng {
 namespace {
@@ -419,26 +418,13 @@ void SqliteSettings::DeleteAll() {
     memory_->DeleteAll();
 }
 
-std::string PlayerDataDir() {
-    fs::path base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;  // the XDG rules ignore a relative value
-    } else {
-        if (!home || !*home) {
-            const passwd* entry = getpwuid(getuid());
-            home = entry ? entry->pw_dir : nullptr;
-        }
-        base = fs::path(home && *home ? home : ".") / ".local" / "share";
-    }
-    const fs::path dir = base / "sorvo";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec)
-        LogError("cannot create the player data folder " + dir.string() + " (" + ec.message() +
-                 ")");
-    return dir.string();
-}
+namespace {
+const bool kRegistered = [] {
+    RegisterPersistentSettings([](const std::string& dir, std::string* report) {
+        return std::unique_ptr<SettingsStore>(SqliteSettings::Open(dir + "/settings.db", report));
+    });
+    return true;
+}();
+}  // namespace
 
 }  // namespace eng

@@ -9,7 +9,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
-#include "tests/engine/render/offscreen_fixture.h"
+#include "tests/engine/render/gles2/offscreen_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
@@ -66,6 +66,37 @@ TEST_F(Gles2RendererTest, SamplesTexturesWithTheTopRowAtVZero) {
     ExpectPixel(img, 56, 8, 0, 255, 0);  // top right
     ExpectPixel(img, 8, 56, 0, 0, 255);  // bottom left
     ExpectPixel(img, 56, 56, 255, 255, 255);
+}
+
+TEST_F(Gles2RendererTest, UploadedTexturesDropTheirPixelsAndANewRendererDecodesThemAgain) {
+    Bitmap green(4, 4);
+    for (size_t i = 0; i < green.rgba.size(); i += 4) green.rgba[i + 1] = green.rgba[i + 3] = 255;
+    int decodes = 0;
+    Texture tex(green, "green", [&](Bitmap& out, std::string*) {
+        ++decodes;
+        out = green;
+        return true;
+    });
+    DrawList list;
+    DrawState s;
+    s.texture = &tex;
+    list.AddQuad(s, Mat4::Identity(), kFull);
+    ExpectPixel(Render(list), 32, 32, 0, 255, 0);
+    EXPECT_FALSE(tex.pixelsInMemory());  // the GPU holds them now
+    ExpectPixel(Render(list), 32, 32, 0, 255, 0);
+    EXPECT_EQ(decodes, 0);
+
+    std::string error;
+    auto again = CreateGles2Renderer(&error);
+    ASSERT_TRUE(again) << error;
+    RenderParams p;
+    p.width = kWidth;
+    p.height = kHeight;
+    again->Render(list, p);
+    Bitmap out;
+    ASSERT_TRUE(again->ReadPixels(out));
+    ExpectPixel(out, 32, 32, 0, 255, 0);
+    EXPECT_EQ(decodes, 1);
 }
 
 TEST_F(Gles2RendererTest, FadePulsesWhileEnabledAndBlocksOverrideTheMaterial) {

@@ -2,11 +2,11 @@
 // its text, and plays the click sound.
 #include <gtest/gtest.h>
 
+#include "demo/demo_components.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/assets.h"
 #include "engine/content/content_loader.h"
-#include "engine/demo/demo_components.h"
 #include "engine/input/input_queue.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

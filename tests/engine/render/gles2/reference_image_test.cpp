@@ -8,14 +8,14 @@
 #include <string>
 
 #include "engine/content/content_loader.h"
-#include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/platform/image_io.h"
 #include "engine/platform/sdl/sdl_video.h"
+#include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/random.h"
-#include "tests/engine/render/offscreen_fixture.h"
+#include "tests/engine/render/gles2/offscreen_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {

@@ -16,7 +16,7 @@
 
 #include "engine/services/log.h"
 #include "engine/services/random.h"
-#include "engine/services/settings.h"
+#include "engine/services/sqlite/sqlite_settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {

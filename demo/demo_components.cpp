@@ -1,4 +1,4 @@
-#include "engine/demo/demo_components.h"
+#include "demo/demo_components.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/content/registry.h"
@@ -6,13 +6,17 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
-namespace eng {
+namespace demo {
 
-SORVO_COMPONENT(eng::Turner)
-SORVO_COMPONENT(eng::ClickCounter)
+using eng::AudioSource;
+using eng::Button;
+using eng::Text;
+
+SORVO_COMPONENT(demo::Turner)
+SORVO_COMPONENT(demo::ClickCounter)
 
 void Turner::Update() {
-    transform().Rotate(axis, degreesPerSecond * Time::deltaTime());
+    transform().Rotate(axis, degreesPerSecond * eng::Time::deltaTime());
 }
 
 void ClickCounter::Start() {
@@ -37,4 +41,4 @@ void ClickCounter::ShowCount() {
     if (Text* t = label.Get()) t->text = prefix + std::to_string(clicks);
 }
 
-}  // namespace eng
+}  // namespace demo
