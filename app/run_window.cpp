@@ -1,19 +1,17 @@
 // Window mode: the game in a resizable window, stepped with real frame times.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "app/app_options.h"
+#include "app/frame_loop.h"
 #include "app/startup.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
-#include "engine/input/input_queue.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/video.h"
 #include "engine/render/camera.h"
@@ -27,9 +25,6 @@ constexpr const char* kModesWithoutDisplay =
     "These modes need no display:\n"
     "  sorvo --screenshot FILE [--frames N] [--scene NAME]\n"
     "  sorvo --headless --spins N --machine NAME [--seed S]\n";
-
-// A long stall (a dragged window, a debugger) must not turn into one huge step.
-constexpr float kMaxFrameTime = 0.1f;
 
 }  // namespace
 
@@ -77,44 +72,17 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
 
-    using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    const auto start = Clock::now();
-    auto last = start;
     // Without vsync (or on a virtual display) nothing else would hold the loop to the display.
     eng::FramePacer pacer(video->refreshRate());
-    std::vector<eng::PlatformEvent> events;
+    FrameLoop loop(world, *video, /*escapeQuits=*/true);
+    const double start = SteadySeconds();
     // --frames N closes the window after N frames (for timing start-up and memory).
     long long framesLeft = options.frames < 0 ? -1 : options.frames;
     for (bool running = framesLeft != 0; running;) {
-        events.clear();
-        video->PollEvents(events);
-        for (const eng::PlatformEvent& e : events) {
-            if (e.type == eng::PlatformEventType::Quit ||
-                (e.type == eng::PlatformEventType::KeyDown && e.key == eng::kKeyEscape))
-                running = false;
-            if (e.type == eng::PlatformEventType::Resized)
-                eng::Screen::SetSize(static_cast<int>(e.x), static_cast<int>(e.y));
-            if (e.type == eng::PlatformEventType::Exposed ||
-                e.type == eng::PlatformEventType::Resized)
-                frames.Invalidate();
-        }
-        if (!running) break;
-        eng::InputQueue::Of(world).Push(events);
-        auto now = Clock::now();
-        float dt = std::min(kMaxFrameTime, std::chrono::duration<float>(now - last).count());
-        last = now;
-        world.Step(dt);
-        double sleep = 0;
-        if (frames.lastFrameDrawn()) {
-            const auto presentStart = Clock::now();
-            video->Present();
-            const auto presented = Clock::now();
-            sleep =
-                pacer.AfterPresent(seconds(presented - start), seconds(presented - presentStart));
-        } else {
-            sleep = pacer.AfterSkippedFrame(seconds(Clock::now() - start));
-        }
+        if (!loop.Frame()) break;
+        const double now = SteadySeconds() - start;
+        double sleep = loop.lastFrameDrawn() ? pacer.AfterPresent(now, loop.lastPresentSeconds())
+                                             : pacer.AfterSkippedFrame(now);
         if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         if (framesLeft > 0 && --framesLeft == 0) running = false;
     }

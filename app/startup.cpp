@@ -15,16 +15,17 @@ Session::~Session() {
     if (settings) eng::SetSettings(nullptr);
 }
 
-bool StartSession(const AppOptions& options, Session& session) {
+bool StartSession(const AppOptions& options, Session& session, std::string* error) {
     if (!options.contentDir.empty()) eng::Assets::SetRoot(options.contentDir);
     try {
         eng::SceneManager::LoadBuildList();
     } catch (const eng::ContentError& e) {
         std::fprintf(stderr, "sorvo: %s\n", e.what());
+        if (error) *error = e.what();
         return false;
     }
-    std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
     std::string report;
+    std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
     auto store = eng::OpenPersistentSettings(dir, &report);
     if (store) {
         session.settings = std::move(store);

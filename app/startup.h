@@ -1,7 +1,9 @@
 #pragma once
 // What every mode does first: find the content, read the build list, open the settings store and
-// seed the random source. Returns false (after printing why) when the game cannot start.
+// seed the random source. Returns false (after printing why, and with *error saying it when given)
+// when the game cannot start.
 #include <memory>
+#include <string>
 
 #include "app/app_options.h"
 #include "engine/services/settings.h"
@@ -13,7 +15,7 @@ struct Session {
     ~Session();
 };
 
-bool StartSession(const AppOptions& options, Session& session);
+bool StartSession(const AppOptions& options, Session& session, std::string* error = nullptr);
 
 // The scene to open: the one named on the command line, else the first of the build list.
 std::string SceneToOpen(const AppOptions& options);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Sorvo needs to build, test and run. Safe to run again: apt-get skips
 # what is installed. Runs apt-get as root, or through sudo when not root.
+#   scripts/setup.sh          the desktop build and its tests
+#   scripts/setup.sh --web    also the browser build (emscripten) and its test (chromium, node)
 set -euo pipefail
 
 APT_PACKAGES=(
@@ -13,6 +15,8 @@ APT_PACKAGES=(
   xvfb xauth
   clang-format
 )
+WEB_PACKAGES=(emscripten chromium nodejs)
+if [ "${1:-}" = "--web" ]; then APT_PACKAGES+=("${WEB_PACKAGES[@]}"); fi
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do

@@ -7,10 +7,24 @@
 //   co_await WaitUntil{pred};      first frame (after Update) on which pred() is true
 //   co_await OtherCoroutine();     runs the inner sequence to its end, then continues
 //   co_await id;                   an already started coroutine (CoroutineId) has finished
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+// libc++ 13 (emscripten's) still keeps the coroutine types under std::experimental.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace eng::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace eng::coro
+#else
+#include <experimental/coroutine>
+namespace eng::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace eng::coro
+#endif
 
 namespace eng {
 
@@ -33,16 +47,16 @@ class Coroutine {
 public:
     struct promise_type {
         WaitRequest wait;
-        std::coroutine_handle<promise_type> parent;  // a coroutine awaiting this one as a child
+        coro::coroutine_handle<promise_type> parent;  // a coroutine awaiting this one as a child
         Coroutine get_return_object() {
-            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Coroutine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Coroutine() = default;
     explicit Coroutine(Handle h) : handle_(h) {}

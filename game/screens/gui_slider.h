@@ -11,7 +11,7 @@
 namespace eng {
 class Image;
 class RectTransform;
-class Sprite;
+struct Sprite;
 }  // namespace eng
 
 namespace Sorvo {

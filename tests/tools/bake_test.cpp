@@ -130,10 +130,10 @@ protected:
             << "\" height=\"" << h << "\" fill=\"#ff0000\"/></svg>";
     }
     void Manifest(const std::string& text) { std::ofstream(root / "art" / "atlas.json") << text; }
-    std::string Bake() {
+    std::string Bake(int opaqueJpegQuality = 0) {
         try {
             BakeSprites((root / "art" / "atlas.json").string(), (root / "art").string(),
-                        (root / "out").string());
+                        (root / "out").string(), opaqueJpegQuality);
             return "";
         } catch (const std::exception& e) {
             return e.what();
@@ -160,6 +160,31 @@ TEST_F(BakeSpritesTest, RasterisesAtTheGroupsSizesAndIndexesEverySprite) {
     EXPECT_EQ(sky["rect"], nlohmann::json::array({0, 0, 20, 10}));
     EXPECT_EQ(index["textures"]["atlases/bg_sky.png"]["width"], 20);
     EXPECT_TRUE(fs::exists(root / "out" / "atlases" / "ui_0.png"));
+}
+
+// The browser build's option: opaque own textures become JPEG, anything with transparency stays
+// PNG.
+TEST_F(BakeSpritesTest, OpaqueOwnTexturesBecomeJpegOnRequest) {
+    std::ofstream(root / "art" / "bg_glass.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect "
+           "width=\"40\" "
+           "height=\"20\" fill=\"#00ff00\" fill-opacity=\"0.5\"/></svg>";
+    Manifest(R"({ "groups": [ { "match": "bg_*", "ownTexture": true },
+                              { "match": "*", "atlas": "ui" } ] })");
+    ASSERT_EQ(Bake(85), "");
+    nlohmann::json index = nlohmann::json::parse(std::ifstream(root / "out" / "sprites.json"));
+    EXPECT_EQ(index["sprites"]["bg_sky"]["texture"], "atlases/bg_sky.jpg");
+    EXPECT_EQ(index["sprites"]["bg_glass"]["texture"], "atlases/bg_glass.png");
+    EXPECT_EQ(index["sprites"]["dot"]["texture"], "atlases/ui_0.png");  // atlases keep alpha
+    EXPECT_EQ(index["textures"]["atlases/bg_sky.jpg"]["width"], 40);
+    std::ifstream jpeg(root / "out" / "atlases" / "bg_sky.jpg", std::ios::binary);
+    unsigned char magic[2] = {};
+    jpeg.read(reinterpret_cast<char*>(magic), 2);
+    EXPECT_TRUE(magic[0] == 0xFF && magic[1] == 0xD8) << "not a JPEG file";
+    // Baking again without the option leaves no stale JPEG behind.
+    ASSERT_EQ(Bake(), "");
+    EXPECT_FALSE(fs::exists(root / "out" / "atlases" / "bg_sky.jpg"));
+    EXPECT_TRUE(fs::exists(root / "out" / "atlases" / "bg_sky.png"));
 }
 
 TEST_F(BakeSpritesTest, ReportsManifestMistakesByKey) {

@@ -98,4 +98,14 @@ void WritePng(const std::string& path, const Bitmap& b) {
     if (std::fclose(file) != 0) throw std::runtime_error(path + ": cannot write");
 }
 
+void WriteJpeg(const std::string& path, const Bitmap& b, int quality) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(b.rgba.data()), b.width, b.height,
+                                           32, b.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) throw std::runtime_error(path + ": " + SDL_GetError());
+    int rc = IMG_SaveJPG(s, path.c_str(), quality);
+    SDL_FreeSurface(s);
+    if (rc != 0) throw std::runtime_error(path + ": cannot write: " + IMG_GetError());
+}
+
 }  // namespace bake

@@ -15,5 +15,7 @@ Bitmap RasteriseSvg(const std::string& path, int width, int height);
 void SvgSize(const std::string& path, double& width, double& height);
 // Throws on failure.
 void WritePng(const std::string& path, const Bitmap& bitmap);
+// Drops alpha; quality 1-100.
+void WriteJpeg(const std::string& path, const Bitmap& bitmap, int quality);
 
 }  // namespace bake

@@ -1,5 +1,6 @@
 // sorvo-bake: build-time baking of the game's art and fonts.
 //   sorvo-bake sprites --manifest content/art/atlas.json --art content/art --out DIR
+//       [--opaque-jpeg QUALITY]   opaque own textures as JPEG (the browser build)
 //   sorvo-bake font --font FILE.ttf --name NAME [--size 56] [--spread 8] --out DIR
 #include <SDL.h>
 #include <SDL_image.h>
@@ -18,7 +19,7 @@ namespace {
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: sorvo-bake sprites --manifest FILE --art DIR --out DIR\n"
+        "usage: sorvo-bake sprites --manifest FILE --art DIR --out DIR [--opaque-jpeg QUALITY]\n"
         "       sorvo-bake font --font FILE --name NAME [--size N] [--spread N] --out DIR\n");
     return 2;
 }
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
         auto o = Options(argc, argv);
         if (command == "sprites") {
             if (IMG_Init(0) < 0) throw std::runtime_error(IMG_GetError());
-            bake::BakeSprites(Need(o, "manifest"), Need(o, "art"), Need(o, "out"));
+            bake::BakeSprites(Need(o, "manifest"), Need(o, "art"), Need(o, "out"),
+                              Int(o, "opaque-jpeg", 0));
         } else if (command == "font") {
             bake::FontJob job;
             job.fontFile = Need(o, "font");

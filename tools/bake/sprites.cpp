@@ -171,6 +171,12 @@ json Rect(int x, int y, int w, int h) {
     return json::array({x, y, w, h});
 }
 
+bool Opaque(const Bitmap& b) {
+    for (size_t i = 3; i < b.rgba.size(); i += 4)
+        if (b.rgba[i] != 255) return false;
+    return true;
+}
+
 }  // namespace
 
 bool WildcardMatch(const std::string& p, const std::string& n) {
@@ -194,7 +200,7 @@ bool WildcardMatch(const std::string& p, const std::string& n) {
 }
 
 void BakeSprites(const std::string& manifestPath, const std::string& artDir,
-                 const std::string& outDir) {
+                 const std::string& outDir, int opaqueJpegQuality) {
     Manifest manifest(manifestPath);
     std::map<std::string, std::string> files;  // sorted by name, so output is reproducible
     for (const auto& e : fs::directory_iterator(artDir))
@@ -227,7 +233,10 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
     auto write = [&](const std::string& file, const Bitmap& b) {
         if (written.count(file))
             throw std::runtime_error(file + ": two textures would share this file name");
-        WritePng((atlasDir / file).string(), b);
+        if (file.ends_with(".jpg"))
+            WriteJpeg((atlasDir / file).string(), b, opaqueJpegQuality);
+        else
+            WritePng((atlasDir / file).string(), b);
         written.insert(file);
         textures["atlases/" + file] = {{"width", b.width}, {"height", b.height}};
     };
@@ -253,13 +262,15 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
     for (const SpriteRecipe& s : own) {
         double k;
         Bitmap b = Rasterise(s, k);
-        write(s.name + ".png", b);
-        describe(s, "atlases/" + s.name + ".png", 0, 0, b, k);
+        std::string file = s.name + (opaqueJpegQuality > 0 && Opaque(b) ? ".jpg" : ".png");
+        write(file, b);
+        describe(s, "atlases/" + file, 0, 0, b, k);
     }
 
     // Pages of an earlier bake that this one no longer has would only mislead.
     for (const auto& e : fs::directory_iterator(atlasDir))
-        if (e.path().extension() == ".png" && !written.count(e.path().filename().string()))
+        if ((e.path().extension() == ".png" || e.path().extension() == ".jpg") &&
+            !written.count(e.path().filename().string()))
             fs::remove(e.path());
 
     json index = {{"textures", textures}, {"sprites", sprites}};

@@ -18,13 +18,15 @@
 //     "sprites": { "symbol_cherry": { "texture": "atlases/symbols_0.png", "rect": [x, y, w, h],
 //                  "pivot": [0.5, 0.5], "pixelsPerUnit": 50, "border": [l, b, r, t] } } }
 // rect is in pixels of the texture, from its top-left corner; border in pixels of the sprite.
+// With opaqueJpegQuality (1-100), own textures without any transparent pixel are written as JPEG
+// instead: the browser build downloads backgrounds at a fraction of their PNG size.
 #include <string>
 
 namespace bake {
 
 // Throws std::runtime_error naming the file and key on bad input.
 void BakeSprites(const std::string& manifestPath, const std::string& artDir,
-                 const std::string& outDir);
+                 const std::string& outDir, int opaqueJpegQuality = 0);
 
 // '*' matches any run of characters, '?' any one.
 bool WildcardMatch(const std::string& pattern, const std::string& name);

@@ -1,0 +1,183 @@
+// The browser build: the game on the page's canvas (index.html), one animation frame at a time.
+// The content package (everything the first frame needs) is in memory before main runs; the files
+// the page fetches later (music) arrive after the first frame.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/frame_loop.h"
+#include "app/startup.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/content/assets.h"
+#include "engine/content/content_error.h"
+#include "engine/content/scene_manager.h"
+#include "engine/core/world.h"
+#include "engine/platform/video.h"
+#include "engine/platform/web/web_page.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame_renderer.h"
+#include "engine/services/log.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/slot_controller.h"
+
+namespace {
+
+// What lives as long as the page.
+struct WebGame {
+    app::Session session;
+    std::unique_ptr<eng::Video> video;
+    eng::World world;
+    std::unique_ptr<app::FrameLoop> loop;
+    uint64_t frames = 0;
+    uint64_t drawnFrames = 0;  // frames that drew something new
+    double workSeconds = 0;    // summed over the drawn frames
+};
+WebGame* g_game = nullptr;
+
+// The content files left out of the package, fetched after the first frame.
+void FetchDeferredContent() {
+    std::istringstream list(SORVO_WEB_DEFERRED);
+    for (std::string ref; std::getline(list, ref, ';');) {
+        if (ref.empty()) continue;
+        std::string url = "content/" + ref;
+        emscripten_async_wget(
+            url.c_str(), eng::Assets::PathOf(ref).c_str(),
+            [](const char* file) { eng::Log(std::string("content: fetched ") + file); },
+            [](const char* file) {
+                eng::LogWarning(std::string("content: cannot fetch ") + file);
+            });
+    }
+}
+
+// clang-format off
+// The page's ?scene=NAME, as the desktop's --scene NAME; a malloc'd copy, or 0 without one.
+EM_JS(char*, sorvo_query_scene, (), {
+    var name = new URLSearchParams(window.location.search).get("scene");
+    if (!name) return 0;
+    var size = lengthBytesUTF8(name) + 1;
+    var out = _malloc(size);
+    stringToUTF8(name, out, size);
+    return out;
+});
+// clang-format on
+
+void Stop(const std::string& message) {
+    eng::LogError(message);
+    eng::ShowPageError(message);
+    emscripten_cancel_main_loop();
+}
+
+void RunFrame() {
+    try {
+        g_game->loop->Frame();
+    } catch (const eng::ContentError& e) {
+        Stop(e.what());
+        return;
+    } catch (const std::exception& e) {
+        Stop(std::string("the game stopped: ") + e.what());
+        return;
+    }
+    if (g_game->loop->lastFrameDrawn()) {
+        ++g_game->drawnFrames;
+        g_game->workSeconds += g_game->loop->lastWorkSeconds();
+    }
+    if (++g_game->frames == 1) {
+        eng::NotifyFirstFrame();
+        FetchDeferredContent();
+    }
+}
+
+}  // namespace
+
+// For the page and its tests: the game's state, and where an object is on the page.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* sorvo_probe() {
+    static std::string text;
+    nlohmann::json j;
+    if (g_game) {
+        j["frames"] = g_game->frames;
+        j["drawnFrames"] = g_game->drawnFrames;
+        j["workMs"] =
+            g_game->drawnFrames ? 1000.0 * g_game->workSeconds / g_game->drawnFrames : 0.0;
+        j["scene"] = eng::SceneManager::ActiveScene().name;
+        j["pixels"] = {g_game->video->pixelWidth(), g_game->video->pixelHeight()};
+        j["buildList"] = nlohmann::json::array();
+        for (const eng::SceneInfo& scene : eng::SceneManager::BuildList())
+            j["buildList"].push_back(scene.name);
+        if (Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get()) {
+            j["spins"] = sc->spinCount;
+            j["spinning"] = sc->slotsRunned;
+        }
+    }
+    text = j.dump();
+    return text.c_str();
+}
+
+// The centre of the object at `path` ("SlotUI/SpinButton") in CSS pixels from the page's top
+// left, as {"x":..,"y":..}; {} when there is no such object.
+EMSCRIPTEN_KEEPALIVE const char* sorvo_locate(const char* path) {
+    static std::string text;
+    nlohmann::json j = nlohmann::json::object();
+    eng::GameObject* object = g_game ? g_game->world.Find(path) : nullptr;
+    if (object) {
+        eng::Vec3 centre;
+        if (auto* rect = object->GetComponent<eng::RectTransform>()) {
+            eng::Vec3 c[4];
+            rect->GetWorldCorners(c);  // overlay UI lives in screen pixels
+            centre = (c[0] + c[2]) * 0.5f;
+        } else if (eng::Camera* camera = eng::Camera::main()) {
+            centre = camera->WorldToScreenPoint(object->transform().position());
+        }
+        double cssWidth = 0, cssHeight = 0;
+        emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+        double scale = cssWidth / g_game->video->pixelWidth();
+        j["x"] = centre.x * scale;
+        j["y"] = (g_game->video->pixelHeight() - centre.y) * scale;
+    }
+    text = j.dump();
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    g_game = new WebGame();  // never freed: the page ends the game by closing
+    app::AppOptions options;
+    if (char* scene = sorvo_query_scene()) {
+        options.scene = scene;
+        std::free(scene);
+    }
+    std::string error;
+    if (!app::StartSession(options, g_game->session, &error)) {
+        eng::ShowPageError(error);
+        return 1;
+    }
+    g_game->video = eng::CreateVideo(eng::VideoOptions{}, &error);
+    if (!g_game->video) {
+        eng::ShowPageError("WebGL is not available: " + error);
+        return 1;
+    }
+    eng::Screen::SetSize(g_game->video->pixelWidth(), g_game->video->pixelHeight());
+    eng::StartAudio(eng::AudioBackendKind::Device);
+    eng::FollowPageForSound();
+    eng::FrameRenderer& frames = eng::FrameRenderer::Of(g_game->world);
+    frames.SetOutput(&g_game->video->renderer());
+    frames.SetSkipUnchangedFrames(true);  // an idle game leaves the page's last picture up
+    try {
+        eng::SceneManager::LoadScene(g_game->world, app::SceneToOpen(options));
+    } catch (const eng::ContentError& e) {
+        eng::ShowPageError(e.what());
+        return 1;
+    }
+    g_game->loop = std::make_unique<app::FrameLoop>(g_game->world, *g_game->video, false);
+    // The browser's own pace (its animation frames); main returns and the page keeps the game.
+    emscripten_set_main_loop(RunFrame, 0, false);
+    return 0;
+}

@@ -1,0 +1,125 @@
+// The browser video backend: the page's canvas ("#canvas") with a WebGL 1 context drawn by the
+// GLES2 renderer. The canvas's backing store follows its CSS size times the device pixel ratio, so
+// drawing is sharp on phones; pointers, touches and keys come from emscripten's html5 events.
+#include "engine/platform/video.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/web/web_input.h"
+#include "engine/render/gles2/gles2_renderer.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+class WebVideo final : public Video {
+public:
+    ~WebVideo() override {
+        input_.Detach();
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+        renderer_.reset();  // before its context
+        if (context_) emscripten_webgl_destroy_context(context_);
+    }
+
+    bool Open(std::string* error) {
+        EmscriptenWebGLContextAttributes a;
+        emscripten_webgl_init_context_attributes(&a);
+        a.alpha = EM_FALSE;  // the page shows no one through the game
+        a.depth = EM_FALSE;
+        a.stencil = EM_FALSE;
+        a.antialias = EM_FALSE;
+        a.majorVersion = 1;
+        a.minorVersion = 0;
+        context_ = emscripten_webgl_create_context(kCanvas, &a);
+        if (context_ <= 0) {
+            *error = "this browser gives no WebGL context";
+            context_ = 0;
+            return false;
+        }
+        emscripten_webgl_make_context_current(context_);
+        FitCanvas();
+        std::string why;
+        renderer_ = CreateGles2Renderer(&why);
+        if (!renderer_) {
+            *error = why;
+            return false;
+        }
+        input_.Attach(kCanvas);
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnResize);
+        return true;
+    }
+
+    Renderer& renderer() override { return *renderer_; }
+    int pixelWidth() const override { return pixelWidth_; }
+    int pixelHeight() const override { return pixelHeight_; }
+    // The browser shows the canvas when the animation frame returns.
+    void Present() override {}
+
+    void PollEvents(std::vector<PlatformEvent>& out) override {
+        // The pixel ratio changes without a resize event (zoom, a move to another screen).
+        if (resized_ || emscripten_get_device_pixel_ratio() != ratio_) {
+            resized_ = false;
+            if (FitCanvas()) {
+                PlatformEvent ev;
+                ev.type = PlatformEventType::Resized;
+                ev.x = static_cast<float>(pixelWidth_);
+                ev.y = static_cast<float>(pixelHeight_);
+                out.push_back(ev);
+            }
+        }
+        input_.Drain(out);
+    }
+
+private:
+    static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
+        static_cast<WebVideo*>(user)->resized_ = true;
+        return EM_FALSE;
+    }
+
+    // The backing store at the CSS size times the pixel ratio; true when it changed.
+    bool FitCanvas() {
+        double cssWidth = 0, cssHeight = 0;
+        emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+        ratio_ = emscripten_get_device_pixel_ratio();
+        int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio_)));
+        int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio_)));
+        input_.SetSizes(cssWidth, cssHeight, w, h);
+        if (w == pixelWidth_ && h == pixelHeight_) return false;
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+        pixelWidth_ = w;
+        pixelHeight_ = h;
+        return true;
+    }
+
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    std::unique_ptr<Renderer> renderer_;
+    WebInput input_;
+    double ratio_ = 1;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    bool resized_ = false;
+};
+
+std::unique_ptr<Video> CreateWebVideo(const VideoOptions&, std::string* error) {
+    auto video = std::make_unique<WebVideo>();
+    std::string why;
+    if (!video->Open(&why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return video;
+}
+
+// A page always has its canvas to draw on.
+const bool kRegistered = [] {
+    RegisterVideoBackend({"web", [] { return true; }, CreateWebVideo});
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace eng

@@ -1,0 +1,239 @@
+// The browser build on a phone: headless chromium emulating a landscape phone (844x390 CSS
+// pixels, pixel ratio 3, touch) opens the served page and checks that the first frame appears
+// within the download budget, that tapping the spin button spins, that tapping a line button
+// changes the lines, and that a reload keeps the balance; it writes screenshots and prints the
+// time to the first frame and the frame time.
+// Before the game, it runs the platform checks page (build/web/checks, beside SITE_DIR) once and
+// again after a reload.
+//   node tests/web/phone_test.mjs SITE_DIR OUT_DIR
+import { mkdirSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { serve } from "../../scripts/web_serve.mjs";
+import { launchChromium, Page } from "./cdp.mjs";
+
+const [site, out] = process.argv.slice(2);
+if (!site || !out) {
+  console.error("usage: node tests/web/phone_test.mjs SITE_DIR OUT_DIR");
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+
+// What may download before the first frame, compressed as sent.
+const BUDGET_BYTES = 4 * 1000 * 1000;
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+                screenOrientation: { type: "landscapePrimary", angle: 90 } };
+
+const failures = [];
+const notes = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+const server = await serve(site, 0);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const checksServer = await serve(join(dirname(site), "checks"), 0);
+const chromium = await launchChromium();
+let page;
+try {
+  const openPhonePage = async () => {
+    const p = await Page.open(chromium.browser);
+    await p.send("Runtime.enable");
+    await p.send("Page.enable");
+    await p.send("Emulation.setDeviceMetricsOverride", PHONE);
+    await p.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    return p;
+  };
+  // The platform layer's own checks: the settings store (across a reload) and input translation.
+  const checks = await openPhonePage();
+  const checksUrl = `http://127.0.0.1:${checksServer.address().port}/`;
+  for (const load of ["first load", "after a reload"]) {
+    if (load === "first load") await checks.send("Page.navigate", { url: checksUrl });
+    else await checks.send("Page.reload");
+    await sleep(200);
+    const r = await checks.waitFor("window.sorvoChecks", 30000, "the platform checks");
+    check(r.checks > 0 && r.failures.length === 0,
+          `platform checks, ${load}: ${r.checks - r.failures.length}/${r.checks} pass` +
+          (r.failures.length ? ": " + r.failures.join("; ") : ""));
+  }
+
+  page = await openPhonePage();
+
+  const probe = async () => JSON.parse(await page.eval("Module.ccall('sorvo_probe', 'string', [], [])"));
+  const locate = async (path) =>
+    JSON.parse(await page.eval(`Module.ccall('sorvo_locate', 'string', ['string'], [${JSON.stringify(path)}])`));
+  const coins = () => page.eval("localStorage.getItem('sv_slot_coins')");
+  const openGame = async () => {
+    await page.waitFor("window.sorvoFirstFrameMs || window.sorvoError", 90000, "the first frame");
+    const error = await page.eval("window.sorvoError || ''");
+    if (error) throw new Error("the page shows an error: " + error);
+  };
+  // The slot machine at rest: its intro spin (or the last one) has ended.
+  const waitIdle = () => page.waitFor(
+    "(() => { const p = JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])); " +
+    "return p.spins > 0 && !p.spinning; })()", 60000, "the reels to stop");
+  const screenshot = async (name) => {
+    const { data } = await page.send("Page.captureScreenshot", { format: "png" });
+    writeFileSync(join(out, name), Buffer.from(data, "base64"));
+    console.log(`     screenshot ${join(out, name)}`);
+  };
+
+  // First frame, and what came down the wire before it.
+  await page.send("Page.navigate", { url });
+  await openGame();
+  const firstFrameMs = await page.eval("window.sorvoFirstFrameMs");
+  const before = await page.eval(`(() => {
+      const t = window.sorvoFirstFrameMs;
+      const all = [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")];
+      return all.filter((e) => e.responseEnd <= t).map((e) => ({ name: e.name, bytes: e.transferSize }));
+    })()`);
+  const bytesBefore = before.reduce((sum, e) => sum + e.bytes, 0);
+  check(bytesBefore > 0 && bytesBefore <= BUDGET_BYTES,
+        `first frame after ${(bytesBefore / 1e6).toFixed(2)} MB downloaded (budget ${BUDGET_BYTES / 1e6} MB): ` +
+        before.map((e) => `${e.name.replace(url, "")} ${(e.bytes / 1e3).toFixed(0)} kB`).join(", "));
+  const state = await probe();
+  check(state.pixels[0] === 844 * 3 && state.pixels[1] === 390 * 3,
+        `canvas drawn at the pixel ratio: ${state.pixels.join("x")} pixels`);
+
+  // Frame time over a few seconds of the running game.
+  const f0 = await probe(), t0 = Date.now();
+  await sleep(3000);
+  const f1 = await probe(), t1 = Date.now();
+  // Per frame drawn: an unchanged frame draws nothing and costs next to nothing.
+  const frameMs = (t1 - t0) / Math.max(1, f1.drawnFrames - f0.drawnFrames);
+  await screenshot("phone_first.png");
+
+  // A tap on the spin button spins.
+  await waitIdle();
+  const spin = await locate("SlotUI/SpinButton");
+  check(spin.x > 0 && spin.x < PHONE.width && spin.y > 0 && spin.y < PHONE.height,
+        `spin button on screen at (${Math.round(spin.x)}, ${Math.round(spin.y)}) CSS px`);
+  const spinsBefore = (await probe()).spins;
+  const coinsBefore = await coins();
+  // emscripten's OpenAL state (AL): each context plays through a WebAudio context.
+  const audio = () => page.eval("typeof AL === 'undefined' ? 'none' : " +
+                                "Object.values(AL.contexts).map((c) => c.audioCtx.state).join(',') || 'none'");
+  const audioBefore = await audio();
+  await page.tap(spin.x, spin.y);
+  await page.waitFor(`JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).spins > ${spinsBefore}`,
+                     5000, "a spin after the tap").catch(() => {});
+  check((await probe()).spins === spinsBefore + 1, "a tap on the spin button spins the reels");
+  const audioAfter = await audio();
+  check(audioBefore === "suspended" && audioAfter === "running",
+        `sound waits for the first tap, then plays (${audioBefore} -> ${audioAfter})`);
+  await sleep(400);
+  await screenshot("phone_spinning.png");
+  await waitIdle();
+
+  // A tap on a line button changes the lines.
+  const lineButton = await locate("SlotUI/LineButtons/LineButton1");
+  if (lineButton.x === undefined) {
+    notes.push("no line buttons in this build: the line-button tap is not checked");
+  } else {
+    const linesBefore = (await probe()).lines;
+    await page.tap(lineButton.x, lineButton.y);
+    await sleep(300);
+    check((await probe()).lines !== linesBefore, "a tap on a line button changes the selected lines");
+  }
+
+  // A reload keeps the balance.
+  const coinsAfterSpin = await coins();
+  if (coinsAfterSpin === null) {
+    notes.push("the balance is not stored in this build: the reload check covers the page only");
+    await page.send("Page.reload");
+    await page.waitFor("!window.sorvoFirstFrameMs || document.readyState !== 'complete'", 5000).catch(() => {});
+    await openGame();
+    check(true, "the page opens again after a reload");
+  } else {
+    check(coinsBefore === null || coinsAfterSpin !== coinsBefore, `the spin's bet is stored (${coinsBefore} -> ${coinsAfterSpin})`);
+    const shown = (await probe()).balance;
+    await page.send("Page.reload");
+    await sleep(500);
+    await openGame();
+    const after = await probe();
+    check(await coins() === coinsAfterSpin && (shown === undefined || after.balance === shown),
+          `a reload keeps the balance (${coinsAfterSpin})`);
+  }
+  await waitIdle();
+  await screenshot("phone.png");
+
+  // The deferred music arrives after the first frame.
+  const music = await page.waitFor(`performance.getEntriesByType("resource")
+      .filter((e) => e.name.endsWith("music_loop.wav")).map((e) => e.startTime)[0]`, 30000, "the music");
+  check(music >= (await page.eval("window.sorvoFirstFrameMs")) - 1, "the music is fetched after the first frame");
+
+  // Every scene of the build list opens (?scene=NAME, as --scene on the desktop).
+  for (const name of (await probe()).buildList) {
+    await page.send("Page.navigate", { url: `${url}?scene=${encodeURIComponent(name)}` });
+    await sleep(300);
+    await openGame();
+    const runs = await page.waitFor(`(() => { const p = JSON.parse(Module.ccall('sorvo_probe', 'string', [], []));
+        return p.scene === ${JSON.stringify(name)} && p.frames >= 10; })()`, 30000, `10 frames of ${name}`)
+      .catch(() => false);
+    const at = await probe();
+    check(runs, `scene ${name} runs (${at.scene}, ${at.frames} frames)`);
+    await screenshot(`phone_scene_${name}.png`);
+  }
+
+  // Bad input: a broken content file shows its message on the page; so does a browser without WebGL.
+  const broken = await openPhonePage();
+  await broken.send("Fetch.enable", { patterns: [{ urlPattern: "*sorvo.data", requestStage: "Response" }] });
+  broken.onEvent("Fetch.requestPaused", async (p) => {
+    const { body, base64Encoded } = await broken.send("Fetch.getResponseBody", { requestId: p.requestId });
+    const bytes = Buffer.from(body, base64Encoded ? "base64" : "utf8");
+    const from = Buffer.from('"sprite": "reel_divider"'), to = Buffer.from('"sprite": "reel_dividex"');
+    for (let at = bytes.indexOf(from); at >= 0; at = bytes.indexOf(from, at + 1)) to.copy(bytes, at);
+    await broken.send("Fetch.fulfillRequest", { requestId: p.requestId, responseCode: 200,
+      responseHeaders: [{ name: "Content-Type", value: "application/octet-stream" }],
+      body: bytes.toString("base64") });
+  });
+  await broken.send("Page.navigate", { url });
+  const shown = await broken.waitFor("window.sorvoError && document.getElementById('error').textContent",
+                                     60000, "the content error on the page");
+  check(/fruit_party\.json/.test(shown) && /reel_dividex/.test(shown),
+        `a broken scene file shows its error on the page: "${shown.replace(/\s+/g, " ").slice(0, 160)}"`);
+  await broken.send("Page.captureScreenshot", { format: "png" })
+    .then(({ data }) => writeFileSync(join(out, "phone_content_error.png"), Buffer.from(data, "base64")));
+
+  const noWebGl = await openPhonePage();
+  await noWebGl.send("Page.addScriptToEvaluateOnNewDocument", { source: `
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : original.call(this, kind, ...rest);
+      };` });
+  await noWebGl.send("Page.navigate", { url });
+  const said = await noWebGl.waitFor("window.sorvoError && document.getElementById('error').textContent",
+                                     30000, "the WebGL message");
+  check(/WebGL/.test(said), `without WebGL the page says so: "${said.replace(/\s+/g, " ").slice(0, 120)}"`);
+
+  const work = (await probe()).workMs;
+  const summary = { firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: bytesBefore,
+                    frameMs: Number(frameMs.toFixed(2)), workMsPerFrame: Number(work.toFixed(2)) };
+  writeFileSync(join(out, "phone_test.json"), JSON.stringify(summary, null, 1) + "\n");
+  console.log(`     time to first frame ${summary.firstFrameMs} ms; frame time ${summary.frameMs} ms ` +
+              `(game work ${summary.workMsPerFrame} ms per frame)`);
+} catch (e) {
+  failures.push(e.message);
+  console.log("FAIL " + e.message);
+  if (page) await screenshot_on_failure(page);
+} finally {
+  if (page && (failures.length || process.env.SORVO_WEB_CONSOLE))
+    console.log("page console:\n  " + page.console.slice(-60).join("\n  "));
+  await chromium.close();
+  server.close();
+  checksServer.close();
+}
+for (const n of notes) console.log("note " + n);
+if (failures.length) {
+  console.log(`${failures.length} check(s) failed`);
+  process.exit(1);
+}
+console.log("all checks passed");
+
+async function screenshot_on_failure(p) {
+  try {
+    const { data } = await p.send("Page.captureScreenshot", { format: "png" });
+    writeFileSync(join(out, "phone_failure.png"), Buffer.from(data, "base64"));
+  } catch {}
+}
