@@ -16,8 +16,11 @@ struct AppOptions {
     std::optional<uint64_t> seed;  // --seed S
     int width = 1280;              // --size WxH
     int height = 720;
-    std::string dataDir;     // --data-dir DIR; empty = the player's data folder
-    std::string contentDir;  // --content DIR; empty = the baked content next to the build
+    std::optional<int> coins;  // --coins N: the balance a headless run starts with
+    std::string spinLogFile;   // --log-spins FILE
+    bool pressSpin = false;    // --spin: the screenshot mode presses the spin button
+    std::string dataDir;       // --data-dir DIR; empty = the player's data folder
+    std::string contentDir;    // --content DIR; empty = the baked content next to the build
 };
 
 // Each mode returns the process exit code.

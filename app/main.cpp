@@ -16,12 +16,16 @@ const char* kUsage =
     "  (no mode)                     open a window on the first scene of the build list\n"
     "      [--scene NAME] [--size WxH] [--frames N (close after N frames)]\n"
     "  --screenshot FILE             render offscreen and write frame N as a PNG\n"
-    "      [--frames N] [--scene NAME] [--size WxH]\n"
+    "      [--frames N] [--scene NAME] [--size WxH] [--seed S] [--spin]\n"
     "      [--show message|bigwin|loader]   open a message box, the big win or a load first\n"
+    "                                --spin presses the spin button on the first frame; the\n"
+    "                                settings stay in memory unless --data-dir is given\n"
     "  --headless                    run without display or sound\n"
     "      --scene NAME --frames N   step a scene N frames at 1/60 s\n"
-    "      --machine NAME --spins N [--seed S]   play N spins of a machine and print what "
-    "happened\n"
+    "      --machine NAME --spins N [--seed S] [--coins N] [--log-spins FILE]\n"
+    "                                play N spins of a machine and print what happened;\n"
+    "                                --coins sets the starting balance, --log-spins writes\n"
+    "                                one line per spin\n"
     "  --data-dir DIR                keep the player's settings in DIR\n"
     "  --content DIR                 read the baked content from DIR\n"
     "  --help                        show this text\n";
@@ -84,6 +88,17 @@ int Run(int argc, char** argv) {
             if (!v || !ParseInt(v, 0, INT64_MAX, &n))
                 return UsageError("--seed needs a non-negative number");
             o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--coins") {
+            const char* v = value();
+            if (!v || !ParseInt(v, 0, INT32_MAX, &n))
+                return UsageError("--coins needs a balance from 0 to 2147483647");
+            o.coins = static_cast<int>(n);
+        } else if (a == "--log-spins") {
+            const char* v = value();
+            if (!v) return UsageError("--log-spins needs a file name");
+            o.spinLogFile = v;
+        } else if (a == "--spin") {
+            o.pressSpin = true;
         } else if (a == "--size") {
             const char* v = value();
             int w = 0, h = 0;
@@ -107,6 +122,9 @@ int Run(int argc, char** argv) {
     }
     if (headless && !o.screenshotFile.empty())
         return UsageError("--headless and --screenshot do not go together");
+    if ((o.coins || !o.spinLogFile.empty()) && (!headless || o.machine.empty()))
+        return UsageError("--coins and --log-spins go with --headless --machine NAME");
+    if (o.pressSpin && o.screenshotFile.empty()) return UsageError("--spin goes with --screenshot");
     if (headless) {
         if (o.machine.empty() && o.scene.empty())
             return UsageError("--headless needs --scene NAME or --machine NAME");

@@ -1,8 +1,10 @@
 // Headless spins: plays N spin cycles of a machine through the real game path (the spin press,
-// the cycle's coroutine, the tweens) at a fixed 1/60 s per frame, then reports per reel how often
-// each stop position was drawn against the uniform expectation, with a chi-square test per reel.
-#include <cmath>
+// the player state's bet and credit, the cycle's coroutine, the tweens, the level-up boxes
+// confirmed) at a fixed 1/60 s per frame, then reports the stops drawn per reel against the uniform
+// expectation, the wins, and the coin ledger: whether the balance moved by exactly the bets,
+// credits and level rewards.
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,10 @@
 #include "engine/services/log.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
-#include "game/core/win_controller.h"
-#include "game/presentation/line_behavior.h"
+#include "game/core/spin_log.h"
+#include "game/core/spin_statistics.h"
+#include "game/player/slot_player.h"
+#include "game/windows/press_yes.h"
 
 namespace app {
 
@@ -36,44 +40,10 @@ private:
     eng::LogSink* previous_;
 };
 
-// Q(a, x), the upper regularized incomplete gamma function: the chance that a chi-square variable
-// with 2a degrees of freedom exceeds 2x. Series below a + 1, continued fraction (Lentz) above.
-double UpperGammaQ(double a, double x) {
-    if (x <= 0) return 1;
-    const double logPrefix = -x + a * std::log(x) - std::lgamma(a);
-    if (x < a + 1) {
-        double term = 1 / a, sum = term;
-        for (int n = 1; n < 1000 && std::fabs(term) > std::fabs(sum) * 1e-15; ++n) {
-            term *= x / (a + n);
-            sum += term;
-        }
-        return 1 - sum * std::exp(logPrefix);
-    }
-    const double tiny = 1e-300;
-    double b = x + 1 - a, c = 1 / tiny, d = 1 / b, h = d;
-    for (int i = 1; i < 1000; ++i) {
-        double an = -i * (i - a);
-        b += 2;
-        d = an * d + b;
-        if (std::fabs(d) < tiny) d = tiny;
-        c = b + an / c;
-        if (std::fabs(c) < tiny) c = tiny;
-        d = 1 / d;
-        double step = d * c;
-        h *= step;
-        if (std::fabs(step - 1) < 1e-15) break;
-    }
-    return std::exp(logPrefix) * h;
-}
-
-std::string SymbolName(const Sorvo::SlotController& sc, int id) {
-    if (id >= 0 && id < static_cast<int>(sc.slotIcons.size()) && sc.slotIcons[id].iconSprite)
-        return sc.slotIcons[id].iconSprite->name;
-    return std::to_string(id);
-}
-
+// Steps until the cycle has ended and every box that asks (a level-up) has been confirmed, as a
+// player who plays on would.
 bool StepUntilIdle(eng::World& world, const Sorvo::SlotController& sc, long long& frames) {
-    for (int i = 0; sc.slotsRunned; ++i) {
+    for (int i = 0; sc.slotsRunned || Sorvo::PressYesOnOpenMessages(world) > 0; ++i) {
         if (i >= kMaxCycleFrames) return false;
         world.Step(kFrame);
         ++frames;
@@ -92,6 +62,15 @@ int RunHeadlessSpins(const AppOptions& options) {
                      options.machine.c_str(), names.c_str());
         return 1;
     }
+    std::ofstream spinLog;
+    if (!options.spinLogFile.empty()) {
+        spinLog.open(options.spinLogFile, std::ios::out | std::ios::trunc);
+        if (!spinLog) {
+            std::fprintf(stderr, "sorvo: --log-spins: cannot write '%s'\n",
+                         options.spinLogFile.c_str());
+            return 1;
+        }
+    }
     QuietLog log;
     eng::World world;
     try {
@@ -102,8 +81,14 @@ int RunHeadlessSpins(const AppOptions& options) {
         return 1;
     }
     Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get();
+    Sorvo::SlotPlayer* player = Sorvo::SlotPlayer::Instance.Get();
     if (!sc || !sc->rng) {
         std::fprintf(stderr, "sorvo: scene '%s' has no slot controller\n", options.machine.c_str());
+        return 1;
+    }
+    if (!player) {
+        std::fprintf(stderr, "sorvo: scene '%s' has no player state (SlotPlayer)\n",
+                     options.machine.c_str());
         return 1;
     }
     long long frames = 1;
@@ -111,75 +96,95 @@ int RunHeadlessSpins(const AppOptions& options) {
         std::fprintf(stderr, "sorvo: a spin that started with the scene never ended\n");
         return 1;
     }
+    if (options.coins) player->SetCoins(*options.coins);
 
-    const size_t reelCount = sc->slotGroupsBeh.size();
-    std::vector<std::vector<long long>> counts(reelCount);
-    for (size_t r = 0; r < reelCount; ++r)
-        counts[r].assign(sc->slotGroupsBeh[r]->symbOrder.size(), 0);
+    std::vector<int> stripLengths;
+    for (const auto& reel : sc->slotGroupsBeh)
+        stripLengths.push_back(reel ? static_cast<int>(reel->symbOrder.size()) : 0);
+    Sorvo::SpinStatistics stats(stripLengths);
+    const long long balanceBefore = player->Coins();
     long long shownWrong = 0;  // the middle read point does not see the drawn stop's symbol
-    long long winningSpins = 0, lineWins = 0, coins = 0, freeSpins = 0, scatterWins = 0;
     long long playedLines = 0;
+    int exitCode = 0;
 
     for (int spin = 0; spin < options.spins; ++spin) {
+        const int levelBefore = player->Level();
         sc->SpinPress();
         if (!sc->slotsRunned) {
-            std::fprintf(stderr, "sorvo: spin %d did not start\n", spin + 1);
-            return 1;
+            if (!player->AnyLineSelected())
+                std::fprintf(stderr, "sorvo: spin %d: no pay line is selected; stopping\n",
+                             spin + 1);
+            else
+                std::fprintf(stderr,
+                             "sorvo: spin %d cannot pay its bet of %d coins (balance %d); "
+                             "stopping after %d spins\n",
+                             spin + 1, player->TotalBet(), player->Coins(), spin);
+            exitCode = 4;
+            break;
         }
+        playedLines += player->SelectedLinesCount();
         if (!StepUntilIdle(world, *sc, frames)) {
             std::fprintf(stderr, "sorvo: spin %d did not end within %d frames\n", spin + 1,
                          kMaxCycleFrames);
             return 1;
         }
         const Sorvo::SpinResult& result = sc->LastSpin();
-        for (size_t r = 0; r < reelCount && r < result.stops.size(); ++r) {
-            const int stop = result.stops[r];
-            ++counts[r][stop];
+        for (size_t r = 0; r < result.stops.size() && r < sc->slotGroupsBeh.size(); ++r) {
             const auto& column = result.visible[r];
-            if (column.size() < 2 || column[1] != sc->slotGroupsBeh[r]->symbOrder[stop])
+            if (column.size() < 2 || column[1] != sc->slotGroupsBeh[r]->symbOrder[result.stops[r]])
                 ++shownWrong;
         }
-        for (const auto& line : sc->winController->lineBehL)
-            if (line && line->IsSelected()) ++playedLines;
-        const bool won = result.AnyWin();
-        lineWins += static_cast<long long>(result.lineWins.size());
-        coins += result.lineCoins;
-        freeSpins += result.freeSpins;
-        if (result.scatterWin) ++scatterWins;
-        if (won) ++winningSpins;
+        const long long rewards =
+            sc->levelUpReward >= 1
+                ? static_cast<long long>(player->Level() - levelBefore) * sc->levelUpReward
+                : 0;
+        stats.Add(result, rewards);
+        if (spinLog) spinLog << Sorvo::SpinLogLine(result, sc->slotIcons, player->Coins()) << '\n';
     }
+    const long long balanceAfter = player->Coins();
 
     std::printf(
-        "%s: %d spins, seed %s, %lld frames at 1/60 s (%.1f s of game time), %u spins counted\n",
-        options.machine.c_str(), options.spins,
+        "%s: %lld spins, seed %s, %lld frames at 1/60 s (%.1f s of game time), %u spins counted\n",
+        options.machine.c_str(), static_cast<long long>(stats.spins),
         options.seed ? std::to_string(*options.seed).c_str() : "from the clock", frames,
         world.time(), sc->spinCount);
     std::printf("front symbol differed from the drawn stop: %lld of %lld reel stops\n", shownWrong,
-                static_cast<long long>(options.spins) * static_cast<long long>(reelCount));
+                static_cast<long long>(stats.spins) * static_cast<long long>(stripLengths.size()));
     std::printf(
-        "wins: %lld winning spins (%.1f %%), %lld line wins paying %lld coins at a line bet of 1 "
-        "(%.1f %% of %lld lines played), %lld free spins, %lld scatter wins\n",
-        winningSpins, options.spins ? 100.0 * winningSpins / options.spins : 0.0, lineWins, coins,
-        playedLines ? 100.0 * static_cast<double>(coins) / static_cast<double>(playedLines) : 0.0,
-        playedLines, freeSpins, scatterWins);
-    for (size_t r = 0; r < reelCount; ++r) {
+        "wins: %lld winning spins (%.1f %%), %lld line wins paying %lld coins before the line "
+        "bet (%.1f %% of %lld lines played), %lld scatter wins\n",
+        static_cast<long long>(stats.winningSpins),
+        stats.spins ? 100.0 * static_cast<double>(stats.winningSpins) / stats.spins : 0.0,
+        static_cast<long long>(stats.lineWins), static_cast<long long>(stats.lineCoins),
+        playedLines ? 100.0 * static_cast<double>(stats.lineCoins) / playedLines : 0.0, playedLines,
+        static_cast<long long>(stats.scatterWins));
+    for (size_t r = 0; r < stripLengths.size(); ++r) {
         const auto& strip = sc->slotGroupsBeh[r]->symbOrder;
         const double expected =
-            static_cast<double>(options.spins) / static_cast<double>(strip.size());
+            static_cast<double>(stats.spins) / static_cast<double>(strip.size());
         std::printf("\nreel %zu: %zu stops, expected %.2f draws each\n", r + 1, strip.size(),
                     expected);
         std::printf("  stop  symbol                count   expected   deviation\n");
-        double chi = 0;
-        for (size_t p = 0; p < strip.size(); ++p) {
-            const double diff = static_cast<double>(counts[r][p]) - expected;
-            if (expected > 0) chi += diff * diff / expected;
+        for (size_t p = 0; p < strip.size(); ++p)
             std::printf("  %4zu  %-20s %6lld   %8.2f   %+9.2f\n", p,
-                        SymbolName(*sc, strip[p]).c_str(), counts[r][p], expected, diff);
-        }
-        const int dof = static_cast<int>(strip.size()) - 1;
-        std::printf("  chi-square %.3f with %d degrees of freedom (p = %.4f)\n", chi, dof,
-                    dof > 0 && options.spins > 0 ? UpperGammaQ(dof / 2.0, chi / 2.0) : 1.0);
+                        Sorvo::SymbolName(sc->slotIcons, strip[p]).c_str(),
+                        static_cast<long long>(stats.stopCounts[r][p]), expected,
+                        static_cast<double>(stats.stopCounts[r][p]) - expected);
+        const Sorvo::SpinStatistics::ReelFit fit = stats.StopFit(r);
+        std::printf("  chi-square %.3f with %d degrees of freedom (p = %.4f)\n", fit.chiSquare,
+                    fit.degreesOfFreedom, fit.p);
     }
+    std::printf("\nbalance before: %lld\n", balanceBefore);
+    std::printf("balance after: %lld\n", balanceAfter);
+    std::printf("bets: %lld\n", static_cast<long long>(stats.bets));
+    std::printf("credited line wins: %lld\n", static_cast<long long>(stats.credits));
+    std::printf("level rewards: %lld\n", static_cast<long long>(stats.levelRewards));
+    std::printf("free spins won: %lld, used: %lld\n", static_cast<long long>(stats.freeSpinsWon),
+                static_cast<long long>(stats.freeSpinsUsed));
+    const bool conserved = stats.Conserved(balanceBefore, balanceAfter);
+    std::printf("coins conserved: %s\n", conserved ? "yes" : "no");
+    if (exitCode) return exitCode;
+    if (!conserved) return 5;
     return shownWrong == 0 ? 0 : 3;
 }
 

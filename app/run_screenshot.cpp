@@ -10,16 +10,44 @@
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/input/input_queue.h"
 #include "engine/platform/image_io.h"
 #include "engine/platform/video.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/slot_controller.h"
+#include "game/core/spin_log.h"
+#include "game/player/slot_player.h"
+#include "game/screens/start_button_behavior.h"
 
 namespace app {
 
+namespace {
+
+// A tap on the spin button's centre, as the player's finger would make it.
+bool PressSpinButton(eng::World& world) {
+    auto* button = world.FindObjectOfType<Sorvo::StartButtonBehavior>();
+    auto* rect = button ? button->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    if (!rect) return false;
+    eng::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    eng::PlatformEvent e;
+    e.x = (corners[0].x + corners[2].x) * 0.5f;
+    e.y = (corners[0].y + corners[2].y) * 0.5f;
+    e.type = eng::PlatformEventType::PointerDown;
+    eng::InputQueue::Of(world).Push(e);
+    e.type = eng::PlatformEventType::PointerUp;
+    eng::InputQueue::Of(world).Push(e);
+    return true;
+}
+
+}  // namespace
+
 int RunScreenshot(const AppOptions& options) {
     Session session;
-    if (!StartSession(options, session)) return 1;
+    // The same seed gives the same picture: a fresh balance, unless a data folder is named.
+    if (!StartSession(options, session, nullptr, !options.dataDir.empty())) return 1;
     std::string scene = SceneToOpen(options);
     if (scene.empty()) {
         std::fprintf(stderr, "sorvo: the build list names no scene\n");
@@ -51,6 +79,10 @@ int RunScreenshot(const AppOptions& options) {
     for (int i = 1; i < count; ++i) {
         world.Step(1.0f / 60.0f);
         // After the first frame every controller has started.
+        if (i == 1 && options.pressSpin && !PressSpinButton(world)) {
+            std::fprintf(stderr, "sorvo: --spin: scene %s has no spin button\n", scene.c_str());
+            return 1;
+        }
         if (i == 1 && !options.show.empty() && !ShowForScreenshot(options.show, &error)) {
             std::fprintf(stderr, "sorvo: --show %s: %s\n", options.show.c_str(), error.c_str());
             return 1;
@@ -75,6 +107,15 @@ int RunScreenshot(const AppOptions& options) {
     std::printf("wrote %s: scene %s, frame %d, %dx%d, %d items in %d draw calls\n",
                 options.screenshotFile.c_str(), scene.c_str(), count, pixels.width, pixels.height,
                 stats.items, stats.batches);
+    // What the pressed spin did, so a seed showing a win can be picked.
+    if (const Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get();
+        options.pressSpin && sc && sc->spinCount > 0) {
+        const Sorvo::SlotPlayer* player = Sorvo::SlotPlayer::Instance.Get();
+        std::printf(
+            "%s%s\n",
+            Sorvo::SpinLogLine(sc->LastSpin(), sc->slotIcons, player ? player->coins : 0).c_str(),
+            sc->slotsRunned ? " (still running)" : "");
+    }
     return 0;
 }
 

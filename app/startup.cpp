@@ -15,7 +15,8 @@ Session::~Session() {
     if (settings) eng::SetSettings(nullptr);
 }
 
-bool StartSession(const AppOptions& options, Session& session, std::string* error) {
+bool StartSession(const AppOptions& options, Session& session, std::string* error,
+                  bool persistent) {
     if (!options.contentDir.empty()) eng::Assets::SetRoot(options.contentDir);
     try {
         eng::SceneManager::LoadBuildList();
@@ -26,8 +27,10 @@ bool StartSession(const AppOptions& options, Session& session, std::string* erro
     }
     std::string report;
     std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
-    auto store = eng::OpenPersistentSettings(dir, &report);
-    if (store) {
+    auto store = persistent ? eng::OpenPersistentSettings(dir, &report) : nullptr;
+    if (!persistent) {
+        session.settings = std::make_unique<eng::MemorySettings>();
+    } else if (store) {
         session.settings = std::move(store);
     } else {
         eng::LogWarning("settings are kept in memory for this session: " + report);

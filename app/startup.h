@@ -15,7 +15,10 @@ struct Session {
     ~Session();
 };
 
-bool StartSession(const AppOptions& options, Session& session, std::string* error = nullptr);
+// persistent false keeps the settings in memory for the session (a run that must not touch the
+// player's own store).
+bool StartSession(const AppOptions& options, Session& session, std::string* error = nullptr,
+                  bool persistent = true);
 
 // The scene to open: the one named on the command line, else the first of the build list.
 std::string SceneToOpen(const AppOptions& options);

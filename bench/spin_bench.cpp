@@ -1,5 +1,6 @@
 // The machines stepped headless at 1/60 s: the cost of one frame while the reels turn (the tween
-// pass, re-skinning at the back and the polling cycle; with no output, no draw list), of one frame
+// pass, re-skinning at the back and the polling cycle; with no output, no draw list), of the whole
+// slot screen's frame with the draw list a window would draw (the HUD included), of one frame
 // while a win show runs (flashing lines, particles, the zoom or jump animations), and whole spin
 // cycles from press to rest.
 #include <benchmark/benchmark.h>
@@ -12,8 +13,10 @@
 #include "engine/render/frame_renderer.h"
 #include "engine/services/log.h"
 #include "engine/services/random.h"
+#include "engine/services/settings.h"
 #include "game/core/slot_controller.h"
 #include "game/core/win_controller.h"
+#include "game/player/slot_player.h"
 
 namespace {
 
@@ -30,17 +33,22 @@ private:
     eng::LogSink* previous_;
 };
 
+// A machine's whole slot screen (reels, pay lines, HUD and player state), with the settings in
+// memory and coins enough for any run.
 struct Machine {
-    Machine() {
+    explicit Machine(const char* scene = "scenes/fruit_party.json", uint64_t seed = 11) {
+        eng::SetSettings(&settings);
         eng::Assets::SetRoot(SORVO_CONTENT_DIR);
-        eng::Random::Seed(11);
-        eng::ContentLoader::LoadInto(world, "scenes/fruit_party.json");
+        eng::Random::Seed(seed);
+        eng::ContentLoader::LoadInto(world, scene);
         world.Step(kDt);
         sc = Sorvo::SlotController::Instance.Get();
-        for (int i = 0; i < 60 * 10 && (!sc->spinCount || sc->slotsRunned); ++i)
-            world.Step(kDt);  // intro
+        if (auto* player = Sorvo::SlotPlayer::Instance.Get()) player->SetCoins(1'000'000'000);
+        sc->levelUpReward = 0;  // level-ups raise the level silently: no box piles up unanswered
     }
+    ~Machine() { eng::SetSettings(nullptr); }
     NullLog quiet;
+    eng::MemorySettings settings;
     eng::World world;
     Sorvo::SlotController* sc = nullptr;
 };
@@ -59,6 +67,28 @@ void BM_FruitPartyFrameWhileSpinning(benchmark::State& state) {
         static_cast<double>(state.iterations()) * kDt / std::max(1u, m.sc->spinCount - first);
 }
 BENCHMARK(BM_FruitPartyFrameWhileSpinning)->MinTime(2.0);
+
+// The whole slot screen mid-spin, per machine: one frame's update (reels, cycle, HUD refreshes
+// and credits in auto-spin) and the draw list it builds.
+void BM_SlotScreenFrameWhileSpinning(benchmark::State& state, const char* scene) {
+    Machine m(scene);
+    eng::FrameRenderer& frames = eng::FrameRenderer::Of(m.world);
+    m.sc->SetAutoPlay(true);
+    m.sc->SpinPress();
+    size_t items = 0;
+    for (auto _ : state) {
+        m.world.Step(kDt);
+        frames.BuildDrawList();  // headless frames build none; a window's frame would
+        items += frames.drawList().size();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));  // frames
+    state.counters["draw_items"] =
+        static_cast<double>(items) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK_CAPTURE(BM_SlotScreenFrameWhileSpinning, FruitParty, "scenes/fruit_party.json")
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_SlotScreenFrameWhileSpinning, LuckySevens, "scenes/lucky_sevens.json")
+    ->MinTime(2.0);
 
 // One cycle per iteration: press, then frames until the cycle has ended.
 void BM_FruitPartySpinCycle(benchmark::State& state) {
@@ -80,17 +110,13 @@ BENCHMARK(BM_FruitPartySpinCycle)->MinTime(2.0);
 // A spin with at least three winning lines, then frames while its show runs; the show starts over
 // whenever its reporting pass ends, so every frame measured has one running.
 void BM_FrameDuringWinShow(benchmark::State& state, const char* scene) {
-    NullLog quiet;
-    eng::Assets::SetRoot(SORVO_CONTENT_DIR);
-    eng::Random::Seed(3);
-    eng::World world;
-    eng::ContentLoader::LoadInto(world, scene);
-    world.Step(kDt);
-    Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get();
+    Machine m(scene, 3);
+    eng::World& world = m.world;
+    Sorvo::SlotController* sc = m.sc;
     for (int spin = 0; spin < 200; ++spin) {
-        for (int i = 0; i < 60 * 60 && (!sc->spinCount || sc->slotsRunned); ++i) world.Step(kDt);
-        if (sc->LastSpin().lineWins.size() >= 3) break;
         sc->SpinPress();
+        for (int i = 0; i < 60 * 60 && sc->slotsRunned; ++i) world.Step(kDt);
+        if (sc->LastSpin().lineWins.size() >= 3) break;
     }
     Sorvo::WinController& wc = *sc->winController;
     bool passEnded = true;

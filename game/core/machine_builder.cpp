@@ -48,6 +48,10 @@ public:
                                                    "lines", "lineDots", "controller", "layout"};
         for (auto it = doc_.begin(); it != doc_.end(); ++it)
             if (!keys.count(it.key())) Fail(it.key(), "unknown key");
+        if (auto it = doc_.find("name"); it != doc_.end()) {
+            if (!it->is_string()) Fail("name", "expected a text");
+            sc_.machineName = it->get<std::string>();
+        }
         ReadSymbols();
         ReadSpecial("wild", sc_.wild_id);
         ReadSpecial("scatter", sc_.scatter_id);

@@ -122,4 +122,13 @@ std::vector<PayLine> MakePayTableFull(const std::vector<PayLine>& payTable,
     return full;
 }
 
+const PayLine* BestEntry(const std::vector<PayLine>& payTable, const std::vector<int>& symbols) {
+    const PayLine* best = nullptr;
+    for (const PayLine& entry : payTable)
+        if (entry.Matches(symbols) &&
+            (!best || WinReplaces(best->pay, best->freeSpins, entry.pay, entry.freeSpins)))
+            best = &entry;
+    return best;
+}
+
 }  // namespace Sorvo

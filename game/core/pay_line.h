@@ -45,6 +45,10 @@ inline bool WinReplaces(int keptPay, int keptFreeSpins, int pay, int freeSpins) 
     return keptPay < pay || keptFreeSpins < freeSpins;
 }
 
+// The entry a line showing symbols (one id per reel) wins by, or nullptr: the first matching entry,
+// replaced by later matches as WinReplaces says.
+const PayLine* BestEntry(const std::vector<PayLine>& payTable, const std::vector<int>& symbols);
+
 // The full pay table: every designed entry in order, each followed by its wild variants when the
 // controller's useAsWildMajor is set. Made at scene start and again by the pay-table report.
 std::vector<PayLine> MakePayTableFull(const std::vector<PayLine>& payTable,

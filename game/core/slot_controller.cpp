@@ -1,5 +1,8 @@
 #include "game/core/slot_controller.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/content/registry.h"
@@ -7,16 +10,22 @@
 #include "engine/render/material.h"
 #include "engine/services/log.h"
 #include "engine/ui/scene_event.h"
+#include "game/common/instance.h"
 #include "game/common/player_options.h"
+#include "game/common/saturate.h"
 #include "game/core/machine_check.h"
 #include "game/core/ray_caster.h"
 #include "game/core/rng.h"
 #include "game/core/slot_group_behavior.h"
+#include "game/core/spin_outcome.h"
 #include "game/core/win_controller.h"
+#include "game/player/slot_player.h"
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/slot_symbol.h"
+#include "game/screens/slot_menu_controller.h"
 #include "game/tween/parallel_tween.h"
 #include "game/tween/simple_tween.h"
+#include "game/windows/gui_controller.h"
 
 namespace Sorvo {
 
@@ -28,6 +37,7 @@ eng::Ref<SlotController> SlotController::Instance;
 namespace {
 constexpr float kBlurOn = 4;  // "_Size" while the reels turn
 constexpr float kBlurTime = 0.3f;
+constexpr float kMessageTime = 1.5f;  // seconds a refusal or the big-win notice stays
 }  // namespace
 
 SlotController::SlotController() = default;
@@ -68,14 +78,13 @@ void SlotController::Start() {
     winController = std::make_unique<WinController>(*this, lines);
     rng = std::make_unique<RNG>(RandomGenerator, std::move(reelsData));
 
-    // SlotPlayer::ResetPrevSession() runs here once the player state exists.
-    // SlotPlayer::SetLineButtons() runs here once the player state exists.
-    // SlotPlayer::SelectAllLines() takes over here once the player state exists; until then the
-    // lines are selected directly, so that spins are evaluated.
-    if (selectAllLines)
-        for (LineBehavior* line : lines) line->SetSelected(true);
-    // SlotMenuController::Refresh() redraws the slot screen here once the slot screen controls
-    // exist.
+    WithInstance<SlotPlayer>([this](SlotPlayer& p) {
+        p.ResetPrevSession();
+        p.SetLineButtons();
+        if (selectAllLines) p.SelectAllLines();
+    });
+    SettleInterruptedSpin();
+    WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.Refresh(); });
     SetInputActivity(true);
     SetForegroundBlur(false, false);
 }
@@ -123,17 +132,98 @@ void SlotController::RunSlots() {
         winController->WinLightCancel();
         winController->ResetLineWinning();
     }
-    // Without a selected line (SlotPlayer::AnyLineSelected) the 1.5 s message box
-    // GuiController::ShowMessageC("", "Please select a any line.", 1.5) opens here and
-    // SlotMenuController::ResetAuto() ends auto-spin, once the player state and the windows exist.
-    // SlotPlayer::ApllyFreeSpin() takes a free spin here, else SlotPlayer::ApplyBet() the total
-    // bet; when neither can, GuiController::ShowMessageC("", "You have no money.", 1.5) and
-    // SlotMenuController::ResetAuto() instead of the cycle, once the player state exists.
+    SlotPlayer* player = SlotPlayer::Instance.Get();
+    if (!player || !player->AnyLineSelected()) {
+        ShowMessage("Please select a any line.");
+        return;
+    }
+    spinStart_ = SpinResult();
+    spinStart_.lineBet = player->LineBet();
+    // The outcome is known from the stops now (RotateSlots reads the same ones this frame); it is
+    // kept before the bet is taken and until every part of it is credited.
+    {
+        SpinResult predicted = PredictSpin(*this, rng ? rng->GetRandSymbols() : std::vector<int>());
+        predicted.credit =
+            useLineBetMultiplier ? predicted.lineCoins * spinStart_.lineBet : predicted.lineCoins;
+        pending_ = PendingSpin::FromResult(predicted);
+        pending_.freeSpin = player->HasFreeSpin();
+        pending_.balanceBeforeBet = player->Coins();
+    }
+    // A spin without a win has nothing to credit later; keeping it would only cost writes.
+    const bool keep = player->SaveData() && pending_.AnyWin();
+    if (keep) StorePendingSpin(machineName, pending_);
+    if (player->ApllyFreeSpin()) {
+        spinStart_.freeSpinUsed = true;
+    } else {
+        const int bet = player->TotalBet();
+        if (!player->ApplyBet()) {
+            if (keep) ClearPendingSpin(machineName);
+            ShowMessage("You have no money.");
+            return;
+        }
+        spinStart_.bet = bet;
+    }
     StartCoroutine(RunSlotsAsync());
 }
 
+void SlotController::ShowMessage(const std::string& message) {
+    eng::Log(message);
+    WithInstance<GuiController>([&](GuiController& gui) {
+        gui.StartCoroutine(gui.ShowMessageC("", message, kMessageTime, nullptr));
+    });
+    WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.ResetAuto(); });
+}
+
+void SlotController::CreditLine(int spins, int coins) {
+    WithInstance<SlotPlayer>([&](SlotPlayer& p) {
+        const int credit = useLineBetMultiplier ? SaturatingMul(coins, p.LineBet()) : coins;
+        p.SetFreeSpins(SaturatingAdd(p.FreeSpins(), spins));
+        const int balance = SaturatingAdd(p.Coins(), credit);
+        pending_.creditedCoins += credit;
+        pending_.creditedSpins += spins;
+        pending_.creditedLines += 1;
+        pending_.lastCredit = credit;
+        pending_.balanceAfterLast = balance;
+        if (p.SaveData()) StorePendingSpin(machineName, pending_);  // before the balance
+        p.SetCoins(balance);
+        WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.Refresh(); });
+        p.SetLevelProgress(p.LevelProgress() + 2);
+    });
+}
+
+void SlotController::SettleInterruptedSpin() {
+    SlotPlayer* p = SlotPlayer::Instance.Get();
+    if (!p || !p->SaveData()) return;
+    std::optional<PendingSpin> spin = LoadPendingSpin(machineName);
+    if (!spin) return;
+    if (!spin->freeSpin && spin->creditedLines == 0 && p->Coins() == spin->balanceBeforeBet) {
+        ClearPendingSpin(machineName);
+        eng::Log("Interrupted spin dropped: its bet was never taken");
+        return;
+    }
+    int64_t coins = spin->coins - spin->creditedCoins;
+    int lines = spin->winningLines - spin->creditedLines;
+    // The last recorded step's balance write (and its progress after it) did not land when the
+    // balance lacks its coins.
+    if (spin->lastCredit > 0 &&
+        static_cast<int64_t>(p->Coins()) + spin->lastCredit == spin->balanceAfterLast) {
+        coins += spin->lastCredit;
+        ++lines;
+    }
+    const int spins = spin->freeSpins - spin->creditedSpins;
+    const bool scatter = spin->scatterWin && !spin->scatterCredited;
+    if (coins > 0) p->SetCoins(SaturatingAdd(p->Coins(), coins));
+    if (spins > 0) p->SetFreeSpins(SaturatingAdd(p->FreeSpins(), spins));
+    if (!spin->AnyWin()) p->SetLevelProgress(p->LevelProgress() + 0.5f);
+    for (int i = 0; i < lines; ++i) p->SetLevelProgress(p->LevelProgress() + 2);
+    if (scatter) p->SetLevelProgress(p->LevelProgress() + 100);
+    ClearPendingSpin(machineName);
+    eng::Log("Interrupted spin settled: " + std::to_string(std::max<int64_t>(coins, 0)) +
+             " coins, " + std::to_string(std::max(spins, 0)) + " free spins");
+}
+
 eng::Coroutine SlotController::RunSlotsAsync() {
-    // SlotMenuController::SetWinInfo(0) clears the win field here once the slot screen exists.
+    WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.SetWinInfo(0); });
     slotsRunned = true;
     wait0_2 = eng::WaitForSeconds{0.2f * TimeFactor()};  // turbo polls as much faster
     ++spinCount;
@@ -161,30 +251,39 @@ eng::Coroutine SlotController::RunSlotsAsync() {
     }
     PublishSpin();
     if (!anyWin) {
-        // SoundMasterController::SoundPlaySlotLoose(0, false, none) plays here.
-        // SlotPlayer::LevelProgress += 0.5 here once the player state exists.
+        // SoundMasterController::SoundPlaySlotLoose(0, false, none) plays the lose sound here.
+        WithInstance<SlotPlayer>(
+            [](SlotPlayer& p) { p.SetLevelProgress(p.LevelProgress() + 0.5f); });
+        ClearPendingSpin(machineName);
     } else {
-        int coins = winController->GetWinCoins();
-        (void)coins;
-        // SlotMenuController::SetWinInfo(coins) shows the unmultiplied total here.
-        // GuiController::ShowMessageC(bigWinTemplate, coins as text, "", 1.5) opens the big-win
-        // window here when coins >= SlotPlayer::minBigWinCoins.
+        const int coins = winController->GetWinCoins();
+        WithInstance<SlotMenuController>(
+            [coins](SlotMenuController& menu) { menu.SetWinInfo(coins); });
+        if (coins >= WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.minBigWinCoins; },
+                                              std::numeric_limits<int>::max()))
+            WithInstance<GuiController>([coins](GuiController& gui) {
+                gui.StartCoroutine(gui.ShowMessageC(gui.BigWinTemplate, std::to_string(coins), "",
+                                                    kMessageTime, nullptr));
+            });
         auto showEnd = std::make_shared<bool>(false);
         winController->WinEffectsShow(winLineFlashing, winSymbolParticles);
+        eng::Ref<SlotController> self(this);
         winController->WinSymbolShow(
             winShowType,
-            [](int spins, int lineCoins) {
-                (void)spins;
-                (void)lineCoins;
-                // SlotPlayer: lineCoins *= LineBet when useLineBetMultiplier; FreeSpins += spins;
-                // Coins += lineCoins; SlotMenuController::Refresh(); LevelProgress += 2 — here.
+            [self](int spins, int lineCoins) {
+                if (self) self->CreditLine(spins, lineCoins);
             },
-            [] {
-                // SlotPlayer::LevelProgress += 100 (a full level) here once the player state
-                // exists.
+            [self] {
+                if (!self) return;
+                WithInstance<SlotPlayer>([&](SlotPlayer& p) {
+                    self->pending_.scatterCredited = true;
+                    if (p.SaveData()) StorePendingSpin(self->machineName, self->pending_);
+                    p.SetLevelProgress(p.LevelProgress() + 100);  // a full level
+                });
             },
             [showEnd] { *showEnd = true; });
         while (!*showEnd) co_await wait0_2;
+        ClearPendingSpin(machineName);
     }
 
     SetInputActivity(true);
@@ -193,7 +292,7 @@ eng::Coroutine SlotController::RunSlotsAsync() {
 }
 
 void SlotController::PublishSpin() {
-    SpinResult r;
+    SpinResult r = spinStart_;
     r.spin = spinCount;
     r.stops = spinStops_;
     for (const auto& reel : slotGroupsBeh) {
@@ -226,6 +325,20 @@ void SlotController::PublishSpin() {
             r.scatterSymbols = static_cast<int>(winController->scatterWinSymbols.size());
         }
     }
+    r.credit = useLineBetMultiplier ? r.lineCoins * r.lineBet : r.lineCoins;
+    // The kept outcome came from the strips; the reels must have shown the same.
+    if (r.credit != pending_.coins || r.freeSpins != pending_.freeSpins ||
+        r.scatterWin != pending_.scatterWin ||
+        static_cast<int>(r.lineWins.size()) != pending_.winningLines) {
+        eng::LogWarning("spin " + std::to_string(spinCount) +
+                        ": the reels show another outcome than their strips at the drawn stops");
+        PendingSpin actual = PendingSpin::FromResult(r);
+        actual.freeSpin = pending_.freeSpin;
+        actual.balanceBeforeBet = pending_.balanceBeforeBet;
+        pending_ = actual;
+        if (SlotPlayer* p = SlotPlayer::Instance.Get(); p && p->SaveData())
+            StorePendingSpin(machineName, pending_);
+    }
     lastSpin_ = std::move(r);
     spinEvaluated.Invoke(lastSpin_);
 }
@@ -254,14 +367,17 @@ void SlotController::RotateSlots(std::function<void()> rotCallBack) {
 }
 
 void SlotController::SetInputActivity(bool activity) {
-    // With activity and no free spin left (SlotPlayer::HasFreeSpin):
-    //   TouchManager::SetTouchActivity(true); SlotMenuController::SetControlActivity(true).
-    // With activity and a free spin left:
-    //   TouchManager::SetTouchActivity(false); SlotMenuController::SetControlActivity(false, true).
-    // Without activity:
-    //   TouchManager::SetTouchActivity(false); SlotMenuController::SetControlActivity(false,
-    //   auto_).
-    (void)activity;
+    const bool hasFreeSpin =
+        WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.HasFreeSpin(); }, false);
+    // TouchManager::SetTouchActivity(activity && !hasFreeSpin) goes here (touch pad to come).
+    WithInstance<SlotMenuController>([&](SlotMenuController& menu) {
+        if (activity && !hasFreeSpin)
+            menu.SetControlActivity(true);
+        else if (activity)
+            menu.SetControlActivity(false, true);
+        else  // the spin button stays pressable for auto-spin and for the player's quick stop
+            menu.SetControlActivity(false, auto_ || PlayerOptions::QuickStop());
+    });
 }
 
 void SlotController::SetForegroundBlur(bool enable, bool animate) {

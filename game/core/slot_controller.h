@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/content/content_loader.h"
@@ -13,6 +14,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "game/core/pay_line.h"
+#include "game/core/pending_spin.h"
 #include "game/core/rng_type.h"
 #include "game/core/slot_icon.h"
 #include "game/core/spin_result.h"
@@ -120,6 +122,8 @@ public:
     bool slotsRunned = false;  // a spin cycle is in progress
     // Invoked once per spin, after evaluation and before the win show, with LastSpin().
     eng::Event<const SpinResult&> spinEvaluated;
+    // The machine file's name (the builder sets it); names the machine's records in the settings.
+    std::string machineName;
 
     SlotController();
     ~SlotController() override;
@@ -168,8 +172,17 @@ public:
 
 private:
     void PublishSpin();
+    // Shows a refusal to spin and leaves auto-spin.
+    void ShowMessage(const std::string& message);
+    // Credits one line of the win show: coins (times the line bet when so configured) and free
+    // spins, then +2 level progress.
+    void CreditLine(int spins, int coins);
+    // Credits what an interrupted spin of this machine left uncredited, once.
+    void SettleInterruptedSpin();
 
     SpinResult lastSpin_;
+    SpinResult spinStart_;              // bet, line bet and free-spin use of the spin in progress
+    PendingSpin pending_;               // the spin in progress as kept in the settings store
     std::vector<int> spinStops_;        // the stops drawn for the spin in progress
     eng::WaitForSeconds wait0_2{0.2f};  // reused by every cycle's polling
 };

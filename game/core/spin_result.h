@@ -22,8 +22,12 @@ struct SpinResult {
     std::vector<LineWinRecord> lineWins;  // winning lines in line order
     int scatterSymbols = 0;               // scatter tiles of a scatter win; 0 without one
     bool scatterWin = false;
-    int64_t lineCoins = 0;  // sum of the line wins' coins, unmultiplied
-    int freeSpins = 0;      // sum of the line wins' free spins
+    int64_t lineCoins = 0;      // sum of the line wins' coins, unmultiplied
+    int freeSpins = 0;          // sum of the line wins' free spins
+    bool freeSpinUsed = false;  // the spin was a free spin rather than paid
+    int bet = 0;                // coins the spin took (0 for a free spin)
+    int lineBet = 1;            // bet per line when the spin started
+    int64_t credit = 0;  // coins its lines credit: lineCoins, times lineBet when so configured
 
     bool AnyWin() const { return !lineWins.empty() || scatterWin; }
 };

@@ -65,11 +65,7 @@ void LineBehavior::FindWin(const std::vector<PayLine>& payTable) {
         cells.push_back(rc ? rc->GetSymbol() : nullptr);
         shown.push_back(cells.back() ? cells.back()->iconID : -1);
     }
-    for (const PayLine& entry : payTable) {
-        if (!entry.Matches(shown)) continue;
-        if (!win || WinReplaces(win->Pay(), win->FreeSpins(), entry.pay, entry.freeSpins))
-            win = WinOf(entry, cells);
-    }
+    if (const PayLine* entry = BestEntry(payTable, shown)) win = WinOf(*entry, cells);
 }
 
 // --- Dots

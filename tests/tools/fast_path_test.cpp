@@ -9,7 +9,9 @@
 #include "engine/services/random.h"
 #include "game/core/rng.h"
 #include "game/core/slot_controller.h"
+#include "game/player/slot_player.h"
 #include "game/presentation/line_behavior.h"
+#include "game/windows/press_yes.h"
 #include "tests/game/core/machine_rig.h"
 #include "tools/report/machine_load.h"
 #include "tools/report/par_sheet.h"
@@ -29,6 +31,8 @@ TEST_P(FastPath, ReproducesTheGamesSpinsOneByOne) {
     world.Step(1.0f / 60);  // the controller starts: reels built, every line selected
     Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get();
     ASSERT_NE(sc, nullptr);
+    ASSERT_NE(Sorvo::SlotPlayer::Instance.Get(), nullptr);
+    Sorvo::SlotPlayer::Instance->SetCoins(100'000'000);  // every spin is paid for
     const std::vector<Sorvo::LineBehavior*> lines = world.FindObjectsOfType<Sorvo::LineBehavior>();
     for (Sorvo::LineBehavior* line : lines) line->SetSelected(true);  // the par sheet's spin
     const MachineTables t = MachineTables::FromController(*sc, lines);
@@ -44,10 +48,11 @@ TEST_P(FastPath, ReproducesTheGamesSpinsOneByOne) {
 #endif
     int lineWins = 0;
     for (int spin = 1; spin <= kSpins; ++spin) {
-        // Pressed at once, as the headless mode does: the intro spin's later press finds the
-        // machine busy.
         sc->SpinPress();
-        for (int frame = 0; frame < 3600 && sc->slotsRunned; ++frame) world.Step(1.0f / 60);
+        // A player who plays on confirms each level-up box.
+        for (int frame = 0;
+             frame < 3600 && (sc->slotsRunned || Sorvo::PressYesOnOpenMessages(world) > 0); ++frame)
+            world.Step(1.0f / 60);
         ASSERT_FALSE(sc->slotsRunned) << "spin " << spin << " did not end";
         const Sorvo::SpinResult& game = sc->LastSpin();
         ASSERT_EQ(game.spin, static_cast<uint64_t>(spin));

@@ -232,44 +232,5 @@ TEST(MachineBuilderTest, TheFruitPartySceneSpinsToTheDrawnStops) {
     eng::Random::Seed(0);
 }
 
-TEST(MachineBuilderTest, TheSpinButtonAndTheSpaceKeySpinTheFruitPartyMachine) {
-    BakedContent content;
-    const int width = eng::Screen::width(), height = eng::Screen::height();
-    eng::Screen::SetSize(1280, 720);
-    eng::World world;
-    eng::ContentLoader::LoadInto(world, "scenes/fruit_party.json");
-    SlotController* sc = SlotController::Instance.Get();
-    auto runUntilIdle = [&] {
-        for (int i = 0; i < 3600 && (sc->slotsRunned || sc->spinCount == 0); ++i)
-            world.Step(1.0f / 60.0f);
-    };
-    runUntilIdle();  // the intro spin
-    ASSERT_EQ(sc->spinCount, 1u);
-
-    // A click on the spin button, 190 reference pixels square at the bottom right (1080p
-    // reference).
-    const float scale = 720.0f / 1080.0f;
-    eng::PlatformEvent e;
-    e.x = 1280 - (36 + 95) * scale;
-    e.y = (24 + 95) * scale;
-    e.type = eng::PlatformEventType::PointerDown;
-    eng::InputQueue::Of(world).Push(e);
-    e.type = eng::PlatformEventType::PointerUp;
-    eng::InputQueue::Of(world).Push(e);
-    world.Step(1.0f / 60.0f);
-    EXPECT_EQ(sc->spinCount, 2u);
-    runUntilIdle();
-
-    eng::PlatformEvent key;
-    key.key = ' ';
-    key.type = eng::PlatformEventType::KeyDown;
-    eng::InputQueue::Of(world).Push(key);
-    key.type = eng::PlatformEventType::KeyUp;
-    eng::InputQueue::Of(world).Push(key);
-    world.Step(1.0f / 60.0f);
-    EXPECT_EQ(sc->spinCount, 3u);
-    eng::Screen::SetSize(width, height);
-}
-
 }  // namespace
 }  // namespace Sorvo

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
+#include "game/player/slot_player.h"
 #include "tests/support/temp_dir.h"
 
 namespace Sorvo::testing {
@@ -48,7 +49,7 @@ inline nlohmann::json SmallMachine() {
       ],
       "lines": [ [1, 1, 1] ],
       "controller": { "tileTemplate": "prefabs/slot_tile.json", "mainRotateTime": 0.6,
-                      "inRotTime": 0.1, "outRotTime": 0.2 },
+                      "inRotTime": 0.1, "outRotTime": 0.2, "selectAllLines": true },
       "layout": { "reelPrefab": "prefabs/reel.json", "reelSpacing": 4.8 }
     })");
 }
@@ -59,20 +60,27 @@ inline std::string WriteMachineFile(const nlohmann::json& machine, const std::st
     return path;
 }
 
+// The machine with a player state beside it (saving off unless playerFields say otherwise).
 class MachineRig {
 public:
     explicit MachineRig(const nlohmann::json& machine,
-                        nlohmann::json controllerFields = nlohmann::json::object()) {
+                        nlohmann::json controllerFields = nlohmann::json::object(),
+                        nlohmann::json playerFields = nlohmann::json::object()) {
         std::string file = WriteMachineFile(machine, "machine_rig");
         controllerFields["type"] = "SlotController";
+        playerFields["type"] = "SlotPlayer";
         auto scene = nlohmann::json::parse(
-            R"({ "objects": [ { "name": "Machine", "components": [ { "type": "MachineBuilder" } ] } ] })");
+            R"({ "objects": [ { "name": "Machine", "components": [ { "type": "MachineBuilder" } ] },
+                              { "name": "Player", "components": [] } ] })");
         auto& components = scene["objects"][0]["components"];
         components[0]["machine"] = file;
         components.push_back(controllerFields);
+        scene["objects"][1]["components"].push_back(playerFields);
         auto roots = eng::ContentLoader::BuildStaged(world, scene, "machine_rig_scene");
         world.Activate(*roots[0]);
+        world.Activate(*roots[1]);
         sc = roots[0]->GetComponent<SlotController>();
+        player = roots[1]->GetComponent<SlotPlayer>();
         Step();  // the controller starts: reels built, generator made
     }
 
@@ -89,6 +97,7 @@ public:
     BakedContent content;
     eng::World world;
     SlotController* sc = nullptr;
+    SlotPlayer* player = nullptr;
 };
 
 }  // namespace Sorvo::testing

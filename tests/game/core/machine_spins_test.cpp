@@ -18,8 +18,10 @@
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
 #include "game/core/win_controller.h"
+#include "game/player/slot_player.h"
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/slot_symbol.h"
+#include "game/windows/press_yes.h"
 
 namespace Sorvo {
 namespace {
@@ -144,6 +146,8 @@ TEST(MachineSpins, WinsThroughTheReadPointsMatchTheStripsAndStops) {
     };
 
     world.Step(1.0f / 60);  // the controller starts: reels built, win controller made
+    ASSERT_NE(SlotPlayer::Instance.Get(), nullptr);
+    SlotPlayer::Instance->SetCoins(100'000'000);  // every spin is paid for
     eng::LogCapture quiet;
 #ifdef NDEBUG
     const int kSpins = 2000;
@@ -153,8 +157,10 @@ TEST(MachineSpins, WinsThroughTheReadPointsMatchTheStripsAndStops) {
     int lineWins = 0, scatterWins = 0;
     for (int spin = 0; spin < kSpins; ++spin) {
         sc->SpinPress();
-        // Once the spin is evaluated only the win show runs: coarse frames see it through.
-        for (int frame = 0; frame < 1200 && sc->slotsRunned; ++frame)
+        // Once the spin is evaluated only the win show runs: coarse frames see it through. A
+        // player who plays on confirms each level-up box.
+        for (int frame = 0; frame < 1200 && (sc->slotsRunned || PressYesOnOpenMessages(world) > 0);
+             ++frame)
             world.Step(sc->LastSpin().spin == sc->spinCount ? 0.25f : 1.0f / 60);
         ASSERT_FALSE(sc->slotsRunned) << "spin " << spin << " did not end";
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "engine/content/assets.h"
@@ -13,6 +14,7 @@
 #include "game/core/ray_caster.h"
 #include "game/core/rng.h"
 #include "game/core/win_controller.h"
+#include "game/player/slot_player.h"
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/slot_symbol.h"
 #include "tests/game/core/machine_rig.h"
@@ -166,6 +168,47 @@ TEST_F(SlotControllerTest, AWinningSpinRunsTheWinShowBeforeTheCycleEnds) {
     EXPECT_TRUE(rig.sc->winController->lineBehL[0]->IsWinningLine());
     EXPECT_EQ(rig.sc->winController->GetWinCoins(), 5);
     EXPECT_TRUE(log.Contains("line win"));
+}
+
+TEST_F(SlotControllerTest, CreditsFollowTheLineBetAndStopAtTheLargestInt) {
+    auto machine = SmallMachine();
+    for (auto& reel : machine["reels"]) reel["strip"] = {"cherry", "cherry", "cherry"};
+    machine["payTable"] = nlohmann::json::parse(
+        R"([ { "line": ["cherry", "cherry", "cherry"], "pay": 1000, "freeSpins": 2 } ])");
+    struct Case {
+        bool multiplier;
+        int coins, expected;
+    };
+    for (Case c : {Case{true, 100, 100 - 20 + 20000}, Case{false, 100, 100 - 20 + 1000},
+                   Case{true, INT_MAX - 50, INT_MAX}}) {
+        machine["controller"]["useLineBetMultiplier"] = c.multiplier;
+        MachineRig rig(machine);
+        rig.player->SetLineBet(20);
+        rig.player->SetCoins(c.coins);
+        rig.sc->SpinPress();
+        ASSERT_TRUE(rig.RunUntilIdle());
+        EXPECT_EQ(rig.player->Coins(), c.expected);
+        EXPECT_EQ(rig.player->FreeSpins(), 2);
+        EXPECT_EQ(rig.player->LevelProgress(), 2);
+        EXPECT_EQ(rig.sc->LastSpin().credit, c.multiplier ? 20000 : 1000);
+        // The next spin takes a free spin, not coins.
+        const int balance = rig.player->Coins();
+        rig.sc->SpinPress();
+        EXPECT_EQ(rig.player->Coins(), balance);
+        EXPECT_TRUE(rig.sc->LastSpin().freeSpinUsed || rig.sc->slotsRunned);
+        ASSERT_TRUE(rig.RunUntilIdle());
+        EXPECT_TRUE(rig.sc->LastSpin().freeSpinUsed);
+    }
+}
+
+TEST_F(SlotControllerTest, ALosingSpinAddsHalfAPercentOfProgress) {
+    auto machine = SmallMachine();
+    machine["payTable"] = nlohmann::json::array();
+    MachineRig rig(machine);
+    rig.sc->SpinPress();
+    ASSERT_TRUE(rig.RunUntilIdle());
+    EXPECT_EQ(rig.player->LevelProgress(), 0.5f);
+    EXPECT_EQ(rig.player->Coins(), 14000 - 1);
 }
 
 TEST_F(SlotControllerTest, ConfigurationIsClampedWhenLoaded) {
