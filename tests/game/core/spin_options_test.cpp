@@ -37,6 +37,7 @@ nlohmann::json AlwaysWins() {
 struct Played {
     std::vector<SpinResult> spins;
     std::vector<int> frames;  // frames from the press to the cycle's end, per spin
+    int64_t balance = 0;      // the player's coins after the last spin
 };
 
 class SpinOptionsTest : public ::testing::Test {
@@ -65,6 +66,7 @@ protected:
             out.spins.push_back(rig.sc->LastSpin());
             out.frames.push_back(frames);
         }
+        out.balance = rig.player ? rig.player->Coins() : 0;
         return out;
     }
 
@@ -82,6 +84,7 @@ protected:
                 EXPECT_EQ(x.lineWins[w].coins, y.lineWins[w].coins);
             }
             EXPECT_EQ(x.lineCoins, y.lineCoins);
+            EXPECT_EQ(x.credit, y.credit);
             EXPECT_EQ(x.freeSpins, y.freeSpins);
             EXPECT_EQ(x.scatterWin, y.scatterWin);
         }
@@ -106,6 +109,7 @@ TEST_F(SpinOptionsTest, QuickStopKeepsEveryDrawnStopAndWin) {
         Play(FruitParty(), kSpins, 77, [](int i, int frame) { return frame == 1 + (i * 11) % 70; });
     ExpectSameOutcomes(plain, quick);
     EXPECT_EQ(Coins(plain), Coins(quick));
+    EXPECT_EQ(plain.balance, quick.balance);
     int wins = 0;
     for (const SpinResult& s : plain.spins) wins += s.AnyWin() ? 1 : 0;
     EXPECT_GT(wins, 0) << "the seed should show wins as well";
@@ -132,6 +136,7 @@ TEST_F(SpinOptionsTest, PressesInEveryFrameOfTheCycleStopOnceAndChangeNothing) {
     // The settle and the win show included: only the first press of a spin acts.
     const Played pressed = Play(FruitParty(), 5, 31, [](int, int) { return true; });
     ExpectSameOutcomes(plain, pressed);
+    EXPECT_EQ(plain.balance, pressed.balance);
     EXPECT_EQ(pressed.spins.back().spin, 5u);
 }
 
@@ -159,6 +164,7 @@ TEST_F(SpinOptionsTest, APressWhileTurningIsIgnoredWithoutQuickStop) {
     const Played plain = Play(FruitParty(), 4, 9);
     const Played pressed = Play(FruitParty(), 4, 9, [](int, int frame) { return frame == 20; });
     ExpectSameOutcomes(plain, pressed);
+    EXPECT_EQ(plain.balance, pressed.balance);
     EXPECT_EQ(plain.frames, pressed.frames);
     EXPECT_EQ(pressed.spins.back().spin, 4u);  // the presses started no spin of their own
 }
@@ -168,6 +174,7 @@ TEST_F(SpinOptionsTest, TurboRunsTheCycleAtItsFactorAndKeepsTheOutcome) {
     PlayerOptions::SetTurbo(true);
     const Played turbo = Play(AlwaysWins(), 3, 21);
     ExpectSameOutcomes(plain, turbo);
+    EXPECT_EQ(plain.balance, turbo.balance);
     for (size_t i = 0; i < plain.frames.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(plain.spins[i].AnyWin());  // the win show is part of the cycle
