@@ -16,6 +16,9 @@ struct AppOptions {
     std::optional<uint64_t> seed;  // --seed S
     int width = 1280;              // --size WxH
     int height = 720;
+    bool sizeGiven = false;
+    std::string inputFile;     // --input FILE: scripted input (headless scene and screenshot modes)
+    std::string recordFile;    // --record FILE: the window's input in the same format
     std::optional<int> coins;  // --coins N: the balance a headless run starts with
     std::string spinLogFile;   // --log-spins FILE
     bool pressSpin = false;    // --spin: the screenshot mode presses the spin button

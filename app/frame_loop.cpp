@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/scripted_input.h"
 #include "engine/core/world.h"
 #include "engine/input/input_queue.h"
 #include "engine/platform/video.h"
@@ -14,6 +15,7 @@ namespace app {
 namespace {
 // A long stall (a dragged window, a hidden tab, a debugger) must not turn into one huge step.
 constexpr double kMaxFrameTime = 0.1;
+constexpr double kRecordedFrameTime = 1.0 / 60.0;
 }  // namespace
 
 FrameLoop::FrameLoop(eng::World& world, eng::Video& video, bool escapeQuits)
@@ -33,8 +35,9 @@ bool FrameLoop::Frame() {
             frames.Invalidate();
     }
     eng::InputQueue::Of(world_).Push(events_);
+    if (recorder_) recorder_->Record(world_.frameCount() + 1, events_);
     double now = SteadySeconds();
-    double dt = std::min(kMaxFrameTime, now - last_);
+    double dt = recorder_ ? kRecordedFrameTime : std::min(kMaxFrameTime, now - last_);
     last_ = now;
     world_.Step(static_cast<float>(dt));
     double stepped = SteadySeconds();

@@ -14,6 +14,8 @@ class World;
 
 namespace app {
 
+class InputRecorder;
+
 class FrameLoop {
 public:
     // escapeQuits: the Escape key ends the game (a desktop window; a page has no end).
@@ -21,6 +23,10 @@ public:
 
     // Runs one frame; false once the player asked to quit, and then nothing was stepped.
     bool Frame();
+    // Writes every frame's events to the recorder (not owned; nullptr stops) and steps each frame
+    // a fixed 1/60 s, as the replaying modes do, so that a replay sees each event in the same game
+    // state.
+    void Record(InputRecorder* recorder) { recorder_ = recorder; }
 
     // Whether the last frame drew and presented (an unchanged frame does neither), and how long
     // its present took.
@@ -38,6 +44,7 @@ private:
     double lastPresent_ = 0;
     double lastWork_ = 0;
     std::vector<eng::PlatformEvent> events_;
+    InputRecorder* recorder_ = nullptr;
 };
 
 // The steady clock of the process, in seconds.

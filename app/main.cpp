@@ -22,10 +22,14 @@ const char* kUsage =
     "                                settings stay in memory unless --data-dir is given\n"
     "  --headless                    run without display or sound\n"
     "      --scene NAME --frames N   step a scene N frames at 1/60 s\n"
+    "      [--input FILE]            ... fed with scripted input, printing every spin\n"
     "      --machine NAME --spins N [--seed S] [--coins N] [--log-spins FILE]\n"
     "                                play N spins of a machine and print what happened;\n"
     "                                --coins sets the starting balance, --log-spins writes\n"
     "                                one line per spin\n"
+    "  --input FILE                  scripted pointer and key input for --screenshot and\n"
+    "                                --headless --scene (format: engine/input/input_script.h)\n"
+    "  --record FILE                 write the window's input to FILE in that format\n"
     "  --data-dir DIR                keep the player's settings in DIR\n"
     "  --content DIR                 read the baked content from DIR\n"
     "  --help                        show this text\n";
@@ -108,10 +112,19 @@ int Run(int argc, char** argv) {
                 return UsageError("--size needs WIDTHxHEIGHT, such as 1280x720");
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else if (a == "--data-dir") {
             const char* v = value();
             if (!v) return UsageError("--data-dir needs a folder");
             o.dataDir = v;
+        } else if (a == "--input") {
+            const char* v = value();
+            if (!v) return UsageError("--input needs a file name");
+            o.inputFile = v;
+        } else if (a == "--record") {
+            const char* v = value();
+            if (!v) return UsageError("--record needs a file name");
+            o.recordFile = v;
         } else if (a == "--content") {
             const char* v = value();
             if (!v) return UsageError("--content needs a folder");
@@ -122,6 +135,12 @@ int Run(int argc, char** argv) {
     }
     if (headless && !o.screenshotFile.empty())
         return UsageError("--headless and --screenshot do not go together");
+    if (!o.recordFile.empty() && (headless || !o.screenshotFile.empty()))
+        return UsageError("--record goes with the window only");
+    if (!o.inputFile.empty() && !headless && o.screenshotFile.empty())
+        return UsageError("--input goes with --screenshot or --headless");
+    if (!o.inputFile.empty() && !o.machine.empty())
+        return UsageError("--input goes with --headless --scene NAME, not --machine");
     if ((o.coins || !o.spinLogFile.empty()) && (!headless || o.machine.empty()))
         return UsageError("--coins and --log-spins go with --headless --machine NAME");
     if (o.pressSpin && o.screenshotFile.empty()) return UsageError("--spin goes with --screenshot");

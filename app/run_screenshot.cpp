@@ -3,9 +3,11 @@
 // usual.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_options.h"
+#include "app/scripted_input.h"
 #include "app/startup.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
@@ -44,7 +46,10 @@ bool PressSpinButton(eng::World& world) {
 
 }  // namespace
 
-int RunScreenshot(const AppOptions& options) {
+int RunScreenshot(const AppOptions& commandLine) {
+    AppOptions options = commandLine;
+    std::optional<eng::InputPlayer> input;
+    if (!LoadScriptedInput(options, input)) return 1;
     Session session;
     // The same seed gives the same picture: a fresh balance, unless a data folder is named.
     if (!StartSession(options, session, nullptr, !options.dataDir.empty())) return 1;
@@ -77,6 +82,7 @@ int RunScreenshot(const AppOptions& options) {
     // Frame 0 is the scene as loaded, before any frame ran.
     int count = options.frames < 0 ? 60 : options.frames;
     for (int i = 1; i < count; ++i) {
+        if (!FeedScriptedInput(input, world)) return 1;
         world.Step(1.0f / 60.0f);
         // After the first frame every controller has started.
         if (i == 1 && options.pressSpin && !PressSpinButton(world)) {
@@ -89,10 +95,12 @@ int RunScreenshot(const AppOptions& options) {
         }
     }
     frames.SetOutput(&video->renderer());
-    if (count > 0)
+    if (count > 0) {
+        if (!FeedScriptedInput(input, world)) return 1;
         world.Step(1.0f / 60.0f);
-    else
+    } else {
         frames.RenderFrame();
+    }
 
     eng::Bitmap pixels;
     if (!video->renderer().ReadPixels(pixels)) {

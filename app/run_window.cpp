@@ -7,6 +7,7 @@
 
 #include "app/app_options.h"
 #include "app/frame_loop.h"
+#include "app/scripted_input.h"
 #include "app/startup.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/content/content_error.h"
@@ -75,6 +76,13 @@ int RunWindow(const AppOptions& options) {
     // Without vsync (or on a virtual display) nothing else would hold the loop to the display.
     eng::FramePacer pacer(video->refreshRate());
     FrameLoop loop(world, *video, /*escapeQuits=*/true);
+    InputRecorder recorder;
+    if (!options.recordFile.empty()) {
+        if (!recorder.Open(options.recordFile, session.seed, video->pixelWidth(),
+                           video->pixelHeight()))
+            return 1;
+        loop.Record(&recorder);
+    }
     const double start = SteadySeconds();
     // --frames N closes the window after N frames (for timing start-up and memory).
     long long framesLeft = options.frames < 0 ? -1 : options.frames;

@@ -39,8 +39,9 @@ bool StartSession(const AppOptions& options, Session& session, std::string* erro
     eng::SetSettings(session.settings.get());
     // A fixed seed makes a headless run repeatable; otherwise the run's seed comes from the wall
     // clock.
-    eng::Random::Seed(options.seed ? *options.seed
-                                   : static_cast<uint64_t>(eng::Clock().UtcNow().ToMilliseconds()));
+    session.seed = options.seed ? *options.seed
+                                : static_cast<uint64_t>(eng::Clock().UtcNow().ToMilliseconds());
+    eng::Random::Seed(session.seed);
     return true;
 }
 

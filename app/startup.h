@@ -12,6 +12,7 @@ namespace app {
 
 struct Session {
     std::unique_ptr<eng::SettingsStore> settings;
+    uint64_t seed = 0;  // the random source's seed for this run
     ~Session();
 };
 

@@ -120,7 +120,7 @@ EMSCRIPTEN_KEEPALIVE const char* sorvo_probe() {
     return text.c_str();
 }
 
-// The centre of the object at `path` ("SlotUI/SpinButton") in CSS pixels from the page's top
+// The centre of the object at `path` ("SlotHUD/HUD/Bottom/Spin") in CSS pixels from the page's top
 // left, as {"x":..,"y":..}; {} when there is no such object.
 EMSCRIPTEN_KEEPALIVE const char* sorvo_locate(const char* path) {
     static std::string text;

@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <set>
+
+#include "engine/services/log.h"
 
 namespace eng {
 
@@ -21,6 +24,14 @@ void FieldReader::ReadColor(const nlohmann::json& j, Color& c, const std::string
     }
     auto f = Floats(j, 3, 4, field);
     c = {f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.0f};
+}
+
+void FieldReader::ReportMissingSound(const std::string& ref, const std::string& field,
+                                     const std::string& error) const {
+    static std::set<std::string> reported;
+    if (!reported.insert(Assets::PathOf(ref)).second) return;
+    ContentError where(scope_.file, objectPath_, field, error + " (" + Assets::PathOf(ref) + ")");
+    LogWarning(std::string(where.what()) + "; the game plays on without this sound");
 }
 
 }  // namespace eng

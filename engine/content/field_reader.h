@@ -22,6 +22,8 @@
 
 namespace eng {
 
+class AudioClip;
+
 // Names to objects of one content file (or one prefab instance), by path from the file's top level.
 struct ContentScope {
     std::string file;
@@ -132,7 +134,12 @@ public:
             if (!j.is_string()) Fail(field, "expected an asset reference");
             std::string error;
             value = Assets::Load<typename T::element_type>(j.get<std::string>(), &error);
-            if (!value) Fail(field, error);
+            // A sound that cannot be had leaves the game playing on without it.
+            if constexpr (std::is_same_v<typename T::element_type, AudioClip>) {
+                if (!value) ReportMissingSound(j.get<std::string>(), field, error);
+            } else if (!value) {
+                Fail(field, error);
+            }
         } else if constexpr (HasFields<T>) {
             if (!j.is_object()) Fail(field, "expected an object");
             FieldReader inner(j, scope_, objectPath_, field + ".");
@@ -184,6 +191,9 @@ private:
     }
 
     void ReadColor(const nlohmann::json& j, Color& c, const std::string& field) const;
+    // A warning naming the file and the field, once per sound reference in the process.
+    void ReportMissingSound(const std::string& ref, const std::string& field,
+                            const std::string& error) const;
 
     // An integer that fits T: a count of -1 or 300 in a byte must not wrap round silently.
     template <class T>

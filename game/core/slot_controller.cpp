@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/services/log.h"
 #include "engine/ui/scene_event.h"
+#include "game/audio/sound_master_controller.h"
 #include "game/common/instance.h"
 #include "game/common/player_options.h"
 #include "game/common/saturate.h"
@@ -19,8 +20,10 @@
 #include "game/core/slot_group_behavior.h"
 #include "game/core/spin_outcome.h"
 #include "game/core/win_controller.h"
+#include "game/input/touch_manager.h"
 #include "game/player/slot_player.h"
 #include "game/presentation/line_behavior.h"
+#include "game/presentation/line_button_behavior.h"
 #include "game/presentation/slot_symbol.h"
 #include "game/screens/slot_menu_controller.h"
 #include "game/tween/parallel_tween.h"
@@ -230,13 +233,15 @@ eng::Coroutine SlotController::RunSlotsAsync() {
     eng::Log("Spins count from game start: " + std::to_string(spinCount));
     SetInputActivity(false);
     if (winController) winController->HideAllLines();
-    // SoundMasterController::SoundPlayRotation(0, true, none) starts the looped sound here.
+    WithInstance<SoundMasterController>(
+        [](SoundMasterController& sound) { sound.SoundPlayRotation(0, true, nullptr); });
     SetForegroundBlur(true, true);
 
     // Shared with the callbacks, which may outlive this sequence when the controller goes away.
     auto fullRotated = std::make_shared<bool>(false);
     RotateSlots([fullRotated] {
-        // SoundMasterController::StopLoopClip() stops the looped sound here.
+        WithInstance<SoundMasterController>(
+            [](SoundMasterController& sound) { sound.StopLoopClip(); });
         *fullRotated = true;
     });
     while (!*fullRotated) co_await wait0_2;
@@ -251,7 +256,8 @@ eng::Coroutine SlotController::RunSlotsAsync() {
     }
     PublishSpin();
     if (!anyWin) {
-        // SoundMasterController::SoundPlaySlotLoose(0, false, none) plays the lose sound here.
+        WithInstance<SoundMasterController>(
+            [](SoundMasterController& sound) { sound.SoundPlaySlotLoose(0, false, nullptr); });
         WithInstance<SlotPlayer>(
             [](SlotPlayer& p) { p.SetLevelProgress(p.LevelProgress() + 0.5f); });
         ClearPendingSpin(machineName);
@@ -271,6 +277,9 @@ eng::Coroutine SlotController::RunSlotsAsync() {
         winController->WinSymbolShow(
             winShowType,
             [self](int spins, int lineCoins) {
+                if (lineCoins > 0)
+                    WithInstance<SoundMasterController>(
+                        [](SoundMasterController& sound) { sound.SoundPlayWinCoins(0, nullptr); });
                 if (self) self->CreditLine(spins, lineCoins);
             },
             [self] {
@@ -369,7 +378,7 @@ void SlotController::RotateSlots(std::function<void()> rotCallBack) {
 void SlotController::SetInputActivity(bool activity) {
     const bool hasFreeSpin =
         WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.HasFreeSpin(); }, false);
-    // TouchManager::SetTouchActivity(activity && !hasFreeSpin) goes here (touch pad to come).
+    TouchManager::SetTouchActivity(activity && !hasFreeSpin);
     WithInstance<SlotMenuController>([&](SlotMenuController& menu) {
         if (activity && !hasFreeSpin)
             menu.SetControlActivity(true);
@@ -400,8 +409,9 @@ void SlotController::ReStartSettings() {
         winController->WinEffectsShow(false, false);
         winController->ResetLineWinning();
     }
-    // Every pressed line button of the scene gets a press without an input event here, once the
-    // line buttons exist (LinesButtonBehavior), which releases it.
+    // A press without an input event releases just that button (and its line).
+    for (LineButtonBehavior* button : world().FindObjectsOfType<LineButtonBehavior>())
+        if (button->Pressed()) button->PointerDown(nullptr);
     for (auto& reel : slotGroupsBeh)
         if (reel && reel->TilesGroup) reel->TilesGroup->SetLocalRotation({});
 }

@@ -11,6 +11,7 @@
 #include "game/common/saturate.h"
 #include "game/core/slot_controller.h"
 #include "game/presentation/line_behavior.h"
+#include "game/presentation/line_button_behavior.h"
 #include "game/screens/slot_menu_controller.h"
 #include "game/windows/gui_controller.h"
 
@@ -137,7 +138,14 @@ void SlotPlayer::SelectLine(LineBehavior& line, bool selected) {
 
 void SlotPlayer::IncSelectedLines() {
     eng::Log("inc");
-    // LineButtonBehavior: press the first unpressed one (lowest number) here instead.
+    if (!lineButtons.empty()) {
+        for (auto& button : lineButtons)
+            if (button && !button->Pressed()) {
+                button->PointerDown(nullptr);
+                return;
+            }
+        return;
+    }
     for (auto& line : payLines_)
         if (line && !line->IsSelected()) {
             SelectLine(*line, true);
@@ -146,7 +154,14 @@ void SlotPlayer::IncSelectedLines() {
 }
 
 void SlotPlayer::DecSelectedLines() {
-    // LineButtonBehavior: release the last pressed one (highest number) here instead.
+    if (!lineButtons.empty()) {
+        for (auto it = lineButtons.rbegin(); it != lineButtons.rend(); ++it)
+            if (*it && (*it)->Pressed()) {
+                (*it)->PointerDown(nullptr);
+                return;
+            }
+        return;
+    }
     for (auto it = payLines_.rbegin(); it != payLines_.rend(); ++it)
         if (*it && (*it)->IsSelected()) {
             SelectLine(**it, false);
@@ -155,6 +170,11 @@ void SlotPlayer::DecSelectedLines() {
 }
 
 void SlotPlayer::SelectAllLines() {
+    if (!lineButtons.empty()) {
+        for (auto& button : lineButtons)
+            if (button && !button->Pressed()) button->PointerDown(nullptr);
+        return;
+    }
     for (auto& line : payLines_)
         if (line) SelectLine(*line, true);
 }
@@ -166,9 +186,31 @@ void SlotPlayer::SetMaxBet() {
 }
 
 void SlotPlayer::SetLineButtons() {
-    // LineButtonBehavior: collect, subscribe and sort by number here; until then pay lines stand
-    // in.
+    lineButtons.clear();
     payLines_.clear();
+    eng::Ref<SlotPlayer> self(this);
+    for (LineButtonBehavior* button : world().FindObjectsOfType<LineButtonBehavior>()) {
+        lineButtons.emplace_back(button);
+        // The count follows the buttons' own events, whoever toggles them.
+        button->PressButtonDelegate.Add([self] {
+            if (!self) return;
+            ++self->selLinesCount;
+            self->RefReshGui();
+        });
+        button->UnPressButtonDelegate.Add([self] {
+            if (!self) return;
+            --self->selLinesCount;
+            self->RefReshGui();
+        });
+    }
+    // Buttons that no longer exist sort first, as equals.
+    std::stable_sort(
+        lineButtons.begin(), lineButtons.end(),
+        [](const eng::Ref<LineButtonBehavior>& a, const eng::Ref<LineButtonBehavior>& b) {
+            if (!a || !b) return !a && b;
+            return a->number < b->number;
+        });
+    if (!lineButtons.empty()) return;
     for (LineBehavior* line : world().FindObjectsOfType<LineBehavior>()) {
         payLines_.emplace_back(line);
         if (line->IsSelected()) ++selLinesCount;  // a line the scene file selected counts

@@ -11,6 +11,7 @@
 namespace Sorvo {
 
 class LineBehavior;
+class LineButtonBehavior;
 
 class SlotPlayer : public eng::Component {
 public:
@@ -34,6 +35,7 @@ public:
     int selLinesCount = 0;    // never stored
 
     static eng::Ref<SlotPlayer> Instance;
+    std::vector<eng::Ref<LineButtonBehavior>> lineButtons;  // sorted by number
 
     template <class F>
     void Fields(F& f) {
@@ -87,7 +89,7 @@ public:
                     bool refreshSpins);
 
 private:
-    // Until the scene has line buttons, its pay lines are the toggles the line operations use.
+    // A scene without line buttons (a bare machine) uses its pay lines as the toggles instead.
     void SelectLine(LineBehavior& line, bool selected);
     std::vector<eng::Ref<LineBehavior>> payLines_;
 };

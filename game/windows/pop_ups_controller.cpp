@@ -3,6 +3,8 @@
 #include "engine/content/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scene_event.h"
+#include "game/audio/sound_master_controller.h"
+#include "game/common/instance.h"
 #include "game/windows/gui_fader_v2.h"
 
 SORVO_COMPONENT(Sorvo::PopUpsController)
@@ -16,7 +18,8 @@ void SetButtonsInteractable(eng::GameObject& root, bool activity) {
 }
 
 void PlayPopUpSound() {
-    // The sound master plays "menuPopup" here once it is part of the scenes.
+    WithInstance<SoundMasterController>(
+        [](SoundMasterController& sound) { sound.SoundPlayPopUp(0.2f, nullptr); });
 }
 
 void PopUpsController::PopUpInit(WindowDelegate openDel, WindowDelegate closeDel) {

@@ -106,7 +106,7 @@ try {
 
   // A tap on the spin button spins.
   await waitIdle();
-  const spin = await locate("SlotUI/SpinButton");
+  const spin = await locate("SlotHUD/HUD/Bottom/Spin");
   check(spin.x > 0 && spin.x < PHONE.width && spin.y > 0 && spin.y < PHONE.height,
         `spin button on screen at (${Math.round(spin.x)}, ${Math.round(spin.y)}) CSS px`);
   const spinsBefore = (await probe()).spins;
@@ -127,7 +127,7 @@ try {
   await waitIdle();
 
   // A tap on a line button changes the lines.
-  const lineButton = await locate("SlotUI/LineButtons/LineButton1");
+  const lineButton = await locate("LineButtons/LineButton1");
   if (lineButton.x === undefined) {
     notes.push("no line buttons in this build: the line-button tap is not checked");
   } else {

@@ -1,5 +1,6 @@
 // The spin cycle: one cycle at a time, its order of steps, the 0.2 s polling, the reels' shared
-// completion, auto-spin, the foreground blur and the configuration clamps.
+// completion, auto-spin, the foreground blur, the cycle's sounds and touch lock, and the
+// configuration clamps.
 #include "game/core/slot_controller.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,17 @@
 #include <climits>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/content/assets.h"
 #include "engine/render/material.h"
 #include "engine/services/log.h"
 #include "engine/services/random.h"
+#include "game/audio/sound_master_controller.h"
 #include "game/core/ray_caster.h"
 #include "game/core/rng.h"
 #include "game/core/win_controller.h"
+#include "game/input/touch_pad.h"
 #include "game/player/slot_player.h"
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/slot_symbol.h"
@@ -240,6 +245,34 @@ TEST_F(SlotControllerTest, ASecondControllerRemovesItsOwnObject) {
     rig.Step();
     EXPECT_FALSE(secondRef);
     EXPECT_EQ(SlotController::Instance.Get(), rig.sc);
+}
+
+// The cycle's sounds and its lock on touch input, with a sound master in the scene.
+TEST_F(SlotControllerTest, TheCycleSoundsAndLocksTouchWhileTheReelsTurn) {
+    MachineRig rig(SmallMachine());
+    eng::GameObject& g = rig.world.CreateObject("SoundMaster");
+    auto& loop = g.AddComponent<eng::AudioSource>();
+    loop.SetPlayOnAwake(false);
+    auto& sound = g.AddComponent<SoundMasterController>();
+    auto clip = [](float seconds) {
+        auto c = std::make_shared<eng::AudioClip>();
+        c->samples.assign(static_cast<size_t>(seconds * 44100), 0);
+        return c;
+    };
+    sound.slotRotation = clip(0.5f);
+    sound.slotLoose = clip(0.6f);
+    rig.Step();
+    rig.sc->SpinPress();  // no line is selected, so the spin cannot win
+    rig.Step();
+    EXPECT_EQ(loop.clip(), sound.slotRotation);
+    EXPECT_TRUE(loop.isPlaying());
+    EXPECT_TRUE(loop.loop());
+    EXPECT_FALSE(TouchPad::IsActive());
+    ASSERT_TRUE(rig.RunUntilIdle());
+    EXPECT_EQ(loop.clip(), sound.slotLoose);
+    EXPECT_TRUE(loop.isPlaying());
+    EXPECT_FALSE(loop.loop());
+    EXPECT_TRUE(TouchPad::IsActive());
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The modes' side of scripted input: the script named by --input (its seed and screen size apply
+// unless the command line gives its own), fed frame by frame, and the window's recording.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_options.h"
+#include "engine/input/input_script.h"
+
+namespace eng {
+class World;
+}
+
+namespace app {
+
+// Reads --input when given; false after printing why. The script's seed and size fill what the
+// command line left open.
+bool LoadScriptedInput(AppOptions& options, std::optional<eng::InputPlayer>& player);
+
+// Queues the next frame's scripted events; false after printing why the run cannot go on.
+bool FeedScriptedInput(std::optional<eng::InputPlayer>& player, eng::World& world);
+
+// Writes the window's pointer and key events by frame, with the run's seed and screen size first.
+class InputRecorder {
+public:
+    ~InputRecorder();
+    bool Open(const std::string& path, uint64_t seed, int width, int height);
+    void Record(unsigned frame, const std::vector<eng::PlatformEvent>& events);
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+};
+
+}  // namespace app
