@@ -7,10 +7,11 @@
 namespace app {
 
 struct AppOptions {
-    std::string scene;             // scene name from the build list; empty = the first scene
-    std::string machine;           // --machine NAME (headless spins)
-    std::string screenshotFile;    // --screenshot FILE
-    std::string show;              // --show WINDOW (screenshots): message, bigwin or loader
+    std::string scene;           // scene name from the build list; empty = the first scene
+    std::string machine;         // --machine NAME (headless spins)
+    std::string screenshotFile;  // --screenshot FILE
+    std::string
+        show;  // --show WINDOW (screenshots): message, bigwin, loader, settings, shop, paytable
     int frames = -1;               // --frames N; -1 = mode default
     int spins = 0;                 // --spins N
     std::optional<uint64_t> seed;  // --seed S

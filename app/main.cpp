@@ -17,9 +17,10 @@ const char* kUsage =
     "      [--scene NAME] [--size WxH] [--frames N (close after N frames)]\n"
     "  --screenshot FILE             render offscreen and write frame N as a PNG\n"
     "      [--frames N] [--scene NAME] [--size WxH] [--seed S] [--spin]\n"
-    "      [--show message|bigwin|loader]   open a message box, the big win or a load first\n"
-    "                                --spin presses the spin button on the first frame; the\n"
-    "                                settings stay in memory unless --data-dir is given\n"
+    "      [--show message|bigwin|loader|settings|shop|paytable]\n"
+    "                                open a window or a load first; --spin presses the\n"
+    "                                spin button on the first frame; the settings stay in\n"
+    "                                memory unless --data-dir is given\n"
     "  --headless                    run without display or sound\n"
     "      --scene NAME --frames N   step a scene N frames at 1/60 s\n"
     "      [--input FILE]            ... fed with scripted input, printing every spin\n"
@@ -67,7 +68,9 @@ int Run(int argc, char** argv) {
             o.screenshotFile = v;
         } else if (a == "--show") {
             const char* v = value();
-            if (!v) return UsageError("--show needs message, bigwin or loader");
+            if (!v)
+                return UsageError(
+                    "--show needs message, bigwin, loader, settings, shop or paytable");
             o.show = v;
         } else if (a == "--scene") {
             const char* v = value();

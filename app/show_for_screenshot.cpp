@@ -1,6 +1,7 @@
-// What --show opens in a screenshot: the pictures of a message box, the big win and a load.
+// What --show opens in a screenshot: a message box, the big win, a load, or one of the windows.
 #include "app/app_options.h"
 #include "engine/content/scene_manager.h"
+#include "game/core/slot_controller.h"
 #include "game/scenes/scene_loader.h"
 #include "game/windows/gui_controller.h"
 
@@ -20,6 +21,27 @@ bool ShowForScreenshot(const std::string& what, std::string* error) {
             gui->ShowMessageBigWin("12500", "", 60, nullptr);
         return true;
     }
+    if (what == "settings" || what == "shop" || what == "paytable") {
+        Sorvo::GuiController* gui = Sorvo::GuiController::Instance.Get();
+        if (!gui) {
+            *error = "the scene has no window manager";
+            return false;
+        }
+        if (what == "settings") gui->ShowSettings();
+        if (what == "shop") gui->ShowShop();
+        if (what == "paytable") {
+            const Sorvo::SlotController* machine = Sorvo::SlotController::Instance.Get();
+            if (!machine) {
+                *error = "the scene has no machine";
+                return false;
+            }
+            if (machine->slotGroupsBeh.size() == 3)
+                gui->ShowGameInfo3x3();
+            else
+                gui->ShowGameInfo3x5();
+        }
+        return true;
+    }
     if (what == "loader") {
         SceneLoader* loader = SceneLoader::Instance.Get();
         if (!loader) {
@@ -35,7 +57,7 @@ bool ShowForScreenshot(const std::string& what, std::string* error) {
         *error = "the build list has no other scene to load";
         return false;
     }
-    *error = "expected message, bigwin or loader";
+    *error = "expected message, bigwin, loader, settings, shop or paytable";
     return false;
 }
 

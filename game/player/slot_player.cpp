@@ -12,6 +12,7 @@
 #include "game/core/slot_controller.h"
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/line_button_behavior.h"
+#include "game/screens/lobby_menu_controller.h"
 #include "game/screens/slot_menu_controller.h"
 #include "game/windows/gui_controller.h"
 
@@ -237,7 +238,7 @@ void SlotPlayer::AddFbCoins() {
 
 void SlotPlayer::RefReshGui() {
     WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.Refresh(); });
-    // LobbyMenuController::Refresh() follows here (lobby screen to come).
+    WithInstance<LobbyMenuController>([](LobbyMenuController& lobby) { lobby.Refresh(); });
 }
 
 void SlotPlayer::RefReshGui(bool refreshLevel, bool refreshBalance, bool refreshBetLines,
@@ -248,7 +249,7 @@ void SlotPlayer::RefReshGui(bool refreshLevel, bool refreshBalance, bool refresh
         if (refreshBetLines) menu.RefreshBetLines();
         if (refreshSpins) menu.RefreshSpins();
     });
-    // LobbyMenuController::Refresh() follows here (lobby screen to come).
+    WithInstance<LobbyMenuController>([](LobbyMenuController& lobby) { lobby.Refresh(); });
 }
 
 }  // namespace Sorvo

@@ -176,7 +176,9 @@ void GuiController::ShowGameInfo3x5() {
     ShowPopup(GameInfoTemplate3x5, PopupParent(), nullptr, nullptr);
 }
 
-void GuiController::ShowShop() {}
+void GuiController::ShowShop() {
+    ShowPopup(ShopWindowTemplate, PopupParent(), nullptr, nullptr);
+}
 
 void GuiController::ShowLevelXP(float xp) {
     PopUpsController* window = ShowPopup(LevelXPWindowTemplate, PopupParent(), nullptr, nullptr);
