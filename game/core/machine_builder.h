@@ -37,7 +37,9 @@
 //                 "dotDistance": 0.8, "dotSortingLayerID": 0,     how every line draws its dots;
 //                 "dotColors": ["#ff3355", "#33aaff"] },          line j takes colour j, round the
 //                 list
-//   "controller": { "mainRotateTime": 1.6, ... },    any other SlotController field by name
+//   "controller": { "mainRotateTime": 1.6, ... },    any other SlotController field by name;
+//                 "turboFactor": 0.4                 the share of the rotation times and the win
+//                                                    show's times when the player turns turbo on
 //   "layout": { "reelPrefab": "prefabs/reel.json",   the template cloned for every reel
 //               "reelSpacing": 4.6 }                 distance between reel centres, reel units
 // }
@@ -51,8 +53,9 @@
 // clamped silently, as the configuration invariants say: mainRotateTimeRandomize to 0 .. 20,
 // inRotTime and outRotTime to 0 .. 1 s, inRotAngle and outRotAngle to 0 .. 10 degrees,
 // spinStartRandomize to 0 .. 20, spinStartDelay, addRotateTime and spinSpeedMultiplier to 0 and
-// up. Everything else that is out of range is content that would crash, misread or pay wrong, and
-// stops the load with an error naming the file, the object, the field and the numbers:
+// up, turboFactor to 0.1 .. 1. Everything else that is out of range is content that would crash,
+// misread or pay wrong, and stops the load with an error naming the file, the object, the field and
+// the numbers:
 //   - any number beyond the range of its field: an integer that its type cannot hold (a pay of
 //     4294967297), a fractional number beyond the float range (1e300), an enumeration value
 //     outside its list (RandomGenerator, winShowType, the ease types); a number the JSON reader

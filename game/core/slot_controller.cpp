@@ -12,6 +12,7 @@
 #include "engine/ui/scene_event.h"
 #include "game/audio/sound_master_controller.h"
 #include "game/common/instance.h"
+#include "game/common/player_options.h"
 #include "game/common/saturate.h"
 #include "game/core/machine_check.h"
 #include "game/core/ray_caster.h"
@@ -61,6 +62,7 @@ void SlotController::ApplyInvariants() {
     outRotTime = eng::Clamp(outRotTime, 0.0f, 1.0f);
     inRotAngle = eng::Clamp(inRotAngle, 0.0f, 10.0f);
     outRotAngle = eng::Clamp(outRotAngle, 0.0f, 10.0f);
+    turboFactor = eng::Clamp(turboFactor, 0.1f, 1.0f);
 }
 
 void SlotController::Start() {
@@ -108,6 +110,21 @@ void SlotController::OnDestroy() {
         winController->WinLightCancel();
         winController->WinZoomCancel();
     }
+}
+
+void SlotController::SpinPress() {
+    // A press while a cycle runs is ignored, unless the player lets it stop the turning reels.
+    if (slotsRunned) {
+        if (PlayerOptions::QuickStop())
+            for (auto& reel : slotGroupsBeh)
+                if (reel) reel->QuickStop();
+        return;
+    }
+    RunSlots();
+}
+
+float SlotController::TimeFactor() const {
+    return PlayerOptions::Turbo() ? turboFactor : 1.0f;
 }
 
 void SlotController::RunSlots() {
@@ -211,6 +228,7 @@ void SlotController::SettleInterruptedSpin() {
 eng::Coroutine SlotController::RunSlotsAsync() {
     WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.SetWinInfo(0); });
     slotsRunned = true;
+    wait0_2 = eng::WaitForSeconds{0.2f * TimeFactor()};  // turbo polls as much faster
     ++spinCount;
     eng::Log("Spins count from game start: " + std::to_string(spinCount));
     SetInputActivity(false);
@@ -338,14 +356,16 @@ void SlotController::RotateSlots(std::function<void()> rotCallBack) {
     ParallelTween group;
     spinStops_ = rng->GetRandSymbols();  // the generator draws again every frame
     const std::vector<int>& stops = spinStops_;
+    const float timeFactor = TimeFactor();
     for (size_t n = 0; n < slotGroupsBeh.size(); ++n) {
         eng::Ref<SlotGroupBehavior> reel = slotGroupsBeh[n];
         const int stop = n < stops.size() ? stops[n] : 0;  // read now, not when the step runs
-        group.Add([this, reel, stop](std::function<void()> done) {
+        group.Add([this, reel, stop, timeFactor](std::function<void()> done) {
             if (!reel) {
                 done();
                 return;
             }
+            reel->timeFactor = timeFactor;
             reel->NextRotateCylinderEase(mainRotateType, inRotType, outRotType, mainRotateTime,
                                          static_cast<float>(mainRotateTimeRandomize) / 100.0f,
                                          inRotTime, outRotTime, inRotAngle, outRotAngle, stop,
@@ -364,14 +384,18 @@ void SlotController::SetInputActivity(bool activity) {
             menu.SetControlActivity(true);
         else if (activity)
             menu.SetControlActivity(false, true);
-        else
-            menu.SetControlActivity(false, auto_);
+        else  // the spin button stays pressable for auto-spin and for the player's quick stop
+            menu.SetControlActivity(false, auto_ || PlayerOptions::QuickStop());
     });
 }
 
 void SlotController::SetForegroundBlur(bool enable, bool animate) {
     if (!blurSymbols || !foregroundBlurMaterial) return;
     std::shared_ptr<eng::Material> material = foregroundBlurMaterial;
+    if (PlayerOptions::Calm()) {  // calmer effects keep the reels sharp
+        material->SetFloat("_Size", 0.0f);
+        return;
+    }
     if (!animate) {
         material->SetFloat("_Size", enable ? kBlurOn : 0.0f);
         return;

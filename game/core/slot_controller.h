@@ -69,6 +69,7 @@ public:
     bool selectAllLines = false;
     bool blurSymbols = false;
     int slotTilesCount = 30;
+    float turboFactor = 0.4f;  // share of the spin's and the win show's times in turbo, [0.1, 1]
 
     template <class F>
     void Fields(F& f) {
@@ -107,6 +108,7 @@ public:
         f("selectAllLines", selectAllLines);
         f("blurSymbols", blurSymbols);
         f("slotTilesCount", slotTilesCount);
+        f("turboFactor", turboFactor);
     }
 
     // Run-time state.
@@ -135,8 +137,8 @@ public:
     // The configuration invariants; applied when the content has been read.
     void ApplyInvariants();
 
-    // The spin button's press.
-    void SpinPress() { RunSlots(); }
+    // The spin button's press: a spin, or with the player's quick stop a stop of the turning reels.
+    void SpinPress();
     // Starts one spin cycle unless one runs.
     void RunSlots();
     // The spin cycle itself, a frame-driven sequence on this component.
@@ -148,6 +150,9 @@ public:
     void SetForegroundBlur(bool enable, bool animate);
     // Puts the machine's visuals back to their start state.
     void ReStartSettings();
+
+    // What the spin's and the win show's times are multiplied by: turboFactor in turbo, else 1.
+    float TimeFactor() const;
 
     // The most recent spin's record; empty before the first spin ends.
     const SpinResult& LastSpin() const { return lastSpin_; }

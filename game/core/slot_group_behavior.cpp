@@ -25,7 +25,18 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kTileSpacing = 3.85f;  // distance between neighbouring tile centres
 // The back window where hidden tiles are re-skinned: offsets from the holder in world units.
 constexpr float kBackWindowHalfHeight = 10.0f;
+constexpr float kQuickStopTime = 0.25f;  // seconds of the eased turn that a quick stop runs
 }  // namespace
+
+struct SlotGroupBehavior::SpinRun {
+    enum Phase { Start = 0, Main = 1, Settle = 2 };
+    float oldVal = 0;    // the last turn applied to the holder
+    float mainEnd = 0;   // where the main rotation ends, past the stop by the settle angle
+    int phase = Start;   // the phase running now
+    TweenId tween = 0;   // its tween
+    bool quick = false;  // a quick stop has taken over the start and the main rotation
+    std::function<void()> finish;  // ends the running phase and goes on with the sequence
+};
 
 void SlotGroupBehavior::Awake() {
     ApplyInvariants();
@@ -180,37 +191,73 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim in
     nextBackAt_ = StepsToBackOfNextTile();
 
     // The holder's turn always equals the running phase's value; the tweens belong to the holder.
-    auto oldVal = std::make_shared<float>(0.0f);
+    const float factor = timeFactor > 0 ? timeFactor : 1.0f;
+    // The reel and the running tweens own the run; the sequence's steps hold it weakly, since the
+    // run holds the running step's continuation.
+    run_ = std::make_shared<SpinRun>();
+    run_->mainEnd = -(angle + outRotAngle);
+    const std::weak_ptr<SpinRun> weakRun = run_;
     eng::Ref<SlotGroupBehavior> self(this);
     eng::Ref<eng::GameObject> holder(&TilesGroup->gameObject());
     // One phase: a value tween that turns the holder, re-skinning during the main rotation only;
     // then is run when the tween completes, before the sequence goes on.
-    auto phase = [=](float from, float to, float time, EaseAnim ease, float delay, bool reskin,
-                     std::function<void()> then) {
+    auto phase = [=](int index, float from, float to, float time, EaseAnim ease, float delay,
+                     bool reskin, std::function<void()> then) {
         return [=](std::function<void()> done) {
-            SimpleTween::Value(holder, from, to, time)
-                .SetEase(ease)
-                .SetDelay(delay)
-                .SetOnUpdate([self, oldVal, reskin](float v) {
-                    if (!self) return;
-                    self->ApplyTurn(v, *oldVal);
-                    if (reskin) self->ChangeIcon();
-                })
-                .AddCompleteCallBack([then, done] {
-                    if (then) then();
-                    done();
-                });
+            std::shared_ptr<SpinRun> run = weakRun.lock();
+            if (!run) return;  // the reel is gone: its spin ends quietly
+            auto finish = [then, done] {
+                if (then) then();
+                done();
+            };
+            run->phase = index;
+            // A quick stop has already turned the reel past the start and the main rotation.
+            if (run->quick && index != SpinRun::Settle) return finish();
+            run->finish = finish;
+            run->tween = SimpleTween::Value(holder, from, to, time * factor)
+                             .SetEase(ease)
+                             .SetDelay(delay * factor)
+                             .SetOnUpdate([self, run, reskin](float v) {
+                                 if (!self) return;
+                                 self->ApplyTurn(v, run->oldVal);
+                                 if (reskin) self->ChangeIcon();
+                             })
+                             .AddCompleteCallBack(finish)
+                             .ID();
         };
     };
+    const float mainEnd = run_->mainEnd;
     TweenSeq seq;
-    seq.Add(phase(0, inRotAngle, inRotTime, inRotType, startDelay, false, nullptr));
-    seq.Add(phase(inRotAngle, -(angle + outRotAngle), mainTime, mainRotType, 0, true, nullptr));
-    seq.Add(phase(-(angle + outRotAngle), -angle, outRotTime, outRotType, 0, false,
-                  [self, nextOrderPosition, rotCallBack] {
-                      if (self) self->currOrderPosition = nextOrderPosition;
+    seq.Add(phase(SpinRun::Start, 0, inRotAngle, inRotTime, inRotType, startDelay, false, nullptr));
+    seq.Add(phase(SpinRun::Main, inRotAngle, mainEnd, mainTime, mainRotType, 0, true, nullptr));
+    seq.Add(phase(SpinRun::Settle, mainEnd, -angle, outRotTime, outRotType, 0, false,
+                  [self, weakRun, nextOrderPosition, rotCallBack] {
+                      if (self) {
+                          self->currOrderPosition = nextOrderPosition;
+                          if (self->run_ == weakRun.lock()) self->run_.reset();
+                      }
                       if (rotCallBack) rotCallBack();
                   }));
     seq.Start();
+}
+
+void SlotGroupBehavior::QuickStop() {
+    if (!run_ || run_->quick || run_->phase == SpinRun::Settle || !TilesGroup) return;
+    std::shared_ptr<SpinRun> run = run_;
+    run->quick = true;
+    SimpleTween::Remove(run->tween);  // at once and without callbacks: its turn stops here
+    eng::Ref<SlotGroupBehavior> self(this);
+    SimpleTween::Value(&TilesGroup->gameObject(), run->oldVal, run->mainEnd, kQuickStopTime)
+        .SetEase(EaseAnim::EaseOutQuad)
+        .SetOnUpdate([self, run](float v) {
+            if (!self) return;
+            self->ApplyTurn(v, run->oldVal);
+            self->ChangeIcon();
+        })
+        .AddCompleteCallBack([run] {
+            // The interrupted phase ends here; the sequence skips what the turn has covered.
+            if (auto finish = run->finish) finish();
+        });
 }
 
 void SlotGroupBehavior::ChangeIcon() {

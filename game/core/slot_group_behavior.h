@@ -43,8 +43,9 @@ public:
     float anglePerTileRad = 0;
     float anglePerTileDeg = 0;
     std::vector<float> symbProbabilities;
-    eng::Vec3 pos;     // scratch: offset of the tile under test from the holder
-    int64_t next = 0;  // running counter of strip symbols handed out
+    float timeFactor = 1;  // every time of the next spin is scaled by this (the player's turbo)
+    eng::Vec3 pos;         // scratch: offset of the tile under test from the holder
+    int64_t next = 0;      // running counter of strip symbols handed out
 
     template <class F>
     void Fields(F& f) {
@@ -71,6 +72,10 @@ public:
                                 float mainRotTime, float mainRotateTimeRandomize, float inRotTime,
                                 float outRotTime, float inRotAngle, float outRotAngle,
                                 int nextOrderPosition, std::function<void()> rotCallBack);
+    // Brings a turning reel to its drawn stop at once: what is left of the start and the main
+    // rotation becomes one short eased turn to the same angle, then the usual settle follows. Does
+    // nothing once the settle has begun or while the reel stands.
+    void QuickStop();
     // Re-skins, in running-number order, every tile that has entered the back window or passed the
     // back's centre during this spin, however many tiles the frame carried past.
     void ChangeIcon();
@@ -101,6 +106,9 @@ private:
     // Turns the holder by the change of a phase value since the last one applied.
     void ApplyTurn(float value, float& oldVal);
 
+    // The running spin's phases, shared with their tweens.
+    struct SpinRun;
+    std::shared_ptr<SpinRun> run_;
     float spinSteps_ = 0;   // forward tile steps turned so far in this spin
     float nextBackAt_ = 0;  // spinSteps_ at which the next tile to re-skin is due at the back
 };

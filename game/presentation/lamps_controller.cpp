@@ -4,6 +4,7 @@
 #include "engine/services/random.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/common/player_options.h"
 #include "game/tween/simple_tween.h"
 
 namespace Sorvo {
@@ -36,8 +37,14 @@ eng::Coroutine LampsController::Flash() {
         // The last lamp of the row is never drawn (but a row of one still lights).
         const int a = eng::Random::Range(0, static_cast<int>(lamps.size()) - 1);
         const int d = eng::Random::Range(1, 4);
+        const bool lights = enabledCount < kMostLit && IndexOk(a) && lamps[a] &&
+                            !lamps[a]->gameObject().activeSelf();
         if (enabledCount < kMostLit) EnableLamp(a, static_cast<float>(d), nullptr);
-        co_await wait_;
+        // Calmer effects light no more lamps a second than their flash rate, the row taken as one.
+        if (lights && PlayerOptions::Calm())
+            co_await calmWait_;
+        else
+            co_await wait_;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/coroutine.h"
 #include "engine/core/object.h"
+#include "game/common/player_options.h"
 
 namespace eng {
 class Image;
@@ -40,6 +41,7 @@ public:
 private:
     eng::Coroutine Flash();
     eng::WaitForSeconds wait_{0.02f};
+    eng::WaitForSeconds calmWait_{1.0f / PlayerOptions::kCalmFlashesPerSecond};
 };
 
 }  // namespace Sorvo

@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/log.h"
 #include "game/common/instance.h"
+#include "game/common/player_options.h"
 #include "game/core/ray_caster.h"
 #include "game/core/slot_controller.h"
 #include "game/presentation/slot_symbol.h"
@@ -170,9 +171,15 @@ void LineBehavior::SetLineRenderOrder(int order) {
 
 void LineBehavior::LineFlashing(bool flashing) {
     static const int fadeEnable = eng::PropertyId("_FadeEnable");
+    static const int fadeSpeed = eng::PropertyId("_FadeSpeed");  // pulses per second
+    // Calmer effects slow the pulse down to their rate; otherwise the material's own applies.
+    const bool calm = flashing && PlayerOptions::Calm();
+    const float speed = dotMaterial ? dotMaterial->GetFloat(fadeSpeed) : 0.0f;
     // Only the per-dot blocks change: the dot material is shared by every line.
     for (size_t i = 0; i < mpB.size() && i < rend.size(); ++i) {
+        mpB[i].Clear();
         mpB[i].SetFloat(fadeEnable, flashing ? 1.0f : 0.0f);
+        if (calm) mpB[i].SetFloat(fadeSpeed, std::min(speed, PlayerOptions::kCalmFlashesPerSecond));
         if (rend[i]) rend[i]->SetPropertyBlock(mpB[i]);
     }
 }

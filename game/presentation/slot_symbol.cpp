@@ -1,9 +1,15 @@
 #include "game/presentation/slot_symbol.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/content/registry.h"
 #include "engine/core/world.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/common/instance.h"
+#include "game/common/player_options.h"
+#include "game/core/slot_controller.h"
 #include "game/tween/simple_tween.h"
 #include "game/tween/tween_seq.h"
 #include "game/visuals/creator.h"
@@ -14,6 +20,22 @@ namespace Sorvo {
 SORVO_COMPONENT(Sorvo::SlotSymbol)
 
 namespace {
+
+// The machine's share of the win show's times (turbo), read when an animation starts.
+float ShowTimeFactor() {
+    return WithInstance<SlotController>([](SlotController& sc) { return sc.TimeFactor(); }, 1.0f);
+}
+
+// How a pulsing effect runs, each pulse two halves of halfTime: turbo shows fewer pulses rather
+// than faster ones, so that nothing flashes faster than designed; calmer effects stretch each half
+// to half a calm period, with as many fewer pulses as keep the effect about as long.
+void PulseTiming(float& halfTime, int& count) {
+    if (count <= 0) return;
+    const float length = 2 * halfTime * static_cast<float>(count) * ShowTimeFactor();
+    if (PlayerOptions::Calm())
+        halfTime = std::max(halfTime, 0.5f / PlayerOptions::kCalmFlashesPerSecond);
+    count = std::max(1, static_cast<int>(std::lround(length / (2 * halfTime))));
+}
 
 void SetUniformScale(const eng::Ref<eng::GameObject>& g, float v) {
     if (g) g->transform().SetLocalScale({v, v, v});
@@ -70,11 +92,12 @@ void SlotSymbol::WinJump(std::function<void()> completeCallBack, const eng::Tran
     eng::Ref<eng::GameObject> copy = CreateJumpClone(addOrder);
     eng::Ref<SlotSymbol> self = this;
     eng::Ref<eng::Transform> top = firstPos, bottom = secPos;
+    const float k = ShowTimeFactor();
     // The jump's sequence belongs to the running jump alone: the continuations keep it alive.
     TweenSeq ts;
-    ts.Add([copy, self, delay](std::function<void()> next) {
+    ts.Add([copy, self, delay, k](std::function<void()> next) {
         float s = self ? self->transform().localScale().x : 1.0f;
-        SimpleTween::Value(copy, s, 2 * s, 0.2f)
+        SimpleTween::Value(copy, s, 2 * s, 0.2f * k)
             .SetDelay(delay)
             .SetOnUpdate([copy](float v) {
                 if (!copy) return;
@@ -83,22 +106,22 @@ void SlotSymbol::WinJump(std::function<void()> completeCallBack, const eng::Tran
             })
             .AddCompleteCallBack(next);
     });
-    ts.Add([copy, top](std::function<void()> next) {
+    ts.Add([copy, top, k](std::function<void()> next) {
         eng::Vec3 from = copy ? copy->transform().position() : eng::Vec3{};
         eng::Vec3 to = top ? top->position() : from;
-        SimpleTween::Move(copy, from, to, 0.5f)
+        SimpleTween::Move(copy, from, to, 0.5f * k)
             .SetEase(EaseAnim::EaseOutBounce)
             .AddCompleteCallBack(next);
     });
-    ts.Add([copy, bottom, completeCallBack](std::function<void()> next) {
+    ts.Add([copy, bottom, completeCallBack, k](std::function<void()> next) {
         eng::Vec3 from = copy ? copy->transform().position() : eng::Vec3{};
         eng::Vec3 to = bottom ? bottom->position() : from;
-        SimpleTween::Move(copy, from, to, 0.5f)
+        SimpleTween::Move(copy, from, to, 0.5f * k)
             .SetEase(EaseAnim::EaseInCirc)
             .AddCompleteCallBack(next);
         float s = copy ? copy->transform().localScale().x : 0.0f;
-        SimpleTween::Value(copy, s, 0.0f, 0.25f)
-            .SetDelay(0.26f)
+        SimpleTween::Value(copy, s, 0.0f, 0.25f * k)
+            .SetDelay(0.26f * k)
             .SetOnUpdate([copy](float v) { SetUniformScale(copy, v); })
             .AddCompleteCallBack([copy, completeCallBack]() mutable {
                 DestroyObject(copy);
@@ -113,9 +136,11 @@ void SlotSymbol::WinZoom(std::function<void()> completeCallBack, float delay, in
     localScale = transform().localScale();
     eng::Ref<SlotSymbol> self = this;
     eng::Ref<eng::GameObject> tile = &gameObject();
-    auto pulse = [self, tile, delay](float from, float to) {
-        return [self, tile, delay, from, to](std::function<void()> next) {
-            SimpleTween::Value(tile, from, to, 0.15f)
+    float pulseTime = 0.15f;
+    PulseTiming(pulseTime, count);
+    auto pulse = [self, tile, delay, pulseTime](float from, float to) {
+        return [self, tile, delay, pulseTime, from, to](std::function<void()> next) {
+            SimpleTween::Value(tile, from, to, pulseTime)
                 .SetEase(EaseAnim::EaseInSine)
                 .SetDelay(delay)
                 .SetOnUpdate([self](float v) {
@@ -154,10 +179,12 @@ void SlotSymbol::WinLight(std::function<void()> completeCallBack, float delay, i
     }
     eng::Ref<SlotSymbol> self = this;
     eng::Ref<eng::GameObject> tile = &gameObject();
+    float fadeTime = 0.25f;  // a blink is one fade out and one back in
+    PulseTiming(fadeTime, count);
     // The fades belong to the tile's own object, so cancelling the tile stops them as well.
-    auto fade = [tile, overlay, c, delay](float from, float to) {
-        return [tile, overlay, c, delay, from, to](std::function<void()> next) {
-            SimpleTween::Value(tile, from, to, 0.25f)
+    auto fade = [tile, overlay, c, delay, fadeTime](float from, float to) {
+        return [tile, overlay, c, delay, fadeTime, from, to](std::function<void()> next) {
+            SimpleTween::Value(tile, from, to, fadeTime)
                 .SetEase(EaseAnim::EaseInSine)
                 .SetDelay(delay)
                 .SetOnUpdate([overlay, c](float v) {

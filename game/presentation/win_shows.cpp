@@ -138,8 +138,12 @@ void WinController::RunContinuous(Pass pass, std::function<void(int, int)> lineW
     // Reached only while contTS runs: a cancel or the destructor breaks it first.
     seq->Add([this, pass, seq](std::function<void()>) {
         eng::Ref<eng::GameObject> owner;
-        WithInstance<SlotController>([&](SlotController& sc) { owner = &sc.gameObject(); });
-        contID = SimpleTween::Value(owner, 0.0f, 1.0f, kReplayPeriod)
+        float timeFactor = 1;
+        WithInstance<SlotController>([&](SlotController& sc) {
+            owner = &sc.gameObject();
+            timeFactor = sc.TimeFactor();
+        });
+        contID = SimpleTween::Value(owner, 0.0f, 1.0f, kReplayPeriod * timeFactor)
                      .SetCycled()
                      .AddCompleteCallBack([this, pass, seq] {
                          // A cancel that lands in the cycle's last frame still completes it.

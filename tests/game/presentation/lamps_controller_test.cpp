@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/services/random.h"
+#include "engine/services/settings.h"
 #include "engine/ui/image.h"
+#include "game/common/player_options.h"
 #include "tests/engine/ui/ui_test_scene.h"
 
 namespace Sorvo {
@@ -94,6 +97,36 @@ TEST_F(LampsTest, AFlashOfThreeSecondsLastsFourPointTwo) {
 
     row.EnableLamp(7, 1, [&] { ++done; });  // out of range: only the callback
     EXPECT_EQ(done, 2);
+}
+
+// The row taken as one: lamps lit per second, default and with calmer effects.
+TEST_F(LampsTest, CalmerEffectsLightAtMostOneLampASecond) {
+    eng::MemorySettings store;
+    eng::SetSettings(&store);
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm);
+        PlayerOptions::SetCalm(calm);
+        LampsController& row = Row(12);
+        int onsets = 0;
+        std::vector<bool> was(12, false);
+        const int seconds = 30;
+        for (int frame = 0; frame < 60 * seconds; ++frame) {
+            ui.Frame();
+            for (size_t i = 0; i < 12; ++i) {
+                const bool lit = row.lamps[i]->gameObject().activeSelf();
+                if (lit && !was[i]) ++onsets;
+                was[i] = lit;
+            }
+        }
+        const float perSecond = static_cast<float>(onsets) / seconds;
+        std::printf("lamps lit a second (calm %d): %.2f\n", calm ? 1 : 0, perSecond);
+        if (calm)
+            EXPECT_LE(perSecond, PlayerOptions::kCalmFlashesPerSecond + 0.05f);
+        else
+            EXPECT_GT(perSecond, 1.0f);
+        ui.world.DestroyImmediate(&row.gameObject());
+    }
+    eng::SetSettings(nullptr);
 }
 
 }  // namespace
