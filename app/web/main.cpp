@@ -14,6 +14,8 @@
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/content/assets.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_manager.h"
@@ -24,6 +26,7 @@
 #include "engine/render/frame_renderer.h"
 #include "engine/services/log.h"
 #include "engine/ui/rect_transform.h"
+#include "game/audio/sound_master_controller.h"
 #include "game/core/slot_controller.h"
 #include "game/player/slot_player.h"
 
@@ -41,6 +44,9 @@ struct WebGame {
 };
 WebGame* g_game = nullptr;
 
+// The background music's content reference: the one deferred file a running scene waits for.
+constexpr const char* kMusicRef = "sounds/music_loop.wav";
+
 // The content files left out of the package, fetched after the first frame.
 void FetchDeferredContent() {
     std::istringstream list(SORVO_WEB_DEFERRED);
@@ -49,7 +55,16 @@ void FetchDeferredContent() {
         std::string url = "content/" + ref;
         emscripten_async_wget(
             url.c_str(), eng::Assets::PathOf(ref).c_str(),
-            [](const char* file) { eng::Log(std::string("content: fetched ") + file); },
+            [](const char* file) {
+                eng::Log(std::string("content: fetched ") + file);
+                // The scene that started before the music arrived gets it now; later scenes
+                // load it as usual.
+                Sorvo::SoundMasterController* sound = Sorvo::SoundMasterController::Instance.Get();
+                if (sound && !sound->bkgMusic) {
+                    sound->bkgMusic = eng::Assets::Load<eng::AudioClip>(kMusicRef);
+                    if (sound->bkgMusic) sound->UpdateLevelBkgMusik();
+                }
+            },
             [](const char* file) {
                 eng::LogWarning(std::string("content: cannot fetch ") + file);
             });
@@ -112,6 +127,8 @@ EMSCRIPTEN_KEEPALIVE const char* sorvo_probe() {
         j["buildList"] = nlohmann::json::array();
         for (const eng::SceneInfo& scene : eng::SceneManager::BuildList())
             j["buildList"].push_back(scene.name);
+        if (Sorvo::SoundMasterController* sound = Sorvo::SoundMasterController::Instance.Get())
+            j["music"] = sound->bkgMusic != nullptr && sound->aSbkg && sound->aSbkg->isPlaying();
         if (Sorvo::SlotPlayer* player = Sorvo::SlotPlayer::Instance.Get()) {
             j["balance"] = player->Coins();
             j["lines"] = player->SelectedLinesCount();

@@ -172,6 +172,9 @@ try {
   const music = await page.waitFor(`performance.getEntriesByType("resource")
       .filter((e) => e.name.endsWith("music_loop.wav")).map((e) => e.startTime)[0]`, 30000, "the music");
   check(music >= (await page.eval("window.sorvoFirstFrameMs")) - 1, "the music is fetched after the first frame");
+  await page.waitFor("JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).music === true", 10000,
+                     "the music to play").catch(() => {});
+  check((await probe()).music === true, "the music plays once it has arrived");
 
   // Every scene of the build list opens (?scene=NAME, as --scene on the desktop).
   for (const name of (await probe()).buildList) {
