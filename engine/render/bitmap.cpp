@@ -1,6 +1,7 @@
 #include "engine/render/bitmap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #if defined(__linux__)
@@ -11,6 +12,33 @@ namespace eng {
 
 namespace {
 [[maybe_unused]] constexpr std::size_t kHugeBlock = std::size_t(2) << 20;
+
+// The input pixels one output pixel covers along an axis, with 16-bit fixed-point weights that sum
+// to exactly 1 << 16, so a flat area keeps its value.
+struct Taps {
+    std::vector<int> first, count;
+    std::vector<uint32_t> weights;  // count[i] of them for output i, one after another
+};
+
+Taps AreaTaps(int in, int out) {
+    Taps t;
+    const double step = static_cast<double>(in) / out;
+    for (int i = 0; i < out; ++i) {
+        const double from = i * step, to = std::min<double>(in, (i + 1) * step);
+        const int a = static_cast<int>(from), b = std::min(in, static_cast<int>(std::ceil(to)));
+        t.first.push_back(a);
+        t.count.push_back(b - a);
+        uint32_t sum = 0;
+        for (int k = a; k < b; ++k) {
+            const double cover = std::min<double>(k + 1, to) - std::max<double>(k, from);
+            const auto w = static_cast<uint32_t>(std::lround(cover / step * 65536.0));
+            t.weights.push_back(w);
+            sum += w;
+        }
+        t.weights.back() += 65536u - sum;  // rounding left-over onto the last tap
+    }
+    return t;
+}
 }  // namespace
 
 void* AllocatePixelMemory(std::size_t bytes) {
@@ -63,6 +91,43 @@ Bitmap HalveSize(const Bitmap& image) {
             for (int c = 0; c < 4; ++c)
                 o[x * 4 + c] = static_cast<uint8_t>(
                     (r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) >> 2);
+        }
+    }
+    return out;
+}
+
+Bitmap ScaleDown(const Bitmap& image, int width, int height) {
+    width = std::clamp(width, 1, std::max(1, image.width));
+    height = std::clamp(height, 1, std::max(1, image.height));
+    if (image.empty() || (width == image.width && height == image.height)) return image;
+    const Taps rows = AreaTaps(image.height, height), cols = AreaTaps(image.width, width);
+    const size_t inRow = static_cast<size_t>(image.width) * 4;
+    // Rows first: each output row is a weighted sum of whole input rows, a loop compilers
+    // vectorise.
+    Bitmap tall = Bitmap::Uninitialised(image.width, height);
+    std::vector<uint32_t> sum(inRow);
+    for (int y = 0, w = 0; y < height; w += rows.count[y], ++y) {
+        std::fill(sum.begin(), sum.end(), 32768u);
+        for (int k = 0; k < rows.count[y]; ++k) {
+            const uint8_t* in = image.Pixel(0, rows.first[y] + k);
+            const uint32_t weight = rows.weights[w + k];
+            for (size_t i = 0; i < inRow; ++i) sum[i] += weight * in[i];
+        }
+        uint8_t* o = tall.Pixel(0, y);
+        for (size_t i = 0; i < inRow; ++i) o[i] = static_cast<uint8_t>(sum[i] >> 16);
+    }
+    Bitmap out = Bitmap::Uninitialised(width, height);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = tall.Pixel(0, y);
+        uint8_t* o = out.Pixel(0, y);
+        for (int x = 0, w = 0; x < width; w += cols.count[x], ++x) {
+            uint32_t acc[4] = {32768u, 32768u, 32768u, 32768u};
+            for (int k = 0; k < cols.count[x]; ++k) {
+                const uint8_t* p = in + static_cast<size_t>(cols.first[x] + k) * 4;
+                const uint32_t weight = cols.weights[w + k];
+                for (int c = 0; c < 4; ++c) acc[c] += weight * p[c];
+            }
+            for (int c = 0; c < 4; ++c) o[x * 4 + c] = static_cast<uint8_t>(acc[c] >> 16);
         }
     }
     return out;

@@ -68,6 +68,10 @@ void PremultiplyAlpha(Bitmap& image);
 // Half the size (rounded down, at least 1), each pixel the mean of the 2x2 (or 2x1) it covers: the
 // next level of a mipmap chain. Premultiplied input gives premultiplied output.
 Bitmap HalveSize(const Bitmap& image);
+// The image resampled to a smaller (or equal) size, each pixel the area-weighted mean of the pixels
+// it covers; premultiplied input gives premultiplied output. Sizes are clamped to 1 ... the
+// input's.
+Bitmap ScaleDown(const Bitmap& image, int width, int height);
 void FlipVertically(Bitmap& image);
 
 }  // namespace eng

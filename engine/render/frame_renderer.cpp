@@ -1,9 +1,11 @@
 #include "engine/render/frame_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/shader_library.h"
 
@@ -71,6 +73,13 @@ void FrameRenderer::BuildDrawList() {
     for (size_t i = 0; i < contributors_.size(); ++i) contributors_[i].add(list_);
 }
 
+float TextureDetail(int width, int height, int artWidth, int artHeight) {
+    if (artWidth <= 0 || artHeight <= 0 || width <= 0 || height <= 0) return 1;
+    const double need =
+        std::max(static_cast<double>(width) / artWidth, static_cast<double>(height) / artHeight);
+    return need >= 1 ? 1.0f : static_cast<float>(std::ceil(need * 16) / 16);
+}
+
 void FrameRenderer::RenderFrame() {
     // Without an output nobody would read the list: headless frames skip building it.
     lastFrameDrawn_ = false;
@@ -84,6 +93,8 @@ void FrameRenderer::RenderFrame() {
     p.height = Screen::height();
     if (Camera* camera = Camera::main()) p.clearColor = camera->backgroundColor;
     p.time = world_ ? world_->time() : 0;
+    const RenderAssets::ArtSize art = RenderAssets::ArtResolution();
+    p.textureDetail = TextureDetail(p.width, p.height, art.width, art.height);
     if (skipUnchanged_ && SameAsLastDrawn(p)) return;
     output_->Render(list_, p);
     stats_ = output_->lastStats();

@@ -17,6 +17,7 @@ namespace eng {
 namespace {
 
 bool gDecodePixels = true;
+RenderAssets::ArtSize gArtResolution;
 
 // The index the baker writes; loaded once per content root like any asset.
 struct SpriteIndex {
@@ -82,6 +83,12 @@ std::shared_ptr<SpriteIndex> LoadSpriteIndex(const std::string& ref, std::string
                 ref + ": expected \"sprites\" and \"textures\" objects (is the content baked?)";
             return nullptr;
         }
+        if (doc.contains("artResolution")) {
+            auto size = Numbers(doc["artResolution"], "artResolution");
+            if (size.size() != 2 || !(size[0] >= 1 && size[1] >= 1))
+                throw std::runtime_error("artResolution: expected [width, height] of 1 or more");
+            gArtResolution = {static_cast<int>(size[0]), static_cast<int>(size[1])};
+        }
         auto index = std::make_shared<SpriteIndex>();
         index->sprites = std::move(doc["sprites"]);
         index->textures = std::move(doc["textures"]);
@@ -121,6 +128,7 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& name, std::string* error) 
         sprite->name = name;
         sprite->texture = Assets::Load<Texture>(textureRef, error);
         if (!sprite->texture) return nullptr;
+        if (size.value("mipmaps", false)) sprite->texture->SetWantsMipmaps(true);
         sprite->uvMin = {rect[0] / tw, rect[1] / th};
         sprite->uvMax = {(rect[0] + rect[2]) / tw, (rect[1] + rect[3]) / th};
         sprite->pixelSize = {rect[2], rect[3]};
@@ -200,6 +208,9 @@ void SetDecodePixels(bool decode) {
 }
 bool decodePixels() {
     return gDecodePixels;
+}
+ArtSize ArtResolution() {
+    return gArtResolution;
 }
 }  // namespace RenderAssets
 

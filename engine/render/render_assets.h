@@ -12,4 +12,11 @@ namespace eng::RenderAssets {
 void SetDecodePixels(bool decode);
 bool decodePixels();
 
+// The screen size the baked art is drawn for, one texel per pixel ("artResolution" in
+// sprites.json); 0 x 0 until a sprite index that gives it has loaded.
+struct ArtSize {
+    int width = 0, height = 0;
+};
+ArtSize ArtResolution();
+
 }  // namespace eng::RenderAssets

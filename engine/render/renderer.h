@@ -15,7 +15,16 @@ struct RenderParams {
     int height = 0;
     Color clearColor = Color::Black();
     double time = 0;  // seconds; drives animated shaders ("fade")
+    // The share of their baked resolution textures need on this target (see TextureDetail): a
+    // backend may keep smaller copies, since nothing draws them bigger than that.
+    float textureDetail = 1;
 };
+
+// The texture detail for a target of width x height pixels when the art is baked for a screen of
+// artWidth x artHeight (one texel per pixel there): the larger of the two ratios, since no layout
+// scales art by more than that, rounded up to sixteenths so that resizing a window re-uploads
+// textures only at steps; 1 at or above the art's size, or when the art's size is unknown.
+float TextureDetail(int width, int height, int artWidth, int artHeight);
 
 struct RenderStats {
     int items = 0;

@@ -42,6 +42,10 @@ public:
     const std::string& name() const { return name_; }
     // GLES2 (and WebGL 1) allow mipmaps only for power-of-two sizes.
     bool isPowerOfTwo() const;
+    // Whether the art asks for a mipmap chain (drawn much smaller than baked); off for art drawn
+    // near its own size, which a chain would only make a third bigger.
+    bool wantsMipmaps() const { return mipmaps_; }
+    void SetWantsMipmaps(bool mipmaps) { mipmaps_ = mipmaps; }
 
     GpuTexture* gpu() const { return gpu_.get(); }
     void SetGpu(std::unique_ptr<GpuTexture> gpu) const { gpu_ = std::move(gpu); }
@@ -50,6 +54,7 @@ private:
     mutable Bitmap pixels_;
     Decode decode_;
     bool hasPixels_ = false;
+    bool mipmaps_ = false;
     int width_ = 0, height_ = 0;
     std::string name_;
     mutable std::unique_ptr<GpuTexture> gpu_;

@@ -49,7 +49,7 @@ void Blit(Bitmap& page, const Bitmap& img, int x0, int y0, int extrude) {
 }  // namespace
 
 std::vector<Bitmap> PackAtlas(const std::vector<AtlasEntry>& entries, int maxSize, int padding,
-                              std::vector<Placement>& placements) {
+                              std::vector<Placement>& placements, bool powerOfTwoPages) {
     placements.assign(entries.size(), {});
     std::vector<Slot> slots;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -98,6 +98,17 @@ std::vector<Bitmap> PackAtlas(const std::vector<AtlasEntry>& entries, int maxSiz
         }
         if (placed.empty())
             placed = Fill(slots, todo, maxSize, maxSize, padding, placements, page, false);
+        if (!powerOfTwoPages) {
+            // Cut to what the page holds, in steps of 4 pixels.
+            int usedW = 0, usedH = 0;
+            for (size_t s : placed) {
+                const Placement& p = placements[slots[s].entry];
+                usedW = std::max(usedW, p.x + slots[s].w);
+                usedH = std::max(usedH, p.y + slots[s].h);
+            }
+            pw = std::min(pw, (usedW + 3) / 4 * 4);
+            ph = std::min(ph, (usedH + 3) / 4 * 4);
+        }
         Bitmap bitmap(pw, ph);
         for (size_t s : placed) {
             const AtlasEntry& e = entries[slots[s].entry];

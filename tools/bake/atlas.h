@@ -1,7 +1,7 @@
 #pragma once
 // Packing bitmaps into atlas pages: each page the smallest power-of-two size (up to the limit) that
 // holds its share, entries padded apart and their edges extruded so that filtering never reaches a
-// neighbour.
+// neighbour. Pages without mipmaps need no power-of-two size: they are cut to what they hold.
 #include <string>
 #include <vector>
 
@@ -22,6 +22,6 @@ struct Placement {
 
 // Placements come back in the order of entries. Throws when an entry is larger than a page.
 std::vector<Bitmap> PackAtlas(const std::vector<AtlasEntry>& entries, int maxSize, int padding,
-                              std::vector<Placement>& placements);
+                              std::vector<Placement>& placements, bool powerOfTwoPages = true);
 
 }  // namespace bake

@@ -1,5 +1,6 @@
 #include "tools/bake/sprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@ struct SpriteRecipe {
     double pivot[2] = {0.5, 0.5};
     double border[4] = {0, 0, 0, 0};
     int extrude = 1;
+    bool mipmaps = false;  // drawn much smaller than baked somewhere
 };
 
 class Manifest {
@@ -49,6 +51,13 @@ public:
         if (padding < 0) Fail("padding", "must not be negative");
         if (!doc_.contains("groups") || !doc_["groups"].is_array())
             Fail("groups", "expected a list of groups");
+        if (doc_.contains("artResolution")) {
+            const json& r = doc_["artResolution"];
+            if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() ||
+                !r[1].is_number_integer() || r[0].get<int>() < 1 || r[1].get<int>() < 1)
+                Fail("artResolution", "expected [width, height] in pixels");
+            artResolution = r;
+        }
     }
 
     // The recipe of one SVG file: defaults, then its group, then its own entry.
@@ -92,6 +101,7 @@ public:
 
     int maxSize = 2048;
     int padding = 2;
+    json artResolution;  // the screen size the art is drawn for; null when not given
 
 private:
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
@@ -120,9 +130,9 @@ private:
         }
     }
     void Apply(const json& j, SpriteRecipe& s, const std::string& where) const {
-        static const std::set<std::string> known = {"match",  "atlas",  "ownTexture",    "scale",
-                                                    "width",  "height", "pixelsPerUnit", "pivot",
-                                                    "border", "extrude"};
+        static const std::set<std::string> known = {"match",  "atlas",   "ownTexture",    "scale",
+                                                    "width",  "height",  "pixelsPerUnit", "pivot",
+                                                    "border", "extrude", "mipmaps"};
         if (!j.is_object()) Fail(where, "expected an object");
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!known.count(it.key())) Fail(where + "." + it.key(), "unknown key");
@@ -133,6 +143,10 @@ private:
         }
         s.pixelsPerUnit = Number(j, "pixelsPerUnit", s.pixelsPerUnit, where);
         s.extrude = Int(j, "extrude", s.extrude, where);
+        if (j.contains("mipmaps")) {
+            if (!j["mipmaps"].is_boolean()) Fail(where + ".mipmaps", "expected true or false");
+            s.mipmaps = j["mipmaps"].get<bool>();
+        }
         Numbers(j, "pivot", s.pivot, 2, where);
         Numbers(j, "border", s.border, 4, where);
         if (s.scale <= 0 || s.width < 0 || s.height < 0) Fail(where, "sizes must be positive");
@@ -230,7 +244,7 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
                             {std::lround(s.border[0] * k), std::lround(s.border[1] * k),
                              std::lround(s.border[2] * k), std::lround(s.border[3] * k)}}};
     };
-    auto write = [&](const std::string& file, const Bitmap& b) {
+    auto write = [&](const std::string& file, const Bitmap& b, bool mipmaps) {
         if (written.count(file))
             throw std::runtime_error(file + ": two textures would share this file name");
         if (file.ends_with(".jpg"))
@@ -239,6 +253,7 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
             WritePng((atlasDir / file).string(), b);
         written.insert(file);
         textures["atlases/" + file] = {{"width", b.width}, {"height", b.height}};
+        if (mipmaps) textures["atlases/" + file]["mipmaps"] = true;
     };
 
     for (auto& [atlasName, recipes] : atlases) {
@@ -249,11 +264,13 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
             entries.push_back({s.name, Rasterise(s, k), s.extrude});
             scales.push_back(k);
         }
+        const bool mipmaps = std::any_of(recipes.begin(), recipes.end(),
+                                         [](const SpriteRecipe& s) { return s.mipmaps; });
         std::vector<Placement> placements;
         std::vector<Bitmap> pages =
-            PackAtlas(entries, manifest.maxSize, manifest.padding, placements);
+            PackAtlas(entries, manifest.maxSize, manifest.padding, placements, mipmaps);
         for (size_t p = 0; p < pages.size(); ++p)
-            write(atlasName + "_" + std::to_string(p) + ".png", pages[p]);
+            write(atlasName + "_" + std::to_string(p) + ".png", pages[p], mipmaps);
         for (size_t i = 0; i < recipes.size(); ++i)
             describe(recipes[i],
                      "atlases/" + atlasName + "_" + std::to_string(placements[i].page) + ".png",
@@ -263,7 +280,7 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
         double k;
         Bitmap b = Rasterise(s, k);
         std::string file = s.name + (opaqueJpegQuality > 0 && Opaque(b) ? ".jpg" : ".png");
-        write(file, b);
+        write(file, b, s.mipmaps);
         describe(s, "atlases/" + file, 0, 0, b, k);
     }
 
@@ -274,6 +291,7 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
             fs::remove(e.path());
 
     json index = {{"textures", textures}, {"sprites", sprites}};
+    if (!manifest.artResolution.is_null()) index["artResolution"] = manifest.artResolution;
     std::ofstream out(fs::path(outDir) / "sprites.json");
     out << index.dump(1) << "\n";
     if (!out) throw std::runtime_error(outDir + "/sprites.json: cannot write");

@@ -3,7 +3,7 @@
 // manifest group gives, packed into atlases (or its own texture) and listed in sprites.json.
 //
 // Manifest (content/art/atlas.json):
-//   { "maxSize": 2048, "padding": 2, "pixelsPerUnit": 50,
+//   { "maxSize": 2048, "padding": 2, "pixelsPerUnit": 50, "artResolution": [1920, 1080],
 //     "groups": [ { "match": "symbol_*", "atlas": "symbols", "height": 192, "extrude": 12 },
 //                 { "match": "bg_*", "ownTexture": true, "height": 1080 },
 //                 { "match": "*", "atlas": "ui" } ],
@@ -11,10 +11,14 @@
 // A file takes the first group whose pattern matches its name (without ".svg"). Size: "height" or
 // "width" in pixels (the other follows the aspect), else "scale" times the SVG's own size (1 if
 // absent). Group and sprite keys: pixelsPerUnit, pivot ([0,0] bottom left, [1,1] top right),
-// extrude, and per sprite border (left, bottom, right, top in the SVG's own units, for sliced UI).
+// extrude, mipmaps (true for art drawn much smaller than baked: its texture gets a mipmap chain, a
+// third bigger), and per sprite border (left, bottom, right, top in the SVG's own units, for sliced
+// UI). artResolution is the screen size the art is drawn for at one texel per pixel: a smaller
+// screen's renderer keeps textures at the matching smaller size.
 //
 // Output: OUT/sprites.json, OUT/atlases/*.png. sprites.json:
-//   { "textures": { "atlases/symbols_0.png": { "width": 2048, "height": 1024 } },
+//   { "artResolution": [1920, 1080],
+//     "textures": { "atlases/symbols_0.png": { "width": 2048, "height": 1024, "mipmaps": true } },
 //     "sprites": { "symbol_cherry": { "texture": "atlases/symbols_0.png", "rect": [x, y, w, h],
 //                  "pivot": [0.5, 0.5], "pixelsPerUnit": 50, "border": [l, b, r, t] } } }
 // rect is in pixels of the texture, from its top-left corner; border in pixels of the sprite.

@@ -24,18 +24,33 @@ using gles2::GlProgram;
 // renderer is neither used nor deleted from the wrong context.
 class GlTexture final : public GpuTexture {
 public:
-    GlTexture(GLuint name, std::weak_ptr<int> context)
-        : name_(name), context_(std::move(context)) {}
+    GlTexture(GLuint name, std::weak_ptr<int> context, float detail)
+        : name_(name), context_(std::move(context)), detail_(detail) {}
     ~GlTexture() override {
         if (!context_.expired()) glDeleteTextures(1, &name_);
     }
     GLuint name() const { return name_; }
     bool BelongsTo(const std::shared_ptr<int>& context) const { return context_.lock() == context; }
+    // The share of the texture's resolution this copy holds.
+    float detail() const { return detail_; }
 
 private:
     GLuint name_;
     std::weak_ptr<int> context_;
+    float detail_;
 };
+
+// The copy's size for a detail: mipmapped textures keep power-of-two sizes (GLES2 needs them), so
+// they only halve.
+int UploadSize(int full, float detail, bool mipmapped) {
+    if (detail >= 1) return full;
+    if (mipmapped) {
+        float scale = 1;
+        while (scale / 2 >= detail) scale /= 2;
+        detail = scale;
+    }
+    return std::max(1, static_cast<int>(std::ceil(static_cast<float>(full) * detail)));
+}
 
 class Gles2Renderer final : public Renderer {
 public:
@@ -79,6 +94,7 @@ public:
     void Render(const DrawList& list, const RenderParams& params) override {
         width_ = params.width;
         height_ = params.height;
+        detail_ = params.textureDetail;
         lastMaterial_ = nullptr;  // a material freed since the last frame may share an address
         glViewport(0, 0, width_, height_);
         glDisable(GL_SCISSOR_TEST);
@@ -187,7 +203,8 @@ private:
 
     void BindTexture(const Texture* t, GlProgram& program) {
         auto* gpu = t ? dynamic_cast<GlTexture*>(t->gpu()) : nullptr;
-        if (gpu && gpu->BelongsTo(context_)) {
+        // A copy made for a smaller target is made again when the target has grown.
+        if (gpu && gpu->BelongsTo(context_) && gpu->detail() + 1e-4f >= detail_) {
             glBindTexture(GL_TEXTURE_2D, gpu->name());
         } else if (!t || !Upload(*t)) {
             glBindTexture(GL_TEXTURE_2D, white_);
@@ -199,8 +216,8 @@ private:
                         1.0f / static_cast<float>(t->height()));
     }
 
-    // Makes the texture's GPU copy (bound) and lets the texture drop its pixels; false when it has
-    // none, and then it draws white.
+    // Makes the texture's GPU copy (bound) at the frame's detail and lets the texture drop its
+    // pixels; false when it has none, and then it draws white.
     bool Upload(const Texture& t) {
         if (!t.hasPixels()) return false;
         std::string error;
@@ -209,13 +226,20 @@ private:
             if (failedUploads_.insert(&t).second) LogError(error);
             return false;
         }
+        const bool mipmaps = t.wantsMipmaps() && t.isPowerOfTwo();
+        const int w = UploadSize(t.width(), detail_, mipmaps);
+        const int h = UploadSize(t.height(), detail_, mipmaps);
+        Bitmap scaled;
+        if (w < t.width() || h < t.height()) {
+            scaled = ScaleDown(*pixels, w, h);
+            pixels = &scaled;
+        }
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels->rgba.data());
-        const bool mipmaps = t.isPowerOfTwo();
         if (mipmaps) {
             // Box-filtered on the CPU: software GL drivers take several times as long for it.
             Bitmap level = HalveSize(*pixels);
@@ -227,7 +251,9 @@ private:
             }
         }
         SetSampling(mipmaps);
-        t.SetGpu(std::make_unique<GlTexture>(name, context_));
+        const float held = std::min(static_cast<float>(w) / static_cast<float>(t.width()),
+                                    static_cast<float>(h) / static_cast<float>(t.height()));
+        t.SetGpu(std::make_unique<GlTexture>(name, context_, held));
         t.DropPixels();
         return true;
     }
@@ -290,6 +316,7 @@ private:
     Batcher batcher_;
     RenderStats stats_;
     int width_ = 0, height_ = 0;
+    float detail_ = 1;
 };
 
 }  // namespace
