@@ -99,6 +99,23 @@ std::shared_ptr<SpriteIndex> LoadSpriteIndex(const std::string& ref, std::string
     }
 }
 
+// The smaller copies the baker wrote of a texture, checked now like the texture itself.
+void AddVariants(Texture& texture, const nlohmann::json& variants, const std::string& textureRef) {
+    if (!texture.hasPixels() || !variants.is_array()) return;
+    for (const nlohmann::json& v : variants) {
+        const std::string file = v.at("file").get<std::string>();
+        const std::string path = Assets::PathOf(file);
+        int w = 0, h = 0;
+        std::string why;
+        if (!CheckImageFile(path, w, h, &why))
+            throw std::runtime_error("texture '" + textureRef + "': smaller copy " + file + ": " +
+                                     why);
+        texture.AddVariant({w, h, [path](Bitmap& out, std::string* error) {
+                                return LoadImageFile(path, out, error);
+                            }});
+    }
+}
+
 std::shared_ptr<Sprite> LoadSprite(const std::string& name, std::string* error) {
     auto index = Assets::Load<SpriteIndex>("sprites.json", error);
     if (!index) return nullptr;
@@ -129,6 +146,8 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& name, std::string* error) 
         sprite->texture = Assets::Load<Texture>(textureRef, error);
         if (!sprite->texture) return nullptr;
         if (size.value("mipmaps", false)) sprite->texture->SetWantsMipmaps(true);
+        if (size.contains("variants") && !sprite->texture->hasVariants())
+            AddVariants(*sprite->texture, size["variants"], textureRef);
         sprite->uvMin = {rect[0] / tw, rect[1] / th};
         sprite->uvMax = {(rect[0] + rect[2]) / tw, (rect[1] + rect[3]) / th};
         sprite->pixelSize = {rect[2], rect[3]};

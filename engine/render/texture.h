@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/bitmap.h"
 
@@ -36,6 +37,19 @@ public:
     // The premultiplied pixels, decoded again if they were dropped; nullptr when that fails or the
     // texture has none.
     const Bitmap* Pixels(std::string* error = nullptr) const;
+
+    // A copy of the pixels baked smaller for small screens, in the same layout, so that the same
+    // texture coordinates address the same art.
+    struct Variant {
+        int width = 0, height = 0;
+        Decode decode;
+    };
+    // Only for a texture that can decode its pixels; ignored for one known by its size only.
+    void AddVariant(Variant variant);
+    bool hasVariants() const { return !variants_.empty(); }
+    // The pixels of the smallest copy (a variant, or the texture itself) holding at least `detail`
+    // of the full size in both directions; *held is the share that copy holds.
+    const Bitmap* PixelsFor(float detail, float* held, std::string* error = nullptr) const;
     // Frees the pixels if they can be decoded again; renderers call it once they hold a copy.
     void DropPixels() const;
     bool pixelsInMemory() const { return !pixels_.rgba.empty(); }
@@ -51,8 +65,14 @@ public:
     void SetGpu(std::unique_ptr<GpuTexture> gpu) const { gpu_ = std::move(gpu); }
 
 private:
+    // Which copy pixels_ holds: -1 the texture itself, else an index into variants_.
+    const Variant* Pick(float detail, int& index) const;
+    float Share(int width, int height) const;
+
     mutable Bitmap pixels_;
+    mutable int pixelsFrom_ = -1;
     Decode decode_;
+    std::vector<Variant> variants_;  // smallest first
     bool hasPixels_ = false;
     bool mipmaps_ = false;
     int width_ = 0, height_ = 0;

@@ -1,6 +1,7 @@
 // sorvo-bake: build-time baking of the game's art and fonts.
 //   sorvo-bake sprites --manifest content/art/atlas.json --art content/art --out DIR
 //       [--opaque-jpeg QUALITY]   opaque own textures as JPEG (the browser build)
+//       [--detail-tiers 0]        no smaller copies for small screens (the browser build)
 //   sorvo-bake font --font FILE.ttf --name NAME [--size 56] [--spread 8] --out DIR
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,6 +21,7 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: sorvo-bake sprites --manifest FILE --art DIR --out DIR [--opaque-jpeg QUALITY]\n"
+        "                          [--detail-tiers 0|1]\n"
         "       sorvo-bake font --font FILE --name NAME [--size N] [--spread N] --out DIR\n");
     return 2;
 }
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
         if (command == "sprites") {
             if (IMG_Init(0) < 0) throw std::runtime_error(IMG_GetError());
             bake::BakeSprites(Need(o, "manifest"), Need(o, "art"), Need(o, "out"),
-                              Int(o, "opaque-jpeg", 0));
+                              Int(o, "opaque-jpeg", 0), Int(o, "detail-tiers", 1) != 0);
         } else if (command == "font") {
             bake::FontJob job;
             job.fontFile = Need(o, "font");

@@ -58,6 +58,15 @@ public:
                 Fail("artResolution", "expected [width, height] in pixels");
             artResolution = r;
         }
+        if (doc_.contains("detailTiers")) {
+            const json& t = doc_["detailTiers"];
+            if (!t.is_array()) Fail("detailTiers", "expected a list of numbers");
+            for (const json& v : t) {
+                if (!v.is_number() || !(v.get<double>() > 0 && v.get<double>() < 1))
+                    Fail("detailTiers", "expected numbers between 0 and 1");
+                detailTiers.push_back(v.get<double>());
+            }
+        }
     }
 
     // The recipe of one SVG file: defaults, then its group, then its own entry.
@@ -101,7 +110,8 @@ public:
 
     int maxSize = 2048;
     int padding = 2;
-    json artResolution;  // the screen size the art is drawn for; null when not given
+    json artResolution;               // the screen size the art is drawn for; null when not given
+    std::vector<double> detailTiers;  // smaller copies of each texture, as shares of its size
 
 private:
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
@@ -214,7 +224,7 @@ bool WildcardMatch(const std::string& p, const std::string& n) {
 }
 
 void BakeSprites(const std::string& manifestPath, const std::string& artDir,
-                 const std::string& outDir, int opaqueJpegQuality) {
+                 const std::string& outDir, int opaqueJpegQuality, bool smallerCopies) {
     Manifest manifest(manifestPath);
     std::map<std::string, std::string> files;  // sorted by name, so output is reproducible
     for (const auto& e : fs::directory_iterator(artDir))
@@ -244,7 +254,7 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
                             {std::lround(s.border[0] * k), std::lround(s.border[1] * k),
                              std::lround(s.border[2] * k), std::lround(s.border[3] * k)}}};
     };
-    auto write = [&](const std::string& file, const Bitmap& b, bool mipmaps) {
+    auto writeFile = [&](const std::string& file, const Bitmap& b) {
         if (written.count(file))
             throw std::runtime_error(file + ": two textures would share this file name");
         if (file.ends_with(".jpg"))
@@ -252,8 +262,25 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
         else
             WritePng((atlasDir / file).string(), b);
         written.insert(file);
-        textures["atlases/" + file] = {{"width", b.width}, {"height", b.height}};
-        if (mipmaps) textures["atlases/" + file]["mipmaps"] = true;
+    };
+    auto write = [&](const std::string& file, const Bitmap& b, bool mipmaps) {
+        writeFile(file, b);
+        json& entry = textures["atlases/" + file] = {{"width", b.width}, {"height", b.height}};
+        if (mipmaps) {
+            entry["mipmaps"] = true;
+            return;  // GLES2 mipmaps need power-of-two sizes, which smaller copies would lose
+        }
+        if (!smallerCopies) return;
+        // Smaller screens load these instead: same layout, so the same texture coordinates.
+        const size_t dot = file.rfind('.');
+        for (double tier : manifest.detailTiers) {
+            const auto w = static_cast<int>(std::ceil(b.width * tier));
+            const auto h = static_cast<int>(std::ceil(b.height * tier));
+            const std::string smaller = file.substr(0, dot) + "@" +
+                                        std::to_string(std::lround(tier * 100)) + file.substr(dot);
+            writeFile(smaller, eng::ScaleDown(b, w, h));
+            entry["variants"].push_back({{"detail", tier}, {"file", "atlases/" + smaller}});
+        }
     };
 
     for (auto& [atlasName, recipes] : atlases) {

@@ -13,12 +13,15 @@
 // absent). Group and sprite keys: pixelsPerUnit, pivot ([0,0] bottom left, [1,1] top right),
 // extrude, mipmaps (true for art drawn much smaller than baked: its texture gets a mipmap chain, a
 // third bigger), and per sprite border (left, bottom, right, top in the SVG's own units, for sliced
-// UI). artResolution is the screen size the art is drawn for at one texel per pixel: a smaller
-// screen's renderer keeps textures at the matching smaller size.
+// UI). artResolution is the screen size the art is drawn for at one texel per pixel; detailTiers
+// (say [0.75, 0.5]) has every texture without mipmaps also written at those shares of its size
+// (NAME@75.png), for screens smaller than artResolution.
 //
 // Output: OUT/sprites.json, OUT/atlases/*.png. sprites.json:
 //   { "artResolution": [1920, 1080],
-//     "textures": { "atlases/symbols_0.png": { "width": 2048, "height": 1024, "mipmaps": true } },
+//     "textures": { "atlases/symbols_0.png": { "width": 2048, "height": 1024, "mipmaps": true },
+//                   "atlases/ui_0.png": { "width": 2044, "height": 1272, "variants":
+//                       [ { "detail": 0.75, "file": "atlases/ui_0@75.png" } ] } },
 //     "sprites": { "symbol_cherry": { "texture": "atlases/symbols_0.png", "rect": [x, y, w, h],
 //                  "pivot": [0.5, 0.5], "pixelsPerUnit": 50, "border": [l, b, r, t] } } }
 // rect is in pixels of the texture, from its top-left corner; border in pixels of the sprite.
@@ -29,8 +32,10 @@
 namespace bake {
 
 // Throws std::runtime_error naming the file and key on bad input.
+// smallerCopies false writes none of the detailTiers copies (the browser build downloads all
+// files).
 void BakeSprites(const std::string& manifestPath, const std::string& artDir,
-                 const std::string& outDir, int opaqueJpegQuality = 0);
+                 const std::string& outDir, int opaqueJpegQuality = 0, bool smallerCopies = true);
 
 // '*' matches any run of characters, '?' any one.
 bool WildcardMatch(const std::string& pattern, const std::string& name);

@@ -40,18 +40,6 @@ private:
     float detail_;
 };
 
-// The copy's size for a detail: mipmapped textures keep power-of-two sizes (GLES2 needs them), so
-// they only halve.
-int UploadSize(int full, float detail, bool mipmapped) {
-    if (detail >= 1) return full;
-    if (mipmapped) {
-        float scale = 1;
-        while (scale / 2 >= detail) scale /= 2;
-        detail = scale;
-    }
-    return std::max(1, static_cast<int>(std::ceil(static_cast<float>(full) * detail)));
-}
-
 class Gles2Renderer final : public Renderer {
 public:
     ~Gles2Renderer() override {
@@ -216,30 +204,24 @@ private:
                         1.0f / static_cast<float>(t->height()));
     }
 
-    // Makes the texture's GPU copy (bound) at the frame's detail and lets the texture drop its
-    // pixels; false when it has none, and then it draws white.
+    // Makes the texture's GPU copy (bound) from the smallest copy that holds the frame's detail and
+    // lets the texture drop its pixels; false when it has none, and then it draws white.
     bool Upload(const Texture& t) {
         if (!t.hasPixels()) return false;
         std::string error;
-        const Bitmap* pixels = t.Pixels(&error);
+        const bool mipmaps = t.wantsMipmaps() && t.isPowerOfTwo();
+        float held = 1;
+        const Bitmap* pixels = mipmaps ? t.Pixels(&error) : t.PixelsFor(detail_, &held, &error);
         if (!pixels) {
             if (failedUploads_.insert(&t).second) LogError(error);
             return false;
-        }
-        const bool mipmaps = t.wantsMipmaps() && t.isPowerOfTwo();
-        const int w = UploadSize(t.width(), detail_, mipmaps);
-        const int h = UploadSize(t.height(), detail_, mipmaps);
-        Bitmap scaled;
-        if (w < t.width() || h < t.height()) {
-            scaled = ScaleDown(*pixels, w, h);
-            pixels = &scaled;
         }
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels->rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels->width, pixels->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels->rgba.data());
         if (mipmaps) {
             // Box-filtered on the CPU: software GL drivers take several times as long for it.
             Bitmap level = HalveSize(*pixels);
@@ -251,8 +233,6 @@ private:
             }
         }
         SetSampling(mipmaps);
-        const float held = std::min(static_cast<float>(w) / static_cast<float>(t.width()),
-                                    static_cast<float>(h) / static_cast<float>(t.height()));
         t.SetGpu(std::make_unique<GlTexture>(name, context_, held));
         t.DropPixels();
         return true;

@@ -46,7 +46,7 @@ TEST(PngImageIoTest, BakedAtlasesDecodeExactlyAsLibpngDoes) {
 
 TEST(PngImageIoTest, DamagedFilesFailNamingTheFileAndOtherKindsLoadThroughLibpng) {
     testing_support::TempDir dir;
-    const std::string atlas = std::string(SORVO_CONTENT_DIR) + "/atlases/ui_1.png";
+    const std::string atlas = std::string(SORVO_CONTENT_DIR) + "/atlases/ui_0.png";
     std::ifstream in(atlas, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(bytes.size(), 200u);
