@@ -187,6 +187,41 @@ TEST_F(BakeSpritesTest, OpaqueOwnTexturesBecomeJpegOnRequest) {
     EXPECT_TRUE(fs::exists(root / "out" / "atlases" / "bg_sky.png"));
 }
 
+// Textures drawn near their size get smaller copies for small screens and pages cut to what they
+// hold; mipmapped ones keep power-of-two pages and no copies.
+TEST_F(BakeSpritesTest, WritesSmallerCopiesAndCutsPagesUnlessMipmapped) {
+    Svg("symbol_a", 30, 30);
+    Manifest(R"({ "artResolution": [1920, 1080], "detailTiers": [0.75, 0.5], "groups": [
+        { "match": "bg_*", "ownTexture": true },
+        { "match": "symbol_*", "atlas": "symbols", "mipmaps": true },
+        { "match": "*", "atlas": "ui" } ] })");
+    ASSERT_EQ(Bake(), "");
+    nlohmann::json index = nlohmann::json::parse(std::ifstream(root / "out" / "sprites.json"));
+    EXPECT_EQ(index["artResolution"], nlohmann::json::array({1920, 1080}));
+    const auto& ui = index["textures"]["atlases/ui_0.png"];
+    EXPECT_EQ(ui["width"], 28);  // the 20 x 10 dot with its padding and extrusion, in fours
+    EXPECT_EQ(ui["height"], 16);
+    EXPECT_FALSE(ui.contains("mipmaps"));
+    ASSERT_EQ(ui["variants"].size(), 2u);
+    EXPECT_EQ(ui["variants"][0]["file"], "atlases/ui_0@75.png");
+    EXPECT_EQ(ui["variants"][1]["detail"], 0.5);
+    EXPECT_TRUE(fs::exists(root / "out" / "atlases" / "ui_0@50.png"));
+    EXPECT_EQ(index["textures"]["atlases/bg_sky.png"]["variants"][0]["file"],
+              "atlases/bg_sky@75.png");
+    const auto& symbols = index["textures"]["atlases/symbols_0.png"];
+    EXPECT_EQ(symbols["mipmaps"], true);
+    EXPECT_EQ(symbols["width"], 64);  // power-of-two
+    EXPECT_FALSE(symbols.contains("variants"));
+    EXPECT_FALSE(fs::exists(root / "out" / "atlases" / "symbols_0@75.png"));
+
+    // The browser build's option: no copies, and none left from the bake before.
+    BakeSprites((root / "art" / "atlas.json").string(), (root / "art").string(),
+                (root / "out").string(), 0, /*smallerCopies=*/false);
+    index = nlohmann::json::parse(std::ifstream(root / "out" / "sprites.json"));
+    EXPECT_FALSE(index["textures"]["atlases/ui_0.png"].contains("variants"));
+    EXPECT_FALSE(fs::exists(root / "out" / "atlases" / "ui_0@75.png"));
+}
+
 TEST_F(BakeSpritesTest, ReportsManifestMistakesByKey) {
     struct Case {
         const char* manifest;
@@ -200,6 +235,9 @@ TEST_F(BakeSpritesTest, ReportsManifestMistakesByKey) {
         {R"({ "groups": [ { "match": "*" } ] })", "names its \"atlas\""},
         {R"({ "maxSize": 1000, "groups": [] })", "maxSize"},
         {R"({ "groups": )", "atlas.json"},
+        {R"({ "detailTiers": [1.5], "groups": [] })", "detailTiers"},
+        {R"({ "artResolution": [1920], "groups": [] })", "artResolution"},
+        {R"({ "groups": [ { "match": "*", "atlas": "ui", "mipmaps": 1 } ] })", "mipmaps"},
     };
     for (const Case& c : cases) {
         Manifest(c.manifest);

@@ -271,5 +271,20 @@ TEST_F(FrameRendererTest, AWindowSkipsFramesThatWouldDrawWhatItShowsAlready) {
     EXPECT_TRUE(drawn());
 }
 
+TEST(TextureDetailTest, IsTheLargerRatioToTheArtsScreenInSixteenths) {
+    struct Case {
+        int w, h, artW, artH;
+        float detail;
+    } cases[] = {{1280, 720, 1920, 1080, 0.6875f},
+                 {1920, 1080, 1920, 1080, 1},
+                 {2340, 1080, 1920, 1080, 1},
+                 {960, 540, 1920, 1080, 0.5f},
+                 {800, 1080, 1920, 1080, 1},
+                 {480, 270, 1920, 1080, 0.25f},
+                 {1280, 720, 0, 0, 1}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(TextureDetail(c.w, c.h, c.artW, c.artH), c.detail) << c.w << "x" << c.h;
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,5 +1,6 @@
 // The desktop image codec: the quick path decodes the baked atlases exactly as libpng does,
 // damaged files fail with the file named, and other kinds of PNG still load through libpng.
+// Baked atlases come with smaller copies that load through it.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -8,7 +9,10 @@
 #include <iterator>
 #include <string>
 
+#include "engine/content/assets.h"
 #include "engine/platform/image_io.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
@@ -42,6 +46,24 @@ TEST(PngImageIoTest, BakedAtlasesDecodeExactlyAsLibpngDoes) {
             ++checked;
         }
     EXPECT_GT(checked, 3) << "is the content baked into " << SORVO_CONTENT_DIR << "?";
+}
+
+// The baked index lists every atlas's smaller copies; a small screen's renderer decodes only those.
+TEST(PngImageIoTest, BakedAtlasesOfferTheirSmallerCopies) {
+    const std::string saved = Assets::Root();
+    Assets::SetRoot(SORVO_CONTENT_DIR);
+    auto panel = Assets::Load<Sprite>("panel");
+    ASSERT_TRUE(panel);
+    const Texture& ui = *panel->texture;
+    ASSERT_TRUE(ui.hasVariants()) << ui.name();
+    float held = 0;
+    const Bitmap* pixels = ui.PixelsFor(0.6875f, &held);
+    ASSERT_TRUE(pixels);
+    EXPECT_FLOAT_EQ(held, static_cast<float>(pixels->width) / static_cast<float>(ui.width()));
+    EXPECT_GE(held, 0.6875f);
+    EXPECT_LT(pixels->width, ui.width());
+    Assets::ClearCache();
+    Assets::SetRoot(saved);
 }
 
 TEST(PngImageIoTest, DamagedFilesFailNamingTheFileAndOtherKindsLoadThroughLibpng) {

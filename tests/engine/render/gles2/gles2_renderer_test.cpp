@@ -99,6 +99,46 @@ TEST_F(Gles2RendererTest, UploadedTexturesDropTheirPixelsAndANewRendererDecodesT
     EXPECT_EQ(decodes, 1);
 }
 
+// A small target takes the smaller copy; once it grows, the texture is uploaded again in full.
+TEST_F(Gles2RendererTest, UploadsTheCopyTheTargetsDetailNeedsAndAgainWhenItGrows) {
+    auto solid = [](int size, uint8_t g) {
+        Bitmap b(size, size);
+        for (size_t i = 0; i < b.rgba.size(); i += 4) b.rgba[i + 1] = g, b.rgba[i + 3] = 255;
+        return b;
+    };
+    std::vector<int> decoded;
+    Texture tex(8, 8, "tiered", [&](Bitmap& out, std::string*) {
+        decoded.push_back(8);
+        out = solid(8, 255);
+        return true;
+    });
+    tex.AddVariant({4, 4, [&](Bitmap& out, std::string*) {
+                        decoded.push_back(4);
+                        out = solid(4, 128);  // told apart by its colour
+                        return true;
+                    }});
+    DrawList list;
+    DrawState s;
+    s.texture = &tex;
+    list.AddQuad(s, Mat4::Identity(), kFull);
+    auto render = [&](float detail) {
+        RenderParams p;
+        p.width = kWidth;
+        p.height = kHeight;
+        p.textureDetail = detail;
+        video->renderer().Render(list, p);
+        Bitmap out;
+        EXPECT_TRUE(video->renderer().ReadPixels(out));
+        return out;
+    };
+    ExpectPixel(render(0.5f), 32, 32, 0, 128, 0);
+    ExpectPixel(render(0.25f), 32, 32, 0, 128, 0);  // smaller still: the copy held will do
+    EXPECT_EQ(decoded, std::vector<int>{4});
+    ExpectPixel(render(0.75f), 32, 32, 0, 255, 0);
+    ExpectPixel(render(0.5f), 32, 32, 0, 255, 0);
+    EXPECT_EQ(decoded, (std::vector<int>{4, 8}));
+}
+
 TEST_F(Gles2RendererTest, FadePulsesWhileEnabledAndBlocksOverrideTheMaterial) {
     Material fade("fade");
     fade.SetFloat("_FadeEnable", 1);
