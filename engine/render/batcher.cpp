@@ -30,10 +30,13 @@ void Batcher::Build(const DrawList& list) {
         if (batches_.empty() || newSegment || !SameState(batches_.back(), list, item)) {
             batches_.push_back({item.texture, item.material, list.PropertiesOf(item),
                                 list.ScissorOf(item), segmentStart,
-                                static_cast<uint32_t>(indices_.size()), 0});
+                                static_cast<uint32_t>(indices_.size()), 0, true});
         }
         vertices_.insert(vertices_.end(), srcVertices.begin() + item.firstVertex,
                          srcVertices.begin() + item.firstVertex + item.vertexCount);
+        for (uint32_t k = 0; k < item.vertexCount; ++k)
+            if (srcVertices[item.firstVertex + k].color >> 24 != 255)
+                batches_.back().opaqueColours = false;
         auto offset = static_cast<uint16_t>(base - segmentStart);
         for (uint32_t k = 0; k < item.indexCount; ++k)
             indices_.push_back(static_cast<uint16_t>(srcIndices[item.firstIndex + k] + offset));

@@ -17,6 +17,7 @@ struct Batch {
     const ScissorRect* scissor;
     uint32_t baseVertex;  // 16-bit indices count from here (GLES2 has no wider ones by default)
     uint32_t firstIndex, indexCount;
+    bool opaqueColours;  // no vertex of the batch is translucent
 };
 
 class Batcher {

@@ -146,6 +146,7 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& name, std::string* error) 
         sprite->texture = Assets::Load<Texture>(textureRef, error);
         if (!sprite->texture) return nullptr;
         if (size.value("mipmaps", false)) sprite->texture->SetWantsMipmaps(true);
+        if (size.value("opaque", false)) sprite->texture->SetOpaque(true);
         if (size.contains("variants") && !sprite->texture->hasVariants())
             AddVariants(*sprite->texture, size["variants"], textureRef);
         sprite->uvMin = {rect[0] / tw, rect[1] / th};

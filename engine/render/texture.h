@@ -60,6 +60,9 @@ public:
     // near its own size, which a chain would only make a third bigger.
     bool wantsMipmaps() const { return mipmaps_; }
     void SetWantsMipmaps(bool mipmaps) { mipmaps_ = mipmaps; }
+    // Every pixel fully opaque (a background): drawn untinted it needs no blending.
+    bool opaque() const { return opaque_; }
+    void SetOpaque(bool opaque) { opaque_ = opaque; }
 
     GpuTexture* gpu() const { return gpu_.get(); }
     void SetGpu(std::unique_ptr<GpuTexture> gpu) const { gpu_ = std::move(gpu); }
@@ -75,6 +78,7 @@ private:
     std::vector<Variant> variants_;  // smallest first
     bool hasPixels_ = false;
     bool mipmaps_ = false;
+    bool opaque_ = false;
     int width_ = 0, height_ = 0;
     std::string name_;
     mutable std::unique_ptr<GpuTexture> gpu_;

@@ -208,6 +208,8 @@ TEST_F(BakeSpritesTest, WritesSmallerCopiesAndCutsPagesUnlessMipmapped) {
     EXPECT_TRUE(fs::exists(root / "out" / "atlases" / "ui_0@50.png"));
     EXPECT_EQ(index["textures"]["atlases/bg_sky.png"]["variants"][0]["file"],
               "atlases/bg_sky@75.png");
+    EXPECT_EQ(index["textures"]["atlases/bg_sky.png"]["opaque"], true);  // the red rectangle
+    EXPECT_FALSE(ui.contains("opaque"));  // padding between sprites is transparent
     const auto& symbols = index["textures"]["atlases/symbols_0.png"];
     EXPECT_EQ(symbols["mipmaps"], true);
     EXPECT_EQ(symbols["width"], 64);  // power-of-two

@@ -266,6 +266,7 @@ void BakeSprites(const std::string& manifestPath, const std::string& artDir,
     auto write = [&](const std::string& file, const Bitmap& b, bool mipmaps) {
         writeFile(file, b);
         json& entry = textures["atlases/" + file] = {{"width", b.width}, {"height", b.height}};
+        if (Opaque(b)) entry["opaque"] = true;
         if (mipmaps) {
             entry["mipmaps"] = true;
             return;  // GLES2 mipmaps need power-of-two sizes, which smaller copies would lose

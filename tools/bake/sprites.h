@@ -20,6 +20,7 @@
 // Output: OUT/sprites.json, OUT/atlases/*.png. sprites.json:
 //   { "artResolution": [1920, 1080],
 //     "textures": { "atlases/symbols_0.png": { "width": 2048, "height": 1024, "mipmaps": true },
+//                   "atlases/bg_sky.png": { "width": 1920, "height": 1080, "opaque": true },
 //                   "atlases/ui_0.png": { "width": 2044, "height": 1272, "variants":
 //                       [ { "detail": 0.75, "file": "atlases/ui_0@75.png" } ] } },
 //     "sprites": { "symbol_cherry": { "texture": "atlases/symbols_0.png", "rect": [x, y, w, h],

@@ -117,6 +117,7 @@ public:
         bool textureBound = false;
         long boundBase = -1;
         bool scissorOn = false;
+        bool blending = true;
         ScissorRect boundScissor;
         for (const Batch& b : batcher_.batches()) {
             GlProgram* program = ProgramFor(b.material);
@@ -132,6 +133,17 @@ public:
                 textureBound = true;
             }
             SetFloats(*program, b);
+            // Opaque art drawn untinted replaces what is below: without blending the GPU need not
+            // read the target back (and tiled GPUs may drop what the draw covers).
+            const bool blend =
+                !(b.opaqueColours && program == sprite_ && b.texture && b.texture->opaque());
+            if (blend != blending) {
+                if (blend)
+                    glEnable(GL_BLEND);
+                else
+                    glDisable(GL_BLEND);
+                blending = blend;
+            }
             if (static_cast<long>(b.baseVertex) != boundBase) {
                 SetVertexPointers(b.baseVertex);
                 boundBase = b.baseVertex;

@@ -51,6 +51,21 @@ TEST_F(Gles2RendererTest, ClearsAndBlendsPremultipliedColour) {
     EXPECT_EQ(video->renderer().lastStats().triangles, 4);
 }
 
+// Opaque art drawn untinted is written without blending: a texture wrongly marked opaque shows
+// what it holds instead of what is below, and a translucent tint brings blending back.
+TEST_F(Gles2RendererTest, OpaqueTexturesDrawnUntintedAreNotBlended) {
+    Texture clear(Bitmap(2, 2), "transparent, but marked opaque");  // every pixel 0, 0, 0, 0
+    clear.SetOpaque(true);
+    DrawState s;
+    s.texture = &clear;
+    for (const auto& [tint, expectBlue] :
+         {std::pair{Color{1, 1, 1, 1}, 0}, std::pair{Color{1, 1, 1, 0.9f}, 255}}) {
+        DrawList list;
+        list.AddQuad(s, Mat4::Identity(), Rect(-1, -1, 1, 1, tint));
+        ExpectPixel(Render(list, {0, 0, 1, 1}), 32, 32, 0, 0, expectBlue);
+    }
+}
+
 TEST_F(Gles2RendererTest, SamplesTexturesWithTheTopRowAtVZero) {
     Bitmap px(2, 2);
     const uint8_t colours[4][4] = {
