@@ -133,6 +133,24 @@ Bitmap ScaleDown(const Bitmap& image, int width, int height) {
     return out;
 }
 
+std::vector<uint16_t> ToDitheredRgb565(const Bitmap& image) {
+    static constexpr int kBayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    std::vector<uint16_t> out(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* p = image.Pixel(0, y);
+        uint16_t* o = out.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width);
+        for (int x = 0; x < image.width; ++x, p += 4) {
+            // Threshold in 1/16 steps of the lost low bits: 8 levels per step for 5 bits, 4 for 6.
+            const int t = kBayer[y & 3][x & 3];
+            const int r = std::min(255, p[0] + t / 2), g = std::min(255, p[1] + t / 4),
+                      b = std::min(255, p[2] + t / 2);
+            o[x] = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+        }
+    }
+    return out;
+}
+
 void FlipVertically(Bitmap& image) {
     size_t row = static_cast<size_t>(image.width) * 4;
     for (int y = 0; y < image.height / 2; ++y)

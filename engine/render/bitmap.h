@@ -73,5 +73,8 @@ Bitmap HalveSize(const Bitmap& image);
 // input's.
 Bitmap ScaleDown(const Bitmap& image, int width, int height);
 void FlipVertically(Bitmap& image);
+// 16-bit colour (red in the top five bits) with a 4x4 ordered dither, so that gradients keep no
+// visible bands; alpha is dropped.
+std::vector<uint16_t> ToDitheredRgb565(const Bitmap& image);
 
 }  // namespace eng

@@ -77,7 +77,7 @@ float TextureDetail(int width, int height, int artWidth, int artHeight) {
     if (artWidth <= 0 || artHeight <= 0 || width <= 0 || height <= 0) return 1;
     const double need =
         std::max(static_cast<double>(width) / artWidth, static_cast<double>(height) / artHeight);
-    return need >= 1 ? 1.0f : static_cast<float>(std::ceil(need * 16) / 16);
+    return need >= 1 ? 1.0f : static_cast<float>(need);
 }
 
 void FrameRenderer::RenderFrame() {

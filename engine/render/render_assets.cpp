@@ -172,6 +172,7 @@ std::shared_ptr<Font> LoadFont(const std::string& ref, std::string* error) {
         std::string textureRef = doc["texture"].get<std::string>();
         auto texture = Assets::Load<Texture>(textureRef, error);
         if (!texture) return nullptr;
+        texture->SetAlphaOnly(true);  // the text shader reads distances from alpha alone
         return Font::FromJson(doc, ref, texture, texture->width(), texture->height());
     } catch (const std::exception& e) {
         *error = ref + ": " + e.what();

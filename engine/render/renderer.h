@@ -22,8 +22,7 @@ struct RenderParams {
 
 // The texture detail for a target of width x height pixels when the art is baked for a screen of
 // artWidth x artHeight (one texel per pixel there): the larger of the two ratios, since no layout
-// scales art by more than that, rounded up to sixteenths so that resizing a window re-uploads
-// textures only at steps; 1 at or above the art's size, or when the art's size is unknown.
+// scales art by more than that; 1 at or above the art's size, or when the art's size is unknown.
 float TextureDetail(int width, int height, int artWidth, int artHeight);
 
 struct RenderStats {

@@ -63,6 +63,10 @@ public:
     // Every pixel fully opaque (a background): drawn untinted it needs no blending.
     bool opaque() const { return opaque_; }
     void SetOpaque(bool opaque) { opaque_ = opaque; }
+    // Only alpha is ever sampled (a distance-field glyph atlas): a renderer may keep just that
+    // channel, a quarter of the memory.
+    bool alphaOnly() const { return alphaOnly_; }
+    void SetAlphaOnly(bool alphaOnly) { alphaOnly_ = alphaOnly; }
 
     GpuTexture* gpu() const { return gpu_.get(); }
     void SetGpu(std::unique_ptr<GpuTexture> gpu) const { gpu_ = std::move(gpu); }
@@ -79,6 +83,7 @@ private:
     bool hasPixels_ = false;
     bool mipmaps_ = false;
     bool opaque_ = false;
+    bool alphaOnly_ = false;
     int width_ = 0, height_ = 0;
     std::string name_;
     mutable std::unique_ptr<GpuTexture> gpu_;

@@ -14,15 +14,15 @@
 // extrude, mipmaps (true for art drawn much smaller than baked: its texture gets a mipmap chain, a
 // third bigger), and per sprite border (left, bottom, right, top in the SVG's own units, for sliced
 // UI). artResolution is the screen size the art is drawn for at one texel per pixel; detailTiers
-// (say [0.75, 0.5]) has every texture without mipmaps also written at those shares of its size
-// (NAME@75.png), for screens smaller than artResolution.
+// (say [0.6667, 0.5], for 720p and 540p screens) has every texture without mipmaps also written at
+// those shares of its size (NAME@67.png), for screens smaller than artResolution.
 //
 // Output: OUT/sprites.json, OUT/atlases/*.png. sprites.json:
 //   { "artResolution": [1920, 1080],
 //     "textures": { "atlases/symbols_0.png": { "width": 2048, "height": 1024, "mipmaps": true },
 //                   "atlases/bg_sky.png": { "width": 1920, "height": 1080, "opaque": true },
 //                   "atlases/ui_0.png": { "width": 2044, "height": 1272, "variants":
-//                       [ { "detail": 0.75, "file": "atlases/ui_0@75.png" } ] } },
+//                       [ { "detail": 0.6667, "file": "atlases/ui_0@67.png" } ] } },
 //     "sprites": { "symbol_cherry": { "texture": "atlases/symbols_0.png", "rect": [x, y, w, h],
 //                  "pivot": [0.5, 0.5], "pixelsPerUnit": 50, "border": [l, b, r, t] } } }
 // rect is in pixels of the texture, from its top-left corner; border in pixels of the sprite.

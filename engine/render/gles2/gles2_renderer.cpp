@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/render/batcher.h"
 #include "engine/render/gles2/gl_program.h"
 #include "engine/render/gles2/gl_shaders.h"
+#include "engine/render/shader_library.h"
 #include "engine/render/texture.h"
 #include "engine/services/log.h"
 
@@ -50,17 +52,8 @@ public:
     }
 
     bool Init(std::string* error) {
-        for (const ShaderInfo& info : BuiltInShaders()) {
-            auto program = std::make_unique<GlProgram>();
-            const char* fragment = gles2::FragmentShader(info.name);
-            if (!fragment) {
-                *error = "no GLSL source for shader '" + std::string(info.name) + "'";
-                return false;
-            }
-            if (!program->Build(info, gles2::kVertexShader, fragment, error)) return false;
-            programs_.emplace(std::string(info.name), std::move(program));
-        }
-        sprite_ = programs_.at("sprite").get();
+        sprite_ = Program("sprite", error);
+        if (!sprite_) return false;
         glGenBuffers(1, &vbo_);
         glGenBuffers(1, &ibo_);
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -183,12 +176,32 @@ public:
     }
 
 private:
+    // Built when first drawn with, so that start-up compiles only what the first scene uses;
+    // nullptr with *error set (once) when the shader does not build.
+    GlProgram* Program(std::string_view name, std::string* error) {
+        if (auto it = programs_.find(name); it != programs_.end()) return it->second.get();
+        auto program = std::make_unique<GlProgram>();
+        const ShaderInfo* info = FindShader(name);
+        const char* fragment = info ? gles2::FragmentShader(info->name) : nullptr;
+        if (!fragment) {
+            *error = "no GLSL source for shader '" + std::string(name) + "'";
+            program.reset();
+        } else if (!program->Build(*info, gles2::kVertexShader, fragment, error)) {
+            program.reset();
+        }
+        return programs_.emplace(std::string(name), std::move(program)).first->second.get();
+    }
+
     GlProgram* ProgramFor(const Material* m) {
         if (!m) return sprite_;
         if (m == lastMaterial_) return lastProgram_;
-        auto it = programs_.find(m->shader());
         lastMaterial_ = m;
-        lastProgram_ = it == programs_.end() ? sprite_ : it->second.get();
+        std::string error;
+        lastProgram_ = Program(m->shader(), &error);
+        if (!lastProgram_) {
+            LogError(error);  // once: the failure is remembered
+            lastProgram_ = sprite_;
+        }
         return lastProgram_;
     }
 
@@ -231,9 +244,23 @@ private:
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels->width, pixels->height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, pixels->rgba.data());
+        if (t.alphaOnly() && !mipmaps) {
+            std::vector<uint8_t> alpha(pixels->rgba.size() / 4);
+            for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = pixels->rgba[i * 4 + 3];
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, pixels->width, pixels->height, 0, GL_ALPHA,
+                         GL_UNSIGNED_BYTE, alpha.data());
+        } else if (t.opaque() && !mipmaps) {
+            // Half the memory; the dither keeps the backgrounds' gradients free of bands.
+            const std::vector<uint16_t> rgb = ToDitheredRgb565(*pixels);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, pixels->width, pixels->height, 0, GL_RGB,
+                         GL_UNSIGNED_SHORT_5_6_5, rgb.data());
+        } else {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels->width, pixels->height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels->rgba.data());
+        }
         if (mipmaps) {
             // Box-filtered on the CPU: software GL drivers take several times as long for it.
             Bitmap level = HalveSize(*pixels);

@@ -271,11 +271,11 @@ TEST_F(FrameRendererTest, AWindowSkipsFramesThatWouldDrawWhatItShowsAlready) {
     EXPECT_TRUE(drawn());
 }
 
-TEST(TextureDetailTest, IsTheLargerRatioToTheArtsScreenInSixteenths) {
+TEST(TextureDetailTest, IsTheLargerRatioToTheArtsScreen) {
     struct Case {
         int w, h, artW, artH;
         float detail;
-    } cases[] = {{1280, 720, 1920, 1080, 0.6875f},
+    } cases[] = {{1280, 720, 1920, 1080, 2.0f / 3},
                  {1920, 1080, 1920, 1080, 1},
                  {2340, 1080, 1920, 1080, 1},
                  {960, 540, 1920, 1080, 0.5f},

@@ -123,6 +123,27 @@ TEST(BitmapTest, ScalingDownAveragesTheAreaEachPixelCovers) {
     EXPECT_TRUE(ScaleDown(stripes, 6, 3).rgba == stripes.rgba);
 }
 
+TEST(BitmapTest, SixteenBitColourKeepsTheExtremesAndDithersBetweenLevels) {
+    auto block = [](uint8_t r, uint8_t g, uint8_t b) {
+        Bitmap image(4, 4);
+        for (size_t i = 0; i < image.rgba.size(); i += 4)
+            image.rgba[i] = r, image.rgba[i + 1] = g, image.rgba[i + 2] = b;
+        return ToDitheredRgb565(image);
+    };
+    for (uint16_t v : block(255, 255, 255)) EXPECT_EQ(v, 0xFFFF);
+    for (uint16_t v : block(0, 0, 0)) EXPECT_EQ(v, 0);
+    for (uint16_t v : block(255, 0, 0)) EXPECT_EQ(v, 0xF800) << "red in the top bits";
+    // 100 lies halfway between the 5-bit levels 96 and 104 (and a quarter of the way from 6-bit 100
+    // to 104 is 101): the 4 x 4 block averages out at the value itself.
+    double red = 0, green = 0;
+    for (uint16_t v : block(100, 101, 0)) {
+        red += (v >> 11) * 8.0;
+        green += ((v >> 5) & 63) * 4.0;
+    }
+    EXPECT_NEAR(red / 16, 100, 0.5);
+    EXPECT_NEAR(green / 16, 101, 0.5);
+}
+
 TEST(BitmapTest, HalvingAveragesEachBlockAndHandlesOddAndUnitSizes) {
     struct Case {
         int w, h, halfW, halfH;

@@ -57,10 +57,10 @@ TEST(PngImageIoTest, BakedAtlasesOfferTheirSmallerCopies) {
     const Texture& ui = *panel->texture;
     ASSERT_TRUE(ui.hasVariants()) << ui.name();
     float held = 0;
-    const Bitmap* pixels = ui.PixelsFor(0.6875f, &held);
+    const Bitmap* pixels = ui.PixelsFor(2.0f / 3, &held);
     ASSERT_TRUE(pixels);
     EXPECT_FLOAT_EQ(held, static_cast<float>(pixels->width) / static_cast<float>(ui.width()));
-    EXPECT_GE(held, 0.6875f);
+    EXPECT_GE(held, 2.0f / 3);
     EXPECT_LT(pixels->width, ui.width());
     Assets::ClearCache();
     Assets::SetRoot(saved);

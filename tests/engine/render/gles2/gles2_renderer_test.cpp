@@ -7,7 +7,10 @@
 
 #include "engine/platform/image_io.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gles2/gl_program.h"
+#include "engine/render/gles2/gl_shaders.h"
 #include "engine/render/material.h"
+#include "engine/render/shader_library.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/gles2/offscreen_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -35,6 +38,17 @@ void ExpectPixel(const Bitmap& img, int x, int y, int r, int g, int b, int toler
 
 using Gles2RendererTest = OffscreenTest;
 
+// Programs are built when first drawn with, so a shader without GLSL would show only then.
+TEST_F(Gles2RendererTest, EveryBuiltInShaderBuilds) {
+    for (const ShaderInfo& info : BuiltInShaders()) {
+        const char* fragment = gles2::FragmentShader(info.name);
+        ASSERT_TRUE(fragment) << info.name;
+        gles2::GlProgram program;
+        std::string error;
+        EXPECT_TRUE(program.Build(info, gles2::kVertexShader, fragment, &error)) << error;
+    }
+}
+
 TEST_F(Gles2RendererTest, ClearsAndBlendsPremultipliedColour) {
     DrawList list;
     list.AddQuad({}, Mat4::Identity(), Rect(-1, -1, 0, 1, {1, 0, 0, 1}));  // left half red
@@ -51,18 +65,26 @@ TEST_F(Gles2RendererTest, ClearsAndBlendsPremultipliedColour) {
     EXPECT_EQ(video->renderer().lastStats().triangles, 4);
 }
 
-// Opaque art drawn untinted is written without blending: a texture wrongly marked opaque shows
-// what it holds instead of what is below, and a translucent tint brings blending back.
-TEST_F(Gles2RendererTest, OpaqueTexturesDrawnUntintedAreNotBlended) {
-    Texture clear(Bitmap(2, 2), "transparent, but marked opaque");  // every pixel 0, 0, 0, 0
-    clear.SetOpaque(true);
+// Opaque textures are kept in 16-bit colour without alpha, and drawn untinted without blending;
+// a translucent tint still blends.
+TEST_F(Gles2RendererTest, OpaqueTexturesKeepTheirColourInSixteenBitsAndTintsStillBlend) {
+    Bitmap orange(4, 4);
+    for (size_t i = 0; i < orange.rgba.size(); i += 4) {
+        orange.rgba[i] = 200, orange.rgba[i + 1] = 100, orange.rgba[i + 2] = 48;
+        orange.rgba[i + 3] = 255;
+    }
+    Texture tex(orange, "opaque");
+    tex.SetOpaque(true);
     DrawState s;
-    s.texture = &clear;
-    for (const auto& [tint, expectBlue] :
-         {std::pair{Color{1, 1, 1, 1}, 0}, std::pair{Color{1, 1, 1, 0.9f}, 255}}) {
+    s.texture = &tex;
+    struct Case {
+        float tintAlpha;
+        int r, g, b;
+    } cases[] = {{1, 200, 100, 48}, {0.5f, 100, 50, 24 + 128}};
+    for (const Case& c : cases) {
         DrawList list;
-        list.AddQuad(s, Mat4::Identity(), Rect(-1, -1, 1, 1, tint));
-        ExpectPixel(Render(list, {0, 0, 1, 1}), 32, 32, 0, 0, expectBlue);
+        list.AddQuad(s, Mat4::Identity(), Rect(-1, -1, 1, 1, {1, 1, 1, c.tintAlpha}));
+        ExpectPixel(Render(list, {0, 0, 1, 1}), 32, 32, c.r, c.g, c.b, 8);  // 5 or 6 bits, dithered
     }
 }
 
@@ -222,26 +244,32 @@ TEST_F(Gles2RendererTest, SdfTextFillsInsideTheEdgeAndDrawsAnOutline) {
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(std::lround(d * 255));
         }
-    Texture tex(field);
-    Material text("sdf_text");
-    DrawList list;
-    DrawState s;
-    s.texture = &tex;
-    s.material = &text;
-    list.AddQuad(s, Mat4::Identity(), {{-1, -1}, {1, 1}, {0, 1}, {1, 0}, PackColor({1, 1, 0, 1})});
+    // The same whether the renderer keeps all four channels or, as for fonts, alpha alone.
+    for (bool alphaOnly : {false, true}) {
+        SCOPED_TRACE(alphaOnly ? "alpha only" : "RGBA");
+        Texture tex(field);
+        tex.SetAlphaOnly(alphaOnly);
+        Material text("sdf_text");
+        DrawList list;
+        DrawState s;
+        s.texture = &tex;
+        s.material = &text;
+        list.AddQuad(s, Mat4::Identity(),
+                     {{-1, -1}, {1, 1}, {0, 1}, {1, 0}, PackColor({1, 1, 0, 1})});
 
-    Bitmap plain = Render(list, {0, 0, 0, 1});
-    ExpectPixel(plain, 32, 32, 255, 255, 0);  // inside: the text colour
-    ExpectPixel(plain, 32, 32 - 12, 255, 255, 0);
-    ExpectPixel(plain, 32, 32 - 20, 0, 0, 0);  // outside the edge
-    ExpectPixel(plain, 2, 2, 0, 0, 0);
+        Bitmap plain = Render(list, {0, 0, 0, 1});
+        ExpectPixel(plain, 32, 32, 255, 255, 0);  // inside: the text colour
+        ExpectPixel(plain, 32, 32 - 12, 255, 255, 0);
+        ExpectPixel(plain, 32, 32 - 20, 0, 0, 0);  // outside the edge
+        ExpectPixel(plain, 2, 2, 0, 0, 0);
 
-    text.SetFloat("_OutlineWidth", 0.5f);  // out to a quarter of the spread past the edge
-    text.SetFloat("_OutlineB", 1);
-    Bitmap outlined = Render(list, {0, 0, 0, 1});
-    ExpectPixel(outlined, 32, 32, 255, 255, 0);
-    ExpectPixel(outlined, 32, 32 - 19, 0, 0, 255);  // the ring just outside the edge
-    ExpectPixel(outlined, 32, 32 - 28, 0, 0, 0);
+        text.SetFloat("_OutlineWidth", 0.5f);  // out to a quarter of the spread past the edge
+        text.SetFloat("_OutlineB", 1);
+        Bitmap outlined = Render(list, {0, 0, 0, 1});
+        ExpectPixel(outlined, 32, 32, 255, 255, 0);
+        ExpectPixel(outlined, 32, 32 - 19, 0, 0, 255);  // the ring just outside the edge
+        ExpectPixel(outlined, 32, 32 - 28, 0, 0, 0);
+    }
 }
 
 TEST_F(Gles2RendererTest, ScissorClipsItemsToTheirRectangle) {
