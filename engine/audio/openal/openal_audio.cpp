@@ -1,14 +1,17 @@
-// The OpenAL backend: one OpenAL source per voice, one buffer per clip (kept in the clip). Sounds
-// are not placed in space: every source plays at the listener, as 2D game sound does.
+// The OpenAL backend: one OpenAL source per voice, one buffer per clip (kept in the clip, which
+// then drops its samples). Sounds are not placed in space: every source plays at the listener, as
+// 2D game sound does.
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/services/log.h"
 
 namespace eng {
 
@@ -118,19 +121,27 @@ private:
     ALuint BufferOf(const AudioClip& clip) {
         if (auto* b = dynamic_cast<AlBuffer*>(clip.buffer()); b && b->BelongsTo(token_))
             return b->name();
-        if (clip.samples.empty()) return 0;
+        std::string error;
+        const std::vector<int16_t>* samples = clip.Samples(&error);
+        if (!samples) {
+            // One log line per clip that cannot be played, not one per attempt.
+            if (reported_.insert(clip.name()).second) LogError("audio: " + error);
+            return 0;
+        }
+        if (samples->empty()) return 0;
         ALuint name = 0;
         alGetError();
         alGenBuffers(1, &name);
         if (alGetError() != AL_NO_ERROR) return 0;
-        alBufferData(name, clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                     clip.samples.data(),
-                     static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)), clip.frequency);
+        alBufferData(name, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                     samples->data(), static_cast<ALsizei>(samples->size() * sizeof(int16_t)),
+                     clip.frequency());
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &name);
             return 0;
         }
         clip.SetBuffer(std::make_unique<AlBuffer>(name, token_));
+        clip.DropSamples();  // OpenAL holds its own copy
         return name;
     }
 
@@ -139,6 +150,7 @@ private:
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
     std::unordered_map<VoiceId, ALuint> sources_;
     VoiceId last_ = 0;
+    std::set<std::string> reported_;
 };
 
 }  // namespace
