@@ -28,7 +28,8 @@ public:
     virtual void SetLoop(VoiceId voice, bool loop) = 0;
     virtual bool IsPlaying(VoiceId voice) const = 0;
     virtual float PlaybackTime(VoiceId voice) const = 0;  // seconds into the clip
-    // Frame time for a voice; devices keep their own time and ignore it.
+    // Once a frame for every voice of an enabled source, on the main thread: the silent backend
+    // counts the frame time; a device keeps its own time but refills the voices it streams.
     virtual void Advance(VoiceId voice, float dt) {}
 };
 

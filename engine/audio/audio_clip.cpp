@@ -1,9 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
-#include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
 #include "engine/content/assets.h"
 
@@ -11,49 +8,21 @@ namespace eng {
 
 namespace {
 
-uint32_t U32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t U16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-int16_t SampleAt(const uint8_t* p, int bits, bool isFloat) {
-    if (isFloat) {
-        float f;
-        std::memcpy(&f, p, 4);
-        if (!std::isfinite(f)) f = 0;
-        f = f < -1 ? -1 : (f > 1 ? 1 : f);
-        return static_cast<int16_t>(std::lround(f * 32767.0f));
-    }
-    switch (bits) {
-        case 8:
-            return static_cast<int16_t>((p[0] - 128) << 8);  // 8-bit WAV is unsigned
-        case 16:
-            return static_cast<int16_t>(U16(p));
-        case 24:
-            return static_cast<int16_t>(U16(p + 1));
-        default:
-            return static_cast<int16_t>(U16(p + 2));
-    }
-}
-
 std::shared_ptr<AudioClip> LoadClip(const std::string& ref, std::string* error) {
-    std::ifstream in(Assets::PathOf(ref), std::ios::binary);
-    if (!in) {
+    std::string path = Assets::PathOf(ref);
+    WavFile file;
+    if (!file.Open(path)) {
         *error = "cannot open sound '" + ref + "'";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = ref;
+    // Only the header now, so that a broken file fails the load while the silent backend of the
+    // screenshot and headless modes never decodes a sample.
     std::string why;
-    if (!DecodeWav(bytes, *clip, &why)) {
+    if (!file.ReadHeader(&why)) {
         *error = "sound '" + ref + "': " + why;
         return nullptr;
     }
-    return clip;
+    return std::make_shared<AudioClip>(path, file.format(), ref);
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
@@ -63,49 +32,73 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& ref, std::string* error) 
 
 }  // namespace
 
-bool DecodeWav(std::span<const uint8_t> b, AudioClip& out, std::string* error) {
-    auto fail = [&](const char* what) {
-        *error = what;
-        return false;
-    };
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
-        std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-        return fail("not a RIFF WAVE file");
-    int format = 0, channels = 0, rate = 0, bits = 0;
-    const uint8_t* data = nullptr;
-    size_t dataSize = 0;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        uint32_t size = U32(&b[at + 4]);
-        const uint8_t* body = &b[at + 8];
-        size_t available = b.size() - at - 8;
-        if (std::memcmp(&b[at], "fmt ", 4) == 0) {
-            if (size < 16 || available < 16) return fail("format chunk too short");
-            format = U16(body);
-            channels = U16(body + 2);
-            rate = static_cast<int>(U32(body + 4));
-            bits = U16(body + 14);
-            if (format == 0xFFFE && size >= 26)
-                format = U16(body + 24);  // extensible: the sub-format
-        } else if (std::memcmp(&b[at], "data", 4) == 0) {
-            data = body;
-            dataSize = size < available ? size : available;  // a truncated file keeps what it has
-        }
-        at += 8 + static_cast<size_t>(size) + (size & 1);  // chunks are padded to even sizes
+AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int frequency, std::string name)
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      frames_(channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0),
+      samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string path, const WavFormat& format, std::string name)
+    : name_(std::move(name)),
+      path_(std::move(path)),
+      channels_(format.channels),
+      frequency_(format.frequency),
+      frames_(static_cast<size_t>(format.frames)),
+      inMemory_(false) {}
+
+std::unique_ptr<WavFile> AudioClip::OpenFile(std::string* error) const {
+    auto file = std::make_unique<WavFile>();
+    std::string why;
+    if (path_.empty()) {
+        why = "it has no file";
+    } else if (!file->Open(path_)) {
+        why = "cannot open " + path_;
+    } else if (file->ReadHeader(&why)) {
+        const WavFormat& f = file->format();
+        if (f.channels == channels_ && f.frequency == frequency_ && f.frames == frames_)
+            return file;
+        why = path_ + " changed on disk";
     }
-    if (format == 0) return fail("no format chunk");
-    if (!data) return fail("no data chunk");
-    bool isFloat = format == 3;
-    if (format != 1 && !isFloat) return fail("only PCM and float samples are supported");
-    if (isFloat ? bits != 32 : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
-        return fail("unsupported sample size");
-    if (channels != 1 && channels != 2) return fail("only mono and stereo are supported");
-    if (rate <= 0 || rate > 384000) return fail("bad sample rate");
-    size_t step = static_cast<size_t>(bits / 8);
-    size_t count = dataSize / step / static_cast<size_t>(channels) * static_cast<size_t>(channels);
-    out.channels = channels;
-    out.frequency = rate;
-    out.samples.resize(count);
-    for (size_t i = 0; i < count; ++i) out.samples[i] = SampleAt(data + i * step, bits, isFloat);
+    if (error) *error = "cannot read sound '" + name_ + "': " + why;
+    return nullptr;
+}
+
+const std::vector<int16_t>* AudioClip::Samples(std::string* error) const {
+    if (inMemory_) return &samples_;
+    std::unique_ptr<WavFile> file = OpenFile(error);
+    if (!file) return nullptr;
+    std::vector<int16_t> samples(frames_ * static_cast<size_t>(channels_));
+    // In pieces, so that the file's bytes and the samples are not both whole in memory.
+    constexpr size_t kPiece = 16384;
+    for (size_t at = 0; at < frames_;) {
+        size_t got = file->Read(samples.data() + at * static_cast<size_t>(channels_),
+                                std::min(kPiece, frames_ - at));
+        if (got == 0) {
+            if (error) *error = "cannot read sound '" + name_ + "': " + path_ + " ends early";
+            return nullptr;
+        }
+        at += got;
+    }
+    samples_ = std::move(samples);
+    inMemory_ = true;
+    return &samples_;
+}
+
+void AudioClip::DropSamples() const {
+    if (path_.empty()) return;
+    samples_ = std::vector<int16_t>();
+    inMemory_ = false;
+}
+
+bool DecodeWav(std::span<const uint8_t> bytes, AudioClip& out, std::string* error) {
+    WavFormat format;
+    if (!ParseWav(bytes, format, error)) return false;
+    std::vector<int16_t> samples(static_cast<size_t>(format.frames) *
+                                 static_cast<size_t>(format.channels));
+    ConvertWavFrames(bytes.data() + format.dataOffset, static_cast<size_t>(format.frames), format,
+                     samples.data());
+    out = AudioClip(std::move(samples), format.channels, format.frequency, out.name());
     return true;
 }
 

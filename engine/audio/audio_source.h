@@ -41,7 +41,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Frame time for the silent backend; called by the world's audio system.
+    // The frame time for the backend (see AudioBackend::Advance); called by the world's audio
+    // system.
     void Advance(float dt);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/content/assets.h"
@@ -13,6 +14,7 @@ namespace {
 
 using testing_audio::Put32;
 using testing_audio::Wav;
+using testing_audio::WriteFile;
 
 TEST(AudioClipTest, DecodesPcmOfEverySizeAndFloatToSixteenBits) {
     struct Case {
@@ -35,10 +37,11 @@ TEST(AudioClipTest, DecodesPcmOfEverySizeAndFloatToSixteenBits) {
         AudioClip clip;
         std::string error;
         ASSERT_TRUE(DecodeWav(Wav(c.format, 1, 22050, c.bits, c.data), clip, &error)) << error;
-        ASSERT_EQ(clip.samples.size(), 2u);
-        EXPECT_EQ(clip.samples[0], c.first);
-        EXPECT_NEAR(clip.samples[1], c.second, 1);
-        EXPECT_EQ(clip.frequency, 22050);
+        const std::vector<int16_t>& samples = *clip.Samples();
+        ASSERT_EQ(samples.size(), 2u);
+        EXPECT_EQ(samples[0], c.first);
+        EXPECT_NEAR(samples[1], c.second, 1);
+        EXPECT_EQ(clip.frequency(), 22050);
     }
 }
 
@@ -50,7 +53,7 @@ TEST(AudioClipTest, StereoLengthCountsFramesAndSkipsUnknownChunks) {
     AudioClip clip;
     std::string error;
     ASSERT_TRUE(DecodeWav(Wav(1, 2, 44100, 16, data, list), clip, &error)) << error;
-    EXPECT_EQ(clip.channels, 2);
+    EXPECT_EQ(clip.channels(), 2);
     EXPECT_EQ(clip.frames(), 22050u);
     EXPECT_FLOAT_EQ(clip.length(), 0.5f);
 }
@@ -58,6 +61,10 @@ TEST(AudioClipTest, StereoLengthCountsFramesAndSkipsUnknownChunks) {
 TEST(AudioClipTest, RejectsWhatItCannotPlayWithAReason) {
     auto noData = Wav(1, 1, 44100, 16, {});
     noData.resize(noData.size() - 8);  // without its data chunk's header
+    // An extensible format chunk cut off before its sub-format: nothing past the end is read.
+    auto cutExtensible = Wav(0xFFFE, 1, 44100, 16, {});
+    cutExtensible[16] = 40;  // the format chunk's size
+    cutExtensible.resize(12 + 8 + 16);
     struct Case {
         std::vector<uint8_t> bytes;
         const char* reason;
@@ -67,6 +74,7 @@ TEST(AudioClipTest, RejectsWhatItCannotPlayWithAReason) {
         {Wav(1, 6, 44100, 16, {0, 0}), "only mono and stereo are supported"},
         {Wav(1, 1, 44100, 12, {0, 0}), "unsupported sample size"},
         {noData, "no data chunk"},
+        {cutExtensible, "no data chunk"},
     };
     for (const Case& c : cases) {
         AudioClip clip;
@@ -80,22 +88,59 @@ TEST(AudioClipTest, LoadsThroughAssetsAndNamesTheFileOnFailure) {
     // Absolute references, so neither the content folder nor the asset cache of other tests is
     // touched.
     testing_support::TempDir dir;
-    {
-        auto bytes = testing_audio::SilentWav16(8000, 4000);
-        std::ofstream(dir.File("click.wav"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        std::ofstream(dir.File("broken.wav")) << "RIFF....WAVE";
-    }
+    WriteFile(dir.File("click.wav"), testing_audio::SilentWav16(8000, 4000));
+    std::ofstream(dir.File("broken.wav")) << "RIFF....WAVE";
     std::string error;
     auto clip = Assets::Load<AudioClip>(dir.File("click.wav"), &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
-    EXPECT_EQ(clip->name, dir.File("click.wav"));
+    EXPECT_EQ(clip->name(), dir.File("click.wav"));
     EXPECT_FALSE(Assets::Load<AudioClip>(dir.File("missing.wav"), &error));
     EXPECT_EQ(error, "cannot open sound '" + dir.File("missing.wav") + "'");
     EXPECT_FALSE(Assets::Load<AudioClip>(dir.File("broken.wav"), &error));
     EXPECT_EQ(error, "sound '" + dir.File("broken.wav") + "': no format chunk");
+}
+
+TEST(AudioClipTest, LoadedClipReadsItsSamplesWhenAskedAndAgainAfterDroppingThem) {
+    testing_support::TempDir dir;
+    const std::string path = dir.File("chord.wav");
+    std::vector<uint8_t> data;  // three frames of 24-bit stereo
+    for (uint8_t i = 0; i < 6; ++i)
+        data.insert(data.end(), {0x55, i, static_cast<uint8_t>(i * 16)});
+    auto bytes = Wav(1, 2, 22050, 24, data, {'L', 'I', 'S', 'T', 2, 0, 0, 0, 7, 7});
+    WriteFile(path, bytes);
+    AudioClip inMemory;
+    std::string error;
+    ASSERT_TRUE(DecodeWav(bytes, inMemory, &error)) << error;
+    const std::vector<int16_t> expected = *inMemory.Samples();
+
+    auto clip = Assets::Load<AudioClip>(path, &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_FALSE(clip->samplesInMemory());  // only the header was read
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->frames(), 3u);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const std::vector<int16_t>* samples = clip->Samples(&error);
+        ASSERT_TRUE(samples) << error;
+        EXPECT_EQ(*samples, expected);
+        EXPECT_TRUE(clip->samplesInMemory());
+        clip->DropSamples();
+        EXPECT_FALSE(clip->samplesInMemory());
+        EXPECT_EQ(clip->frames(), 3u);
+    }
+    // A clip made in memory has no file to read again, so it keeps its samples.
+    inMemory.DropSamples();
+    EXPECT_EQ(*inMemory.Samples(), expected);
+
+    // A file changed or gone since the load is reported, naming the sound.
+    WriteFile(path, Wav(1, 2, 22050, 24, std::vector<uint8_t>(12, 0)));
+    EXPECT_FALSE(clip->Samples(&error));
+    EXPECT_EQ(error, "cannot read sound '" + path + "': " + path + " changed on disk");
+    std::filesystem::remove(path);
+    EXPECT_FALSE(clip->Samples(&error));
+    EXPECT_EQ(error, "cannot read sound '" + path + "': cannot open " + path);
 }
 
 }  // namespace

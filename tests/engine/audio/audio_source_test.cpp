@@ -9,10 +9,8 @@ namespace eng {
 namespace {
 
 std::shared_ptr<AudioClip> ClipOfSeconds(float seconds) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->frequency = 1000;
-    clip->samples.assign(static_cast<size_t>(seconds * 1000), 0);
-    return clip;
+    return std::make_shared<AudioClip>(std::vector<int16_t>(static_cast<size_t>(seconds * 1000)), 1,
+                                       1000);
 }
 
 class AudioSourceTest : public ::testing::Test {

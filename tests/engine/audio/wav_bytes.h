@@ -2,6 +2,7 @@
 // Builds WAV files in memory for the audio tests.
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ inline std::vector<uint8_t> Wav(int format, int channels, int rate, int bits,
 // Silence of 16-bit mono samples lasting `frames`.
 inline std::vector<uint8_t> SilentWav16(int rate, int frames) {
     return Wav(1, 1, rate, 16, std::vector<uint8_t>(static_cast<size_t>(frames) * 2, 0));
+}
+
+inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace eng::testing_audio

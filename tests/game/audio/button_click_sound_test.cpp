@@ -26,8 +26,7 @@ TEST(ButtonClickSoundTest, APressPlaysTheClickOnce) {
     auto& source = soundObject.AddComponent<eng::AudioSource>();
     source.SetPlayOnAwake(false);
     auto& sound = soundObject.AddComponent<SoundMasterController>();
-    sound.menuClick = std::make_shared<eng::AudioClip>();
-    sound.menuClick->samples.assign(4410, 0);
+    sound.menuClick = std::make_shared<eng::AudioClip>(std::vector<int16_t>(4410));
 
     eng::GameObject& b = ui.Box("Button", {100, 100}, {80, 40});
     auto& button = b.AddComponent<eng::Button>();

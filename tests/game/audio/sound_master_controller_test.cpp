@@ -16,9 +16,8 @@ namespace Sorvo {
 namespace {
 
 std::shared_ptr<eng::AudioClip> Clip(float seconds) {
-    auto clip = std::make_shared<eng::AudioClip>();
-    clip->samples.assign(static_cast<size_t>(seconds * 44100), 0);
-    return clip;
+    return std::make_shared<eng::AudioClip>(
+        std::vector<int16_t>(static_cast<size_t>(seconds * 44100)));
 }
 
 class SoundMasterTest : public ::testing::Test {

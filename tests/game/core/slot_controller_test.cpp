@@ -255,9 +255,8 @@ TEST_F(SlotControllerTest, TheCycleSoundsAndLocksTouchWhileTheReelsTurn) {
     loop.SetPlayOnAwake(false);
     auto& sound = g.AddComponent<SoundMasterController>();
     auto clip = [](float seconds) {
-        auto c = std::make_shared<eng::AudioClip>();
-        c->samples.assign(static_cast<size_t>(seconds * 44100), 0);
-        return c;
+        return std::make_shared<eng::AudioClip>(
+            std::vector<int16_t>(static_cast<size_t>(seconds * 44100)));
     };
     sound.slotRotation = clip(0.5f);
     sound.slotLoose = clip(0.6f);

@@ -81,8 +81,7 @@ TEST_F(LineButtonTest, APressFromCodeChangesOnlyThatButtonAndIsSilent) {
     auto& source = soundObject.AddComponent<eng::AudioSource>();
     source.SetPlayOnAwake(false);
     auto& sound = soundObject.AddComponent<SoundMasterController>();
-    sound.menuCheck = std::make_shared<eng::AudioClip>();
-    sound.menuCheck->samples.assign(4410, 0);  // 0.1 s
+    sound.menuCheck = std::make_shared<eng::AudioClip>(std::vector<int16_t>(4410));  // 0.1 s
     world.Step(1.0f / 60.0f);
 
     buttons[3]->PointerDown(nullptr);

@@ -31,10 +31,8 @@ private:
 };
 
 AudioSource& MakeSource(World& world, float seconds) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->frequency = 8000;
-    clip->channels = 2;
-    clip->samples.assign(static_cast<size_t>(seconds * 8000) * 2, 0);
+    auto clip = std::make_shared<AudioClip>(
+        std::vector<int16_t>(static_cast<size_t>(seconds * 8000) * 2), 2, 8000);
     auto& s = world.CreateObject("Speaker").AddComponent<AudioSource>();
     s.SetPlayOnAwake(false);
     s.SetClip(clip);
