@@ -56,6 +56,23 @@ void Assets::ClearCache() {
     cache().clear();
 }
 
+size_t Assets::ReleaseUnused() {
+    size_t released = 0;
+    for (bool freedMore = true; freedMore;) {
+        freedMore = false;
+        for (auto it = cache().begin(); it != cache().end();) {
+            if (it->second.use_count() == 1) {
+                it = cache().erase(it);
+                ++released;
+                freedMore = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return released;
+}
+
 std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string& ref,
                                          std::string* error) {
     auto key = std::make_pair(type, ref);

@@ -35,6 +35,10 @@ public:
     static std::string PathOf(const std::string& ref);
     static bool ReadText(const std::string& ref, std::string* text, std::string* error);
     static void ClearCache();
+    // Drops the cached assets nothing else holds (after a scene change: the old scene's art and
+    // sounds, with their GPU and device copies), as long as that frees more, since a sprite holds
+    // its texture; returns how many went. They load again when asked for.
+    static size_t ReleaseUnused();
 
 private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&, std::string*)>;

@@ -27,6 +27,7 @@ void ReplaceScene(World& world, const SceneInfo& info, const std::vector<Ref<Gam
     world.DestroySceneObjects();
     activeScene() = info;
     ContentLoader::Activate(world, staged);
+    Assets::ReleaseUnused();  // what only the old scene used
 }
 
 // Loads in steps, one per frame end: read, parse, build, then activate when allowed.
