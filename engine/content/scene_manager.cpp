@@ -3,6 +3,7 @@
 #include "engine/content/assets.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
+#include "engine/platform/memory.h"
 #include "engine/services/log.h"
 
 namespace eng {
@@ -22,12 +23,25 @@ double& minimumStepSeconds() {
     return seconds;
 }
 
+struct FreedMemoryReturn {
+    int framesLeft = 0;
+    int systemId = 0;
+};
+
 void ReplaceScene(World& world, const SceneInfo& info, const std::vector<Ref<GameObject>>& staged) {
     // Staged roots are not live yet, so only the old scene's objects go.
     world.DestroySceneObjects();
     activeScene() = info;
     ContentLoader::Activate(world, staged);
     Assets::ReleaseUnused();  // what only the old scene used
+    // The GPU lets go of released textures once a frame no longer draws with them: hand the memory
+    // back after the next two frames.
+    auto& trim = world.Service<FreedMemoryReturn>();
+    trim.framesLeft = 2;
+    if (!trim.systemId)
+        trim.systemId = world.AddSystem(Phase::FrameEnd, [&trim] {
+            if (trim.framesLeft > 0 && --trim.framesLeft == 0) ReturnFreedMemory();
+        });
 }
 
 // Loads in steps, one per frame end: read, parse, build, then activate when allowed.
