@@ -15,32 +15,93 @@ bool SameState(const Batch& b, const DrawList& list, const DrawItem& item) {
 }
 }  // namespace
 
+namespace {
+// What an item covers on the target (NDC), cut to its scissor.
+struct Bounds {
+    float x0, y0, x1, y1;
+    bool Overlaps(const Bounds& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+    void Add(const Bounds& o) {
+        x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+    }
+};
+
+Bounds BoundsOf(const DrawList& list, const DrawItem& item) {
+    Bounds b{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const DrawVertex& v : list.vertices().subspan(item.firstVertex, item.vertexCount))
+        b.Add({v.x, v.y, v.x, v.y});
+    if (const ScissorRect* s = list.ScissorOf(item)) {
+        b.x0 = std::max(b.x0, s->x0), b.y0 = std::max(b.y0, s->y0);
+        b.x1 = std::min(b.x1, s->x1), b.y1 = std::min(b.y1, s->y1);
+    }
+    return b;
+}
+
+// How many batches back an item may move to join one of its kind.
+constexpr size_t kLookBack = 16;
+}  // namespace
+
 void Batcher::Build(const DrawList& list) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    // Items join the latest batch of their state that no batch after it overlaps: drawn earlier,
+    // they still cover and are covered by exactly what they were (the reels' tiles, sorted row by
+    // row across the columns' clips, make one batch per column instead of one each).
+    size_t used = 0;  // groups_ keeps its entries (and their item lists' memory) across frames
+    for (uint32_t i : list.SortedOrder()) {
+        const DrawItem& item = list.items()[i];
+        const Bounds bounds = BoundsOf(list, item);
+        Group* into = nullptr;
+        for (size_t k = used, looked = 0; k-- > 0 && looked < kLookBack; ++looked) {
+            Group& g = groups_[k];
+            if (SameState(g.batch, list, item) && g.vertexCount + item.vertexCount <= 65536) {
+                into = &g;
+                break;
+            }
+            if (Bounds{g.x0, g.y0, g.x1, g.y1}.Overlaps(bounds)) break;
+        }
+        if (!into) {
+            if (used == groups_.size()) groups_.emplace_back();
+            into = &groups_[used++];
+            into->batch = {
+                item.texture, item.material, list.PropertiesOf(item), list.ScissorOf(item), 0, 0, 0,
+                true};
+            into->x0 = bounds.x0, into->y0 = bounds.y0, into->x1 = bounds.x1, into->y1 = bounds.y1;
+            into->vertexCount = 0;
+            into->items.clear();
+        }
+        Bounds all{into->x0, into->y0, into->x1, into->y1};
+        all.Add(bounds);
+        into->x0 = all.x0, into->y0 = all.y0, into->x1 = all.x1, into->y1 = all.y1;
+        into->vertexCount += item.vertexCount;
+        into->items.push_back(i);
+    }
+
     auto srcVertices = list.vertices();
     auto srcIndices = list.indices();
     uint32_t segmentStart = 0;
-    for (uint32_t i : list.SortedOrder()) {
-        const DrawItem& item = list.items()[i];
+    for (size_t n = 0; n < used; ++n) {
+        const Group& g = groups_[n];
         auto base = static_cast<uint32_t>(vertices_.size());
-        bool newSegment = base + item.vertexCount - segmentStart > 65536;
-        if (newSegment) segmentStart = base;
-        if (batches_.empty() || newSegment || !SameState(batches_.back(), list, item)) {
-            batches_.push_back({item.texture, item.material, list.PropertiesOf(item),
-                                list.ScissorOf(item), segmentStart,
-                                static_cast<uint32_t>(indices_.size()), 0, true});
+        if (base + g.vertexCount - segmentStart > 65536) segmentStart = base;
+        Batch b = g.batch;
+        b.baseVertex = segmentStart;
+        b.firstIndex = static_cast<uint32_t>(indices_.size());
+        for (uint32_t i : g.items) {
+            const DrawItem& item = list.items()[i];
+            auto offset = static_cast<uint16_t>(vertices_.size() - segmentStart);
+            vertices_.insert(vertices_.end(), srcVertices.begin() + item.firstVertex,
+                             srcVertices.begin() + item.firstVertex + item.vertexCount);
+            for (uint32_t k = 0; k < item.vertexCount; ++k)
+                if (srcVertices[item.firstVertex + k].color >> 24 != 255) b.opaqueColours = false;
+            for (uint32_t k = 0; k < item.indexCount; ++k)
+                indices_.push_back(static_cast<uint16_t>(srcIndices[item.firstIndex + k] + offset));
+            b.indexCount += item.indexCount;
         }
-        vertices_.insert(vertices_.end(), srcVertices.begin() + item.firstVertex,
-                         srcVertices.begin() + item.firstVertex + item.vertexCount);
-        for (uint32_t k = 0; k < item.vertexCount; ++k)
-            if (srcVertices[item.firstVertex + k].color >> 24 != 255)
-                batches_.back().opaqueColours = false;
-        auto offset = static_cast<uint16_t>(base - segmentStart);
-        for (uint32_t k = 0; k < item.indexCount; ++k)
-            indices_.push_back(static_cast<uint16_t>(srcIndices[item.firstIndex + k] + offset));
-        batches_.back().indexCount += item.indexCount;
+        batches_.push_back(b);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Turns a draw list into the vertex and index streams a GPU draws and the batches over them: runs
-// of consecutive items (in drawing order) with the same texture, material, overrides and scissor.
+// Turns a draw list into the vertex and index streams a GPU draws and the batches over them: items
+// (in drawing order) with the same texture, material, overrides and scissor, an item joining an
+// earlier batch of its kind when nothing drawn between them overlaps it.
 // Shared by every renderer backend, so that the null renderer reports the same batches as GLES2.
 #include <cstdint>
 #include <span>
@@ -30,6 +31,14 @@ public:
     size_t triangleCount() const { return indices_.size() / 3; }
 
 private:
+    // A batch being gathered: the items that join it, in drawing order, and what they cover.
+    struct Group {
+        Batch batch;
+        float x0, y0, x1, y1;
+        uint32_t vertexCount;
+        std::vector<uint32_t> items;
+    };
+    std::vector<Group> groups_;  // kept for their memory
     std::vector<DrawVertex> vertices_;
     std::vector<uint16_t> indices_;
     std::vector<Batch> batches_;

@@ -14,12 +14,16 @@ RectTransform* RectTransform::parentRect() const {
     return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
+Vec2 RectTransform::SizeIn(Vec2 ps) const {
+    if (driven_) return drivenSize_;
+    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+            ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
 Vec2 RectTransform::size() const {
     if (driven_) return drivenSize_;
     RectTransform* p = parentRect();
-    Vec2 ps = p ? p->size() : Vec2{};
-    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-            ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return SizeIn(p ? p->size() : Vec2{});
 }
 
 Rect RectTransform::rect() const {
@@ -27,22 +31,31 @@ Rect RectTransform::rect() const {
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
-Vec2 RectTransform::Reference() const {
-    RectTransform* p = parentRect();
+Vec2 RectTransform::ReferenceIn(const RectTransform* p, Vec2 ps) const {
     if (!p || driven_) return {};
-    Rect pr = p->rect();
+    const Rect pr{-p->pivot.x * ps.x, -p->pivot.y * ps.y, ps.x, ps.y};
     Vec2 a{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x,
            anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
     return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
 }
 
+Vec2 RectTransform::Reference() const {
+    RectTransform* p = parentRect();
+    return ReferenceIn(p, p ? p->size() : Vec2{});
+}
+
 void RectTransform::LayoutSelf() {
+    RectTransform* p = parentRect();
+    LayoutSelf(p, p ? p->size() : Vec2{});
+}
+
+void RectTransform::LayoutSelf(const RectTransform* parentRect, Vec2 parentSize) {
     if (driven_) {
         laidOut_ = true;
         return;
     }
     Transform* parent = transform().parent();
-    Vec2 ref = Reference();
+    Vec2 ref = ReferenceIn(parentRect, parentSize);
     Vec3 p = transform().localPosition();
     if (!laidOut_) {
         laidOut_ = true;
@@ -63,10 +76,16 @@ void RectTransform::LayoutSelf() {
 }
 
 void RectTransform::UpdateLayout() {
-    LayoutSelf();
+    RectTransform* p = parentRect();
+    LayoutTree(p, p ? p->size() : Vec2{});
+}
+
+void RectTransform::LayoutTree(const RectTransform* parent, Vec2 parentSize) {
+    LayoutSelf(parent, parentSize);
+    const Vec2 mine = SizeIn(parentSize);
     for (Transform* child : transform().children()) {
         if (!child->gameObject().activeSelf()) continue;
-        if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->UpdateLayout();
+        if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->LayoutTree(this, mine);
     }
 }
 

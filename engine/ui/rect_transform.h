@@ -80,8 +80,14 @@ public:
 
 private:
     static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
+    // The size and anchor reference point within a parent of the given size: a layout pass walks
+    // down the tree with each parent's size instead of climbing to the root for every element.
+    Vec2 SizeIn(Vec2 parentSize) const;
+    Vec2 ReferenceIn(const RectTransform* parent, Vec2 parentSize) const;
     Vec2 Reference() const;
     void LayoutSelf();
+    void LayoutSelf(const RectTransform* parent, Vec2 parentSize);
+    void LayoutTree(const RectTransform* parent, Vec2 parentSize);
     void EnsureLaidOut() const;
 
     Vec2 initialAnchoredPosition_{kUnset, kUnset};

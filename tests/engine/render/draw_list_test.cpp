@@ -189,6 +189,41 @@ TEST_F(BatcherTest, MergesNeighboursWithEqualStateOnly) {
     EXPECT_EQ(batcher.triangleCount(), 18u);
 }
 
+// Tiles sorted row by row across two clipped columns join their column's batch, since nothing drawn
+// between overlaps them; a tile that a later batch covers keeps its place.
+TEST_F(BatcherTest, ItemsJoinAnEarlierBatchOfTheirKindWhenNothingBetweenOverlapsThem) {
+    const ScissorRect left{-1, -1, 0, 1}, right{0, -1, 1, 1};
+    auto add = [&](const ScissorRect* clip, float x, float y, const Texture* t) {
+        DrawState st;
+        st.texture = t;
+        st.scissor = clip;
+        list.AddQuad(st, Mat4::Identity(), {{x, y}, {x + 0.4f, y + 0.4f}, {0, 1}, {1, 0}});
+    };
+    for (float y : {0.5f, 0.0f, -0.5f}) {
+        add(&left, -0.7f, y, &a);
+        add(&right, 0.3f, y, &a);
+    }
+    Batcher batcher;
+    batcher.Build(list);
+    ASSERT_EQ(batcher.batches().size(), 2u);
+    EXPECT_EQ(batcher.batches()[0].indexCount, 18u);  // the three left tiles, in their order
+    EXPECT_EQ(batcher.batches()[0].scissor->x1, 0);
+    EXPECT_FLOAT_EQ(batcher.vertices()[4].y, 0.0f);  // the second left tile follows the first
+
+    // A "b" tile over the second left tile: the third left tile may not move before it.
+    list.Clear();
+    add(&left, -0.7f, 0.5f, &a);
+    add(&left, -0.7f, 0.0f, &a);
+    add(nullptr, -0.6f, 0.1f, &b);
+    add(&left, -0.7f, -0.5f, &a);   // below the "b" tile, but not covered by it: joins
+    add(&left, -0.65f, 0.05f, &a);  // under the "b" tile: drawn after it
+    batcher.Build(list);
+    ASSERT_EQ(batcher.batches().size(), 3u);
+    EXPECT_EQ(batcher.batches()[0].indexCount, 18u);
+    EXPECT_EQ(batcher.batches()[1].texture, &b);
+    EXPECT_EQ(batcher.batches()[2].indexCount, 6u);
+}
+
 TEST_F(BatcherTest, FollowsTheSortedOrderAndStartsANewSegmentBefore16BitIndicesOverflow) {
     // Interleaved textures would batch if sorted by texture; drawing order must win.
     for (int i = 0; i < 4; ++i) {
