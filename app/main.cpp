@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "engine/platform/memory.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ int Run(int argc, char** argv) {
 // Whatever escapes a mode (broken content found mid-run, a failed allocation, a fault of ours) ends
 // the program with one line instead of an abort.
 int main(int argc, char** argv) {
+    eng::KeepLargeBlocksReturnable();
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {

@@ -8,4 +8,9 @@ namespace eng {
 // elsewhere.
 void ReturnFreedMemory();
 
+// For a long-running game: blocks of 256 KB and more (textures, their copies) come from the system
+// and go back to it when freed. glibc otherwise raises that limit each time such a block is freed,
+// after which the next scene's art fills the heap beside the last one's holes.
+void KeepLargeBlocksReturnable();
+
 }  // namespace eng
