@@ -5,9 +5,9 @@
 #   headless / screenshot / window: from exec to exit after the first frame, wall clock and the
 #     CPU time (user + system) the process used, which a busy machine inflates less
 #   window peak RSS: peak resident size (MB) of a window that ran 120 frames
-#   window idle CPU: share of one core used by an idle window over IDLE_SECONDS (default 20: five
-#     turns of the lobby's 4-second banner carousel, so the figure does not hang on where they fall), after
-#     WARMUP seconds (default 8) of start-up and the opening spin
+#   window idle CPU: share of one core used by an idle window over IDLE_SECONDS (default 20, five
+#     turns of the lobby's 4-second banner carousel, so that the figure does not depend on where
+#     the turns fall), after WARMUP seconds (default 8) of start-up
 # The window figures need a display: run under xvfb-run -a (or with DISPLAY set).
 # usage: bench/startup.sh [path/to/sorvo ...]
 set -eu
