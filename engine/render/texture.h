@@ -1,7 +1,9 @@
 #pragma once
 // A texture as the engine holds it: premultiplied RGBA8 pixels, top row first (v = 0 is the top).
 // The renderer keeps its GPU copy in the texture itself, so it is freed with the texture. A texture
-// that can decode its file again drops its pixels once a GPU holds them.
+// that can decode its file again drops its pixels once a GPU holds them. Baked textures may come
+// with smaller copies for small screens, and say what the renderer may leave out (mipmaps, alpha,
+// colour) to keep its copy small.
 #include <functional>
 #include <memory>
 #include <string>
