@@ -199,7 +199,7 @@ private:
         std::string type = c["type"].get<std::string>();
         const ComponentKind* kind = ComponentRegistry::Find(type);
         if (!kind) throw ContentError(scope.file, path, "type", "unknown component '" + type + "'");
-        Component& comp = g.AddComponent(kind->create());
+        Component& comp = g.AddComponent(kind->create(), kind->frameCalls);
         if (c.contains("enabled")) {
             bool enabled = true;
             FieldReader(c, scope, path).Read(c["enabled"], enabled, type + ".enabled");

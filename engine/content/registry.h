@@ -16,6 +16,7 @@ struct ComponentKind {
     std::type_index type;
     std::function<std::unique_ptr<Component>()> create;
     std::function<void(Component&, FieldReader&)> readFields;
+    bool frameCalls = true;  // see HasFrameCalls
 };
 
 class ComponentRegistry {
@@ -46,7 +47,8 @@ bool RegisterComponent(const char* qualifiedName) {
                        [](Component& c, FieldReader& r) {
                            if constexpr (HasFields<T>) static_cast<T&>(c).Fields(r);
                            if constexpr (HasFieldCheck<T>) static_cast<T&>(c).CheckFields(r);
-                       }};
+                       },
+                       HasFrameCalls<T>()};
     return ComponentRegistry::Add(std::move(kind));
 }
 

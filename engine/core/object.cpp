@@ -28,9 +28,10 @@ std::string GameObject::Path() const {
     return path;
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component) {
+Component& GameObject::Attach(std::unique_ptr<Component> component, bool frameCalls) {
     Component& c = *component;
     c.owner_ = this;
+    c.frameCalls_ = frameCalls;
     components_.push_back(std::move(component));
     world_.ComponentAttached(c);
     return c;

@@ -4,6 +4,7 @@
 // order.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -15,6 +16,14 @@ class World;
 class Component;
 class Coroutine;
 struct CoroutineId;
+
+// Whether T (or a class between it and Component) overrides Update or LateUpdate: the world's
+// frame loop visits only components that do.
+template <class T>
+constexpr bool HasFrameCalls() {
+    return !std::is_same_v<decltype(&T::Update), void (Component::*)()> ||
+           !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+}
 
 class GameObject final : public Object {
 public:
@@ -40,11 +49,12 @@ public:
     T& AddComponent(A&&... args) {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *owned;
-        Attach(std::move(owned));
+        Attach(std::move(owned), HasFrameCalls<T>());
         return ref;
     }
-    Component& AddComponent(std::unique_ptr<Component> component) {
-        return Attach(std::move(component));
+    // frameCalls false: the component's kind overrides neither Update nor LateUpdate.
+    Component& AddComponent(std::unique_ptr<Component> component, bool frameCalls = true) {
+        return Attach(std::move(component), frameCalls);
     }
 
     // Lookups by kind; T may be a component class or any interface a component implements.
@@ -101,7 +111,7 @@ private:
     friend class Component;
     friend class Transform;
     void ParentChanged(Transform* oldParent);
-    Component& Attach(std::unique_ptr<Component> component);
+    Component& Attach(std::unique_ptr<Component> component, bool frameCalls);
     static bool Alive(const Component& c);
     template <class F>
     bool VisitTree(bool includeInactive, F&& f) const {
@@ -165,6 +175,7 @@ private:
     bool started_ = false;
     bool registered_ = false;  // in the world's update list (enabled and active)
     bool destroyed_ = false;
+    bool frameCalls_ = true;  // see HasFrameCalls
     int updateSlot_ = -1;
 };
 

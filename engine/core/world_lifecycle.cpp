@@ -114,8 +114,10 @@ void World::UpdateActivation(GameObject& g) {
 
 void World::EnableComponent(Component& c) {
     c.registered_ = true;
-    c.updateSlot_ = static_cast<int>(updaters_.size());
-    updaters_.push_back(&c);
+    if (c.frameCalls_) {
+        c.updateSlot_ = static_cast<int>(updaters_.size());
+        updaters_.push_back(&c);
+    }
     if (!c.started_) pendingStart_.emplace_back(&c);
     c.OnEnable();
 }

@@ -28,6 +28,40 @@ public:
     }
 };
 
+// The frame loop visits only components whose kind overrides Update or LateUpdate, directly or
+// through a base between it and Component.
+struct Still : Component {
+    void Start() override {}
+};
+struct LateOnly : Component {
+    void LateUpdate() override {}
+};
+struct DriverChild : Driver {};
+static_assert(!HasFrameCalls<Still>());
+static_assert(HasFrameCalls<LateOnly>());
+static_assert(HasFrameCalls<Driver>());
+static_assert(HasFrameCalls<DriverChild>());
+
+// A component kept off the frame loop still starts, and one added later that updates still runs.
+TEST(WorldLifecycle, ComponentsWithoutFrameCallsStillStartAndOthersStillUpdate) {
+    World world;
+    struct Starts : Component {
+        int* started;
+        explicit Starts(int* s) : started(s) {}
+        void Start() override { ++*started; }
+    };
+    int started = 0, updates = 0;
+    GameObject& g = world.CreateObject("G");
+    g.AddComponent<Starts>(&started);
+    world.Step(kDt);
+    g.AddComponent<Driver>().action = [&] { ++updates; };
+    g.GetComponent<Starts>()->SetEnabled(false);
+    g.GetComponent<Starts>()->SetEnabled(true);
+    world.Step(kDt);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(updates, 1);
+}
+
 // Each row is one frame: what the script does during that frame's Update, and every callback the
 // probes receive in that frame, in order. Frame 0 is the setup before the first Step.
 TEST(WorldLifecycle, CallbacksRunInTheDocumentedFrames) {
