@@ -13,22 +13,17 @@ bool SameState(const Batch& b, const DrawList& list, const DrawItem& item) {
     if (p.data() == b.properties.data() && p.size() == b.properties.size()) return true;
     return std::equal(p.begin(), p.end(), b.properties.begin(), b.properties.end());
 }
+
+// How many batches back an item may move to join one of its kind.
+constexpr size_t kLookBack = 16;
 }  // namespace
 
-namespace {
-// What an item covers on the target (NDC), cut to its scissor.
-struct Bounds {
-    float x0, y0, x1, y1;
-    bool Overlaps(const Bounds& o) const {
-        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
-    }
-    void Add(const Bounds& o) {
-        x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0);
-        x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
-    }
-};
+void Batcher::Bounds::Add(const Bounds& o) {
+    x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+}
 
-Bounds BoundsOf(const DrawList& list, const DrawItem& item) {
+Batcher::Bounds Batcher::BoundsOf(const DrawList& list, const DrawItem& item) {
     Bounds b{1e30f, 1e30f, -1e30f, -1e30f};
     for (const DrawVertex& v : list.vertices().subspan(item.firstVertex, item.vertexCount))
         b.Add({v.x, v.y, v.x, v.y});
@@ -38,10 +33,6 @@ Bounds BoundsOf(const DrawList& list, const DrawItem& item) {
     }
     return b;
 }
-
-// How many batches back an item may move to join one of its kind.
-constexpr size_t kLookBack = 16;
-}  // namespace
 
 void Batcher::Build(const DrawList& list) {
     vertices_.clear();
@@ -61,7 +52,7 @@ void Batcher::Build(const DrawList& list) {
                 into = &g;
                 break;
             }
-            if (Bounds{g.x0, g.y0, g.x1, g.y1}.Overlaps(bounds)) break;
+            if (g.bounds.Overlaps(bounds)) break;
         }
         if (!into) {
             if (used == groups_.size()) groups_.emplace_back();
@@ -69,13 +60,11 @@ void Batcher::Build(const DrawList& list) {
             into->batch = {
                 item.texture, item.material, list.PropertiesOf(item), list.ScissorOf(item), 0, 0, 0,
                 true};
-            into->x0 = bounds.x0, into->y0 = bounds.y0, into->x1 = bounds.x1, into->y1 = bounds.y1;
+            into->bounds = bounds;
             into->vertexCount = 0;
             into->items.clear();
         }
-        Bounds all{into->x0, into->y0, into->x1, into->y1};
-        all.Add(bounds);
-        into->x0 = all.x0, into->y0 = all.y0, into->x1 = all.x1, into->y1 = all.y1;
+        into->bounds.Add(bounds);
         into->vertexCount += item.vertexCount;
         into->items.push_back(i);
     }

@@ -31,10 +31,19 @@ public:
     size_t triangleCount() const { return indices_.size() / 3; }
 
 private:
+    // What items cover on the target (NDC), cut to their scissor.
+    struct Bounds {
+        float x0, y0, x1, y1;
+        bool Overlaps(const Bounds& o) const {
+            return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+        }
+        void Add(const Bounds& o);
+    };
+    static Bounds BoundsOf(const DrawList& list, const DrawItem& item);
     // A batch being gathered: the items that join it, in drawing order, and what they cover.
     struct Group {
         Batch batch;
-        float x0, y0, x1, y1;
+        Bounds bounds;
         uint32_t vertexCount;
         std::vector<uint32_t> items;
     };

@@ -1,7 +1,6 @@
 #include "engine/render/frame_renderer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"

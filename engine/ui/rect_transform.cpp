@@ -26,22 +26,20 @@ Vec2 RectTransform::size() const {
     return SizeIn(p ? p->size() : Vec2{});
 }
 
-Rect RectTransform::rect() const {
-    Vec2 s = size();
+Rect RectTransform::RectOfSize(Vec2 s) const {
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Rect RectTransform::rect() const {
+    return RectOfSize(size());
 }
 
 Vec2 RectTransform::ReferenceIn(const RectTransform* p, Vec2 ps) const {
     if (!p || driven_) return {};
-    const Rect pr{-p->pivot.x * ps.x, -p->pivot.y * ps.y, ps.x, ps.y};
+    const Rect pr = p->RectOfSize(ps);
     Vec2 a{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x,
            anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
     return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
-}
-
-Vec2 RectTransform::Reference() const {
-    RectTransform* p = parentRect();
-    return ReferenceIn(p, p ? p->size() : Vec2{});
 }
 
 void RectTransform::LayoutSelf() {

@@ -84,7 +84,7 @@ private:
     // down the tree with each parent's size instead of climbing to the root for every element.
     Vec2 SizeIn(Vec2 parentSize) const;
     Vec2 ReferenceIn(const RectTransform* parent, Vec2 parentSize) const;
-    Vec2 Reference() const;
+    Rect RectOfSize(Vec2 size) const;
     void LayoutSelf();
     void LayoutSelf(const RectTransform* parent, Vec2 parentSize);
     void LayoutTree(const RectTransform* parent, Vec2 parentSize);
