@@ -18,6 +18,7 @@
 
 #include "engine/content/assets.h"
 #include "engine/content/content_error.h"
+#include "engine/content/field_bounds.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -68,6 +69,14 @@ public:
         auto it = json_.find(name);
         if (it == json_.end()) return;
         Read(*it, value, prefix_ + name);
+    }
+
+    template <class T>
+    void operator()(const char* name, T& value, AtLeast bound) {
+        (*this)(name, value);
+        if (json_.contains(name) && static_cast<int64_t>(value) < bound.min)
+            Fail(prefix_ + name, "expected at least " + std::to_string(bound.min) + ", not " +
+                                     std::to_string(value));
     }
 
     // Keys that no field declared are errors, so that a misspelt field never goes unnoticed.

@@ -9,11 +9,11 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/services/log.h"
+#include "engine/services/settings.h"
 #include "engine/ui/scene_event.h"
 #include "game/audio/sound_master_controller.h"
 #include "game/common/instance.h"
 #include "game/common/player_options.h"
-#include "game/common/saturate.h"
 #include "game/core/machine_check.h"
 #include "game/core/ray_caster.h"
 #include "game/core/rng.h"
@@ -83,6 +83,7 @@ void SlotController::Start() {
 
     WithInstance<SlotPlayer>([this](SlotPlayer& p) {
         p.ResetPrevSession();
+        p.ledger().OpenMachine(machineName);
         p.SetLineButtons();
         if (selectAllLines) p.SelectAllLines();
     });
@@ -140,33 +141,27 @@ void SlotController::RunSlots() {
         ShowMessage("Please select a any line.");
         return;
     }
-    spinStart_ = SpinResult();
-    spinStart_.lineBet = player->LineBet();
-    // The outcome is known from the stops now (RotateSlots reads the same ones this frame); it is
-    // kept before the bet is taken and until every part of it is credited.
-    {
-        SpinResult predicted = PredictSpin(*this, rng ? rng->GetRandSymbols() : std::vector<int>());
-        predicted.credit =
-            useLineBetMultiplier ? predicted.lineCoins * spinStart_.lineBet : predicted.lineCoins;
-        pending_ = PendingSpin::FromResult(predicted);
-        pending_.freeSpin = player->HasFreeSpin();
-        pending_.balanceBeforeBet = player->Coins();
+    // The outcome is known from the stops now (RotateSlots reads the same ones this frame); the
+    // ledger keeps it, with the bet, until every part of it is credited.
+    PendingSpin record;
+    record.stops = rng ? rng->GetRandSymbols() : std::vector<int>();
+    record.lines = SelectedLines(*this);
+    record.lineBet = player->LineBet();
+    record.bet = player->TotalBet();
+    if (!player->ledger().StartSpin(record, Evaluate(record))) {
+        ShowMessage("You have no money.");
+        return;
     }
-    // A spin without a win has nothing to credit later; keeping it would only cost writes.
-    const bool keep = player->SaveData() && pending_.AnyWin();
-    if (keep) StorePendingSpin(machineName, pending_);
-    if (player->ApllyFreeSpin()) {
-        spinStart_.freeSpinUsed = true;
-    } else {
-        const int bet = player->TotalBet();
-        if (!player->ApplyBet()) {
-            if (keep) ClearPendingSpin(machineName);
-            ShowMessage("You have no money.");
-            return;
-        }
-        spinStart_.bet = bet;
-    }
+    spinOutcome_ = *player->ledger().Outcome();
     StartCoroutine(RunSlotsAsync());
+}
+
+SpinResult SlotController::Evaluate(const PendingSpin& record) const {
+    SpinResult r = PredictSpin(*this, record.stops, record.lines);
+    r.lineBet = record.lineBet;
+    r.payMultiplier = useLineBetMultiplier ? record.lineBet : 1;
+    r.credit = r.lineCoins * r.payMultiplier;
+    return r;
 }
 
 void SlotController::ShowMessage(const std::string& message) {
@@ -177,52 +172,62 @@ void SlotController::ShowMessage(const std::string& message) {
     WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.ResetAuto(); });
 }
 
-void SlotController::CreditLine(int spins, int coins) {
-    WithInstance<SlotPlayer>([&](SlotPlayer& p) {
-        const int credit = useLineBetMultiplier ? SaturatingMul(coins, p.LineBet()) : coins;
-        p.SetFreeSpins(SaturatingAdd(p.FreeSpins(), spins));
-        const int balance = SaturatingAdd(p.Coins(), credit);
-        pending_.creditedCoins += credit;
-        pending_.creditedSpins += spins;
-        pending_.creditedLines += 1;
-        pending_.lastCredit = credit;
-        pending_.balanceAfterLast = balance;
-        if (p.SaveData()) StorePendingSpin(machineName, pending_);  // before the balance
-        p.SetCoins(balance);
-        WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.Refresh(); });
-        p.SetLevelProgress(p.LevelProgress() + 2);
-    });
+std::string SlotController::RecordMisfit(const PendingSpin& spin) const {
+    if (spin.stops.size() != slotGroupsBeh.size()) return "its stops are not one per reel";
+    for (size_t i = 0; i < spin.stops.size(); ++i) {
+        const SlotGroupBehavior* reel = slotGroupsBeh[i].Get();
+        if (!reel || spin.stops[i] < 0 || spin.stops[i] >= static_cast<int>(reel->symbOrder.size()))
+            return "stop " + std::to_string(spin.stops[i]) + " is not on reel " +
+                   std::to_string(i + 1) + "'s strip";
+    }
+    const int lineCount = winController ? static_cast<int>(winController->lineBehL.size()) : 0;
+    for (size_t i = 0; i < spin.lines.size(); ++i)
+        if (spin.lines[i] < 0 || spin.lines[i] >= lineCount ||
+            (i > 0 && spin.lines[i] <= spin.lines[i - 1]))
+            return "its lines are not lines of this machine, each once";
+    if (spin.lines.empty()) return "it has no line";
+    if (spin.lineBet < 1 || spin.lineBet > std::max(1, maxLineBet))
+        return "line bet " + std::to_string(spin.lineBet) + " is outside 1 ... " +
+               std::to_string(std::max(1, maxLineBet));
+    if (spin.bet < 0 || spin.creditedLines < 0) return "it holds a negative count";
+    return "";
 }
 
 void SlotController::SettleInterruptedSpin() {
     SlotPlayer* p = SlotPlayer::Instance.Get();
     if (!p || !p->SaveData()) return;
-    std::optional<PendingSpin> spin = LoadPendingSpin(machineName);
-    if (!spin) return;
-    if (!spin->freeSpin && spin->creditedLines == 0 && p->Coins() == spin->balanceBeforeBet) {
-        ClearPendingSpin(machineName);
-        eng::Log("Interrupted spin dropped: its bet was never taken");
+    const std::string key = PendingSpinKey(machineName);
+    const std::optional<eng::SettingValue> stored = eng::Settings().Get(key);
+    if (!stored) return;
+    Ledger& ledger = p->ledger();
+    const std::string text = eng::SettingText(*stored);
+    std::string why;
+    std::optional<PendingSpin> spin;
+    if (!std::holds_alternative<std::string>(*stored))
+        why = "not a text";
+    else if (!(spin = PendingSpin::FromText(text, &why)))
+        why = "unreadable: " + why;
+    else
+        why = RecordMisfit(*spin);
+    SpinResult outcome;
+    if (why.empty()) {
+        outcome = Evaluate(*spin);
+        if (spin->creditedLines > static_cast<int>(outcome.lineWins.size()))
+            why = "it credited more lines than its stops win";
+    }
+    if (!why.empty()) {
+        ledger.SetRecordAside(text, why);
         return;
     }
-    int64_t coins = spin->coins - spin->creditedCoins;
-    int lines = spin->winningLines - spin->creditedLines;
-    // The last recorded step's balance write (and its progress after it) did not land when the
-    // balance lacks its coins.
-    if (spin->lastCredit > 0 &&
-        static_cast<int64_t>(p->Coins()) + spin->lastCredit == spin->balanceAfterLast) {
-        coins += spin->lastCredit;
-        ++lines;
+    int64_t coins = 0;
+    int spins = 0;
+    for (size_t i = static_cast<size_t>(spin->creditedLines); i < outcome.lineWins.size(); ++i) {
+        coins += static_cast<int64_t>(outcome.lineWins[i].coins) * outcome.payMultiplier;
+        spins += outcome.lineWins[i].freeSpins;
     }
-    const int spins = spin->freeSpins - spin->creditedSpins;
-    const bool scatter = spin->scatterWin && !spin->scatterCredited;
-    if (coins > 0) p->SetCoins(SaturatingAdd(p->Coins(), coins));
-    if (spins > 0) p->SetFreeSpins(SaturatingAdd(p->FreeSpins(), spins));
-    if (!spin->AnyWin()) p->SetLevelProgress(p->LevelProgress() + 0.5f);
-    for (int i = 0; i < lines; ++i) p->SetLevelProgress(p->LevelProgress() + 2);
-    if (scatter) p->SetLevelProgress(p->LevelProgress() + 100);
-    ClearPendingSpin(machineName);
-    eng::Log("Interrupted spin settled: " + std::to_string(std::max<int64_t>(coins, 0)) +
-             " coins, " + std::to_string(std::max(spins, 0)) + " free spins");
+    ledger.Settle(*spin, outcome);
+    eng::Log("Interrupted spin settled: " + std::to_string(coins) + " coins, " +
+             std::to_string(spins) + " free spins");
 }
 
 eng::Coroutine SlotController::RunSlotsAsync() {
@@ -248,21 +253,17 @@ eng::Coroutine SlotController::RunSlotsAsync() {
     // Sharp again as the reels come to rest, so the win show animates clear symbols.
     SetForegroundBlur(false, true);
 
-    bool hasLineWin = false, hasScatterWin = false;
-    bool anyWin = false;
-    if (winController) {
-        winController->FindWinnSymbols();
-        anyWin = winController->HasAnyWinn(hasLineWin, hasScatterWin);
-    }
+    if (winController) winController->FindWinnSymbols();
     PublishSpin();
-    if (!anyWin) {
+    Ledger* ledger = WithInstance<SlotPlayer>([](SlotPlayer& p) { return &p.ledger(); },
+                                              static_cast<Ledger*>(nullptr));
+    if (!lastSpin_.AnyWin()) {
         WithInstance<SoundMasterController>(
             [](SoundMasterController& sound) { sound.SoundPlaySlotLoose(0, false, nullptr); });
-        WithInstance<SlotPlayer>(
-            [](SlotPlayer& p) { p.SetLevelProgress(p.LevelProgress() + 0.5f); });
-        ClearPendingSpin(machineName);
+        if (ledger) ledger->EndSpin();
     } else {
-        const int coins = winController->GetWinCoins();
+        // What is shown is what is credited: the evaluated coins, times the line bet.
+        const int64_t coins = lastSpin_.credit;
         WithInstance<SlotMenuController>(
             [coins](SlotMenuController& menu) { menu.SetWinInfo(coins); });
         if (coins >= WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.minBigWinCoins; },
@@ -272,27 +273,26 @@ eng::Coroutine SlotController::RunSlotsAsync() {
                                                     kMessageTime, nullptr));
             });
         auto showEnd = std::make_shared<bool>(false);
-        winController->WinEffectsShow(winLineFlashing, winSymbolParticles);
-        eng::Ref<SlotController> self(this);
-        winController->WinSymbolShow(
-            winShowType,
-            [self](int spins, int lineCoins) {
-                if (lineCoins > 0)
-                    WithInstance<SoundMasterController>(
-                        [](SoundMasterController& sound) { sound.SoundPlayWinCoins(0, nullptr); });
-                if (self) self->CreditLine(spins, lineCoins);
-            },
-            [self] {
-                if (!self) return;
-                WithInstance<SlotPlayer>([&](SlotPlayer& p) {
-                    self->pending_.scatterCredited = true;
-                    if (p.SaveData()) StorePendingSpin(self->machineName, self->pending_);
-                    p.SetLevelProgress(p.LevelProgress() + 100);  // a full level
-                });
-            },
-            [showEnd] { *showEnd = true; });
+        if (winController) {
+            winController->WinEffectsShow(winLineFlashing, winSymbolParticles);
+            // The show paces the credits; the ledger credits the evaluated wins in line order.
+            winController->WinSymbolShow(
+                winShowType,
+                [](int, int lineCoins) {
+                    if (lineCoins > 0)
+                        WithInstance<SoundMasterController>([](SoundMasterController& sound) {
+                            sound.SoundPlayWinCoins(0, nullptr);
+                        });
+                    WithInstance<SlotPlayer>([](SlotPlayer& p) { p.ledger().CreditLine(); });
+                },
+                [] { WithInstance<SlotPlayer>([](SlotPlayer& p) { p.ledger().CreditScatter(); }); },
+                [showEnd] { *showEnd = true; });
+        } else {
+            *showEnd = true;
+        }
         while (!*showEnd) co_await wait0_2;
-        ClearPendingSpin(machineName);
+        // Whatever the show did not reach is credited now, with the record's end.
+        WithInstance<SlotPlayer>([](SlotPlayer& p) { p.ledger().EndSpin(); });
     }
 
     SetInputActivity(true);
@@ -301,9 +301,10 @@ eng::Coroutine SlotController::RunSlotsAsync() {
 }
 
 void SlotController::PublishSpin() {
-    SpinResult r = spinStart_;
+    SpinResult r = spinOutcome_;
     r.spin = spinCount;
-    r.stops = spinStops_;
+    // The reels must show what was evaluated; the evaluation stands either way.
+    std::vector<std::vector<int>> shown;
     for (const auto& reel : slotGroupsBeh) {
         std::vector<int> column;
         if (reel)
@@ -312,41 +313,18 @@ void SlotController::PublishSpin() {
                 const SlotSymbol* tile = point ? point->GetSymbol() : nullptr;
                 column.push_back(tile ? tile->iconID : -1);
             }
-        r.visible.push_back(std::move(column));
+        shown.push_back(std::move(column));
     }
+    int shownWins = 0;
+    bool shownLineWin = false, shownScatter = false;
     if (winController) {
-        const auto& lines = winController->lineBehL;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const LineBehavior* line = lines[i].Get();
-            if (!line || !line->IsWinningLine()) continue;
-            LineWinRecord w;
-            w.line = static_cast<int>(i);
-            for (const auto& tile : line->win->Symbols())
-                w.symbols.push_back(tile ? tile->iconID : -1);
-            w.coins = line->WonCoins();
-            w.freeSpins = line->WonSpins();
-            r.lineCoins += w.coins;
-            r.freeSpins += w.freeSpins;
-            r.lineWins.push_back(std::move(w));
-        }
-        if (winController->useScatter && !winController->scatterWinSymbols.empty()) {
-            r.scatterWin = true;
-            r.scatterSymbols = static_cast<int>(winController->scatterWinSymbols.size());
-        }
+        winController->HasAnyWinn(shownLineWin, shownScatter);  // logs each line win it sees
+        for (const auto& line : winController->lineBehL) shownWins += line && line->IsWinningLine();
     }
-    r.credit = useLineBetMultiplier ? r.lineCoins * r.lineBet : r.lineCoins;
-    // The kept outcome came from the strips; the reels must have shown the same.
-    if (r.credit != pending_.coins || r.freeSpins != pending_.freeSpins ||
-        r.scatterWin != pending_.scatterWin ||
-        static_cast<int>(r.lineWins.size()) != pending_.winningLines) {
+    if (shown != r.visible || shownWins != static_cast<int>(r.lineWins.size()) ||
+        shownScatter != r.scatterWin) {
         eng::LogWarning("spin " + std::to_string(spinCount) +
                         ": the reels show another outcome than their strips at the drawn stops");
-        PendingSpin actual = PendingSpin::FromResult(r);
-        actual.freeSpin = pending_.freeSpin;
-        actual.balanceBeforeBet = pending_.balanceBeforeBet;
-        pending_ = actual;
-        if (SlotPlayer* p = SlotPlayer::Instance.Get(); p && p->SaveData())
-            StorePendingSpin(machineName, pending_);
     }
     lastSpin_ = std::move(r);
     spinEvaluated.Invoke(lastSpin_);
@@ -354,8 +332,7 @@ void SlotController::PublishSpin() {
 
 void SlotController::RotateSlots(std::function<void()> rotCallBack) {
     ParallelTween group;
-    spinStops_ = rng->GetRandSymbols();  // the generator draws again every frame
-    const std::vector<int>& stops = spinStops_;
+    const std::vector<int> stops = rng->GetRandSymbols();  // the generator draws again every frame
     const float timeFactor = TimeFactor();
     for (size_t n = 0; n < slotGroupsBeh.size(); ++n) {
         eng::Ref<SlotGroupBehavior> reel = slotGroupsBeh[n];

@@ -174,16 +174,15 @@ private:
     void PublishSpin();
     // Shows a refusal to spin and leaves auto-spin.
     void ShowMessage(const std::string& message);
-    // Credits one line of the win show: coins (times the line bet when so configured) and free
-    // spins, then +2 level progress.
-    void CreditLine(int spins, int coins);
+    // What a spin of `record` wins, by this machine's rules.
+    SpinResult Evaluate(const PendingSpin& record) const;
+    // Why a stored record cannot be a spin of this machine; empty when it can.
+    std::string RecordMisfit(const PendingSpin& record) const;
     // Credits what an interrupted spin of this machine left uncredited, once.
     void SettleInterruptedSpin();
 
     SpinResult lastSpin_;
-    SpinResult spinStart_;              // bet, line bet and free-spin use of the spin in progress
-    PendingSpin pending_;               // the spin in progress as kept in the settings store
-    std::vector<int> spinStops_;        // the stops drawn for the spin in progress
+    SpinResult spinOutcome_;            // the spin in progress, as evaluated when its bet was taken
     eng::WaitForSeconds wait0_2{0.2f};  // reused by every cycle's polling
 };
 

@@ -27,7 +27,21 @@ int RowOf(const SlotGroupBehavior& reel, const RayCaster* rc) {
 
 }  // namespace
 
+std::vector<int> SelectedLines(const SlotController& sc) {
+    std::vector<int> lines;
+    if (!sc.winController) return lines;
+    const auto& all = sc.winController->lineBehL;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] && all[i]->IsSelected()) lines.push_back(static_cast<int>(i));
+    return lines;
+}
+
 SpinResult PredictSpin(const SlotController& sc, const std::vector<int>& stops) {
+    return PredictSpin(sc, stops, SelectedLines(sc));
+}
+
+SpinResult PredictSpin(const SlotController& sc, const std::vector<int>& stops,
+                       const std::vector<int>& selectedLines) {
     SpinResult r;
     r.stops = stops;
     const size_t reels = sc.slotGroupsBeh.size();
@@ -45,9 +59,10 @@ SpinResult PredictSpin(const SlotController& sc, const std::vector<int>& stops) 
     if (!sc.winController) return r;
 
     const auto& lines = sc.winController->lineBehL;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const LineBehavior* line = lines[i].Get();
-        if (!line || !line->IsSelected()) continue;
+    for (const int index : selectedLines) {
+        const size_t i = static_cast<size_t>(index);
+        const LineBehavior* line = index >= 0 && i < lines.size() ? lines[i].Get() : nullptr;
+        if (!line) continue;
         std::vector<int> shown;
         for (size_t reel = 0; reel < line->rayCasters.size(); ++reel) {
             const SlotGroupBehavior* g = reel < reels ? sc.slotGroupsBeh[reel].Get() : nullptr;

@@ -14,7 +14,13 @@ class SlotController;
 // The strip position a reel stopped at stop shows in row (0 top, 1 middle, 2 bottom).
 int StripPositionAt(int stop, int row, int stripLength);
 
-// The record the controller will publish for a spin to stops, without spin number, bet or credit.
+// The pay lines selected now, as indices in line order.
+std::vector<int> SelectedLines(const SlotController& controller);
+
+// The record the controller will publish for a spin to stops, without spin number, bet or credit,
+// over the lines selected now or over `selectedLines` (indices in line order, ascending).
 SpinResult PredictSpin(const SlotController& controller, const std::vector<int>& stops);
+SpinResult PredictSpin(const SlotController& controller, const std::vector<int>& stops,
+                       const std::vector<int>& selectedLines);
 
 }  // namespace Sorvo

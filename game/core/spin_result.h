@@ -25,9 +25,10 @@ struct SpinResult {
     int64_t lineCoins = 0;      // sum of the line wins' coins, unmultiplied
     int freeSpins = 0;          // sum of the line wins' free spins
     bool freeSpinUsed = false;  // the spin was a free spin rather than paid
-    int bet = 0;                // coins the spin took (0 for a free spin)
+    int64_t bet = 0;            // coins the spin took (0 for a free spin)
     int lineBet = 1;            // bet per line when the spin started
-    int64_t credit = 0;  // coins its lines credit: lineCoins, times lineBet when so configured
+    int payMultiplier = 1;      // what line coins are multiplied by when credited (lineBet or 1)
+    int64_t credit = 0;         // coins its lines credit: lineCoins x payMultiplier
 
     bool AnyWin() const { return !lineWins.empty() || scatterWin; }
 };

@@ -8,12 +8,9 @@
 #include "engine/services/log.h"
 #include "engine/services/settings.h"
 #include "game/common/instance.h"
-#include "game/common/saturate.h"
 #include "game/core/slot_controller.h"
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/line_button_behavior.h"
-#include "game/screens/lobby_menu_controller.h"
-#include "game/screens/slot_menu_controller.h"
 #include "game/windows/gui_controller.h"
 
 namespace Sorvo {
@@ -34,73 +31,71 @@ void SlotPlayer::Start() {
     if (Instance.Get() != this) return;
     if (!saveData) SetStartSettings();
     RefReshGui();
+    if (saveData) StartCoroutine(OfferWhatWasLeft());
 }
 
-int SlotPlayer::Coins() {
-    if (!saveData) return coins;
-    eng::SettingsStore& store = eng::Settings();
-    if (store.HasKey(saveCoinsKey)) {
-        coins = store.GetInt(saveCoinsKey, coins);
-    } else {
-        store.SetInt(saveCoinsKey, defCoinsCount);
-        coins = defCoinsCount;
+eng::Coroutine SlotPlayer::OfferWhatWasLeft() {
+    co_await eng::NextFrame{};
+    // Said once a session: every scene would otherwise repeat it.
+    static std::string told;
+    const std::string problem = eng::Settings().Problem();
+    if (!problem.empty() && problem != told) {
+        told = problem;
+        eng::LogWarning("Progress will not be saved: " + problem);
+        WithInstance<GuiController>([&](GuiController& gui) {
+            gui.ShowMessageWithCloseButton("Progress will not be saved", problem, nullptr);
+        });
     }
-    return coins;
+    const Ledger::Values v = ledger_.Read();
+    if (v.reward > offered_) OfferReward(v.reward - offered_, v.level);
 }
 
-void SlotPlayer::SetCoins(int value) {
-    value = std::max(0, value);
-    if (saveData) eng::Settings().SetInt(saveCoinsKey, value);
-    coins = value;
-    RefReshGui(false, true, false, false);
+void SlotPlayer::OfferReward(int64_t reward, int newLevel) {
+    if (reward < 1) return;
+    eng::Ref<SlotPlayer> self(this);
+    const bool shown = WithInstance<GuiController>(
+        [&](GuiController& gui) {
+            return gui.ShowMessageLevelUpCongratulation(
+                       std::to_string(reward), std::to_string(newLevel),
+                       [self, reward] {
+                           if (!self) return;
+                           self->offered_ -= reward;
+                           self->ledger_.ConfirmReward(reward);
+                       },
+                       nullptr, nullptr) != nullptr;
+        },
+        false);
+    // Without a window to ask in, the reward stays pending for the next scene's offer.
+    if (shown) offered_ += reward;
+}
+
+int64_t SlotPlayer::Coins() {
+    if (!saveData) return coins;
+    return ledger_.Read().coins;
+}
+
+void SlotPlayer::SetCoins(int64_t value) {
+    ledger_.SetCoins(value);
 }
 
 void SlotPlayer::SetFreeSpins(int value) {
-    freeSpins = std::max(0, value);
-    RefReshGui(false, false, false, true);
+    ledger_.SetFreeSpins(value);
 }
 
 int SlotPlayer::Level() {
-    if (saveData && eng::Settings().HasKey(saveLevelKey))
-        level = eng::Settings().GetInt(saveLevelKey, level);
-    return level;
+    return saveData ? ledger_.Read().level : level;
 }
 
 void SlotPlayer::SetLevel(int value) {
-    if (saveData) eng::Settings().SetInt(saveLevelKey, value);
-    level = value;
-    RefReshGui(true, false, false, false);
+    ledger_.SetLevel(value);
 }
 
 float SlotPlayer::LevelProgress() {
-    if (saveData && eng::Settings().HasKey(saveLevelProgressKey))
-        levelProgress = eng::Settings().GetFloat(saveLevelProgressKey, levelProgress);
-    return levelProgress;
+    return saveData ? ledger_.Read().progress : levelProgress;
 }
 
 void SlotPlayer::SetLevelProgress(float value) {
-    if (value >= 100) {
-        const int newLevel = SaturatingAdd(Level(), 1);
-        SetLevel(newLevel);
-        const int reward =
-            WithInstance<SlotController>([](SlotController& sc) { return sc.levelUpReward; }, 0);
-        value = 0;  // whatever the excess above 100 was
-        if (reward >= 1) {
-            // The player's yes credits the reward captured now.
-            eng::Ref<SlotPlayer> self(this);
-            WithInstance<GuiController>([&](GuiController& gui) {
-                gui.ShowMessageLevelUpCongratulation(
-                    std::to_string(reward), std::to_string(newLevel),
-                    [self, reward] {
-                        if (self) self->SetCoins(SaturatingAdd(self->Coins(), reward));
-                    },
-                    nullptr, nullptr);
-            });
-        }
-    }
-    if (saveData) eng::Settings().SetFloat(saveLevelProgressKey, value);
-    levelProgress = value;
-    RefReshGui(true, false, false, false);
+    ledger_.SetProgress(value);
 }
 
 void SlotPlayer::SetLineBet(int value) {
@@ -110,23 +105,21 @@ void SlotPlayer::SetLineBet(int value) {
     RefReshGui(false, false, true, false);
 }
 
-int SlotPlayer::TotalBet() const {
-    return SaturatingMul(lineBet, selLinesCount);
+int64_t SlotPlayer::TotalBet() const {
+    return static_cast<int64_t>(lineBet) * selLinesCount;
 }
 
 bool SlotPlayer::ApplyBet() {
-    const int balance = Coins();
-    const int bet = TotalBet();
+    const int64_t balance = Coins();
+    const int64_t bet = TotalBet();
     if (balance < bet) return false;
     SetCoins(balance - bet);
-    RefReshGui();
     return true;
 }
 
 bool SlotPlayer::ApllyFreeSpin() {
     if (freeSpins <= 0) return false;
-    --freeSpins;
-    RefReshGui(false, false, false, true);
+    SetFreeSpins(freeSpins - 1);
     return true;
 }
 
@@ -220,36 +213,38 @@ void SlotPlayer::SetLineButtons() {
 
 void SlotPlayer::ResetPrevSession() {
     selLinesCount = 0;
-    freeSpins = 0;
+    freeSpins = 0;  // the machine's own come back when it opens
 }
 
 void SlotPlayer::SetStartSettings() {
     SetCoins(defCoinsCount);
-    freeSpins = std::max(0, defFreeSpin);
-    RefReshGui(false, false, false, true);
+    SetFreeSpins(std::max(0, defFreeSpin));
 }
 
 void SlotPlayer::AddFbCoins() {
-    eng::SettingsStore& store = eng::Settings();
-    if (store.HasKey(saveFbCoinsKey) && store.GetInt(saveFbCoinsKey, 0) != 0) return;
-    store.SetInt(saveFbCoinsKey, 1);
-    SetCoins(SaturatingAdd(Coins(), facebookCoins));
+    ledger_.Credit(facebookCoins, saveFbCoinsKey);
+}
+
+void PlayerListener::Listen(std::function<void(const PlayerChange&)> onChange) {
+    Stop();
+    player_ = SlotPlayer::Instance;
+    if (player_) id_ = player_->changed.Add(std::move(onChange));
+}
+
+void PlayerListener::Stop() {
+    if (player_) player_->changed.Remove(id_);
+    player_ = nullptr;
+    id_ = 0;
 }
 
 void SlotPlayer::RefReshGui() {
-    WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.Refresh(); });
-    WithInstance<LobbyMenuController>([](LobbyMenuController& lobby) { lobby.Refresh(); });
+    changed.Invoke(PlayerChange{});
 }
 
 void SlotPlayer::RefReshGui(bool refreshLevel, bool refreshBalance, bool refreshBetLines,
                             bool refreshSpins) {
-    WithInstance<SlotMenuController>([&](SlotMenuController& menu) {
-        if (refreshLevel) menu.RefreshLevel();
-        if (refreshBalance) menu.RefreshBalance();
-        if (refreshBetLines) menu.RefreshBetLines();
-        if (refreshSpins) menu.RefreshSpins();
-    });
-    WithInstance<LobbyMenuController>([](LobbyMenuController& lobby) { lobby.Refresh(); });
+    if (!refreshLevel && !refreshBalance && !refreshBetLines && !refreshSpins) return;
+    changed.Invoke(PlayerChange{refreshLevel, refreshBalance, refreshBetLines, refreshSpins});
 }
 
 }  // namespace Sorvo

@@ -9,17 +9,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/common/instance.h"
-#include "game/common/saturate.h"
+#include "game/player/ledger.h"
 #include "game/player/slot_player.h"
 #include "game/screens/shop_window_controller.h"
+#include "game/windows/gui_controller.h"
 
 namespace Sorvo {
 
 SORVO_COMPONENT(Sorvo::CoinOffers)
-
-namespace {
-constexpr const char* kDealReadyKey = "sv_deal_ready";
-}
 
 void MarkDealReady() {
     eng::Settings().SetInt(kDealReadyKey, 1);
@@ -33,7 +30,8 @@ void CoinOffers::Start() {
     auto* shop = gameObject().GetComponent<ShopWindowController>();
     if (!shop || !shop->shopThingTemplate || !shop->ThingsParent) return;
     shop->CreateThingTab();
-    const int balance = WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.Coins(); }, 0);
+    const int64_t balance =
+        WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.Coins(); }, int64_t{0});
 
     struct Offer {
         std::shared_ptr<eng::Sprite> sprite;
@@ -55,27 +53,34 @@ void CoinOffers::Start() {
         data.thingCount = offer.coins;
         const int coins = offer.coins;
         const bool deal = offer.deal;
-        data.clickEvent.push_back([self, coins, deal] {
-            if (!self) return;
-            if (deal) {
-                if (!DealReady()) return;
-                eng::Settings().SetInt(kDealReadyKey, 0);
-            }
-            self->Give(coins);
+        data.clickEvent.push_back([self, deal] {
+            if (self) self->Take(deal);
         });
         ShopThingHelper* view =
             shop->CreateThing(shop->shopThingTemplate, shop->ThingsParent.Get(), data);
         if (!view) continue;
         if (view->thingTextPrice)
             view->thingTextPrice->text = offer.available ? "FREE" : offer.unavailable;
-        if (view->thingBuyButton) view->thingBuyButton->SetInteractable(offer.available);
     }
 }
 
-void CoinOffers::Give(int coins) {
-    WithInstance<SlotPlayer>(
-        [coins](SlotPlayer& p) { p.SetCoins(SaturatingAdd(p.Coins(), coins)); });
-    eng::Log("shop: " + std::to_string(coins) + " free coins taken");
+void CoinOffers::Take(bool deal) {
+    // Decided at the tap, whatever the window showed when it opened.
+    std::string why = "The shop is closed.";
+    const bool taken = WithInstance<SlotPlayer>(
+        [&](SlotPlayer& p) {
+            return deal ? p.ledger().TakeDeal(dealCoins, &why)
+                        : p.ledger().TakeTopUp(refillBelow, refillCoins, &why);
+        },
+        false);
+    if (!taken) {
+        eng::Log("shop: " + why);
+        WithInstance<GuiController>([&](GuiController& gui) {
+            gui.StartCoroutine(gui.ShowMessageC("", why, 1.5f, nullptr));
+        });
+        return;
+    }
+    eng::Log("shop: " + std::to_string(deal ? dealCoins : refillCoins) + " free coins taken");
     if (auto* shop = gameObject().GetComponent<ShopWindowController>()) shop->CloseButton_click();
 }
 

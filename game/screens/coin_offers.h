@@ -6,6 +6,7 @@
 // An offer that is not available shows greyed out with the reason as its price.
 #include <memory>
 
+#include "engine/content/field_bounds.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -29,9 +30,9 @@ public:
 
     template <class F>
     void Fields(F& f) {
-        f("dealCoins", dealCoins);
-        f("refillCoins", refillCoins);
-        f("refillBelow", refillBelow);
+        f("dealCoins", dealCoins, eng::AtLeast{1});
+        f("refillCoins", refillCoins, eng::AtLeast{1});
+        f("refillBelow", refillBelow, eng::AtLeast{1});
         f("dealSprite", dealSprite);
         f("refillSprite", refillSprite);
         f("freeLabel", freeLabel);
@@ -41,7 +42,8 @@ public:
     void Start() override;
 
 private:
-    void Give(int coins);
+    // Takes the deal or the top-up when the ledger allows it now; says why not otherwise.
+    void Take(bool deal);
 };
 
 }  // namespace Sorvo

@@ -44,6 +44,7 @@ void LobbyMenuController::Awake() {
 
 void LobbyMenuController::Start() {
     if (Instance.Get() != this) return;
+    player.Listen([this](const PlayerChange&) { Refresh(); });
     buttons.clear();
     for (eng::Button* b : gameObject().GetComponentsInChildren<eng::Button>(true))
         buttons.emplace_back(b);

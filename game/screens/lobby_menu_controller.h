@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/player/slot_player.h"
 
 namespace eng {
 class Button;
@@ -35,6 +36,7 @@ public:
 
     static eng::Ref<LobbyMenuController> Instance;
     std::vector<eng::Ref<eng::Button>> buttons;  // every button below this one, collected at start
+    PlayerListener player;                       // redraws after each change of the player's values
     std::unique_ptr<GlobalTimer> gT;
 
     template <class F>

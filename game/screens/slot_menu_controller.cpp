@@ -49,6 +49,13 @@ void SlotMenuController::Awake() {
 
 void SlotMenuController::Start() {
     if (Instance.Get() != this) return;
+    player.Listen([this](const PlayerChange& c) {
+        if (c.level) RefreshLevel();
+        if (c.balance) RefreshBalance();
+        if (c.betLines) RefreshBetLines();
+        if (c.spins) RefreshSpins();
+        if (c.betLines) RefreshInfo();
+    });
     if (spinButton) {
         if (auto* start = spinButton->gameObject().GetComponent<StartButtonBehavior>()) {
             start->ClickDelegate = [] {

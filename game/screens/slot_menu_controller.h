@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/player/slot_player.h"
 
 namespace eng {
 class Button;
@@ -31,6 +32,7 @@ public:
     int winCoins = 0;                  // 0 = no win to show
     static eng::Ref<SlotMenuController> Instance;
     std::vector<eng::Ref<eng::Button>> buttons;  // every button below this one, collected at start
+    PlayerListener player;                       // redraws after each change of the player's values
 
     static constexpr int kWinFontSize = 90;
     static constexpr int kHintFontSize = 60;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/services/log.h"
 
@@ -54,6 +56,22 @@ EM_JS(void, sorvo_storage_remove, (const char* key), {
     try { window.localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
 });
 
+// The keys of this store's items, each as "<n>:<key>0:" (the change format with empty items).
+EM_JS(char*, sorvo_storage_keys, (), {
+    var out = "";
+    try {
+        var s = window.localStorage;
+        for (var i = 0; i < s.length; ++i) {
+            var k = s.key(i), v = s.getItem(k);
+            if (v !== null && /^[ifs]:/.test(v)) out += lengthBytesUTF8(k) + ":" + k + "0:";
+        }
+    } catch (e) {}
+    var size = lengthBytesUTF8(out) + 1;
+    var p = _malloc(size);
+    stringToUTF8(out, p, size);
+    return p;
+});
+
 EM_JS(void, sorvo_storage_remove_ours, (), {
     try {
         var s = window.localStorage, ours = [];
@@ -74,12 +92,65 @@ bool Item(const std::string& key, std::string* out) {
     return true;
 }
 
-bool ParseInt(const std::string& text, int* out) {
+// Empty when stored, else the browser's reason.
+std::string SetItem(const std::string& key, const std::string& item) {
+    char* why = sorvo_storage_set(key.c_str(), item.c_str());
+    std::string out = why ? why : "refused";
+    std::free(why);
+    return out;
+}
+
+// The change in flight: written whole before any of its items, removed after the last, and applied
+// again at the next load when the tab was closed in between (each entry sets or removes one item,
+// so applying it twice changes nothing).
+constexpr const char* kChangeItem = "sorvo:change";
+
+// An entry's item as stored: "i:", "f:", "s:" and the value, or "d:" for a removal.
+std::string ItemText(const SettingsChange::Entry& e) {
+    if (!e.value) return "d:";
+    const char type = std::holds_alternative<int64_t>(*e.value) ? 'i'
+                      : std::holds_alternative<float>(*e.value) ? 'f'
+                                                                : 's';
+    return std::string(1, type) + ":" + SettingText(*e.value);
+}
+
+// Length-prefixed pairs: "<n>:<key><m>:<item>...".
+std::string Encode(const SettingsChange& change) {
+    std::string out;
+    for (const SettingsChange::Entry& e : change.Entries()) {
+        const std::string item = ItemText(e);
+        out +=
+            std::to_string(e.key.size()) + ":" + e.key + std::to_string(item.size()) + ":" + item;
+    }
+    return out;
+}
+
+bool Decode(const std::string& text, std::vector<std::pair<std::string, std::string>>* out) {
+    size_t at = 0;
+    auto next = [&](std::string* part) {
+        const size_t colon = text.find(':', at);
+        if (colon == std::string::npos) return false;
+        char* end = nullptr;
+        const unsigned long n = std::strtoul(text.c_str() + at, &end, 10);
+        if (end != text.c_str() + colon || colon + 1 + n > text.size()) return false;
+        *part = text.substr(colon + 1, n);
+        at = colon + 1 + n;
+        return true;
+    };
+    while (at < text.size()) {
+        std::string key, item;
+        if (!next(&key) || !next(&item)) return false;
+        out->emplace_back(std::move(key), std::move(item));
+    }
+    return true;
+}
+
+bool ParseInt(const std::string& text, int64_t* out) {
     char* end = nullptr;
     errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno || end == text.c_str() || *end || v < INT32_MIN || v > INT32_MAX) return false;
-    *out = static_cast<int>(v);
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno || end == text.c_str() || *end) return false;
+    *out = static_cast<int64_t>(v);
     return true;
 }
 
@@ -92,6 +163,32 @@ bool ParseFloat(const std::string& text, float* out) {
     return true;
 }
 
+// An item's value; one not in the store's format reads as its raw text, which the reader of the
+// key then checks like any other value of the wrong type.
+SettingValue ParseItem(const std::string& item) {
+    const bool tagged = item.size() >= 2 && item[1] == ':';
+    const std::string text = tagged ? item.substr(2) : item;
+    int64_t i = 0;
+    float f = 0;
+    if (tagged && item[0] == 'i' && ParseInt(text, &i)) return SettingValue(i);
+    if (tagged && item[0] == 'f' && ParseFloat(text, &f)) return SettingValue(f);
+    if (tagged && item[0] == 's') return SettingValue(text);
+    return SettingValue(item);
+}
+
+// Sets or removes every item of a decoded change; the browser's reason for the first refusal.
+std::string WriteItems(const std::vector<std::pair<std::string, std::string>>& items) {
+    for (const auto& [key, item] : items) {
+        if (item == "d:") {
+            sorvo_storage_remove(key.c_str());
+            continue;
+        }
+        std::string why = SetItem(key, item);
+        if (!why.empty()) return why;
+    }
+    return "";
+}
+
 }  // namespace
 
 std::unique_ptr<LocalStorageSettings> LocalStorageSettings::Open(std::string* report) {
@@ -100,84 +197,86 @@ std::unique_ptr<LocalStorageSettings> LocalStorageSettings::Open(std::string* re
         return nullptr;
     }
     if (report) report->clear();
-    return std::unique_ptr<LocalStorageSettings>(new LocalStorageSettings());
+    std::unique_ptr<LocalStorageSettings> store(new LocalStorageSettings());
+    std::string pending;
+    if (Item(kChangeItem, &pending)) {
+        std::vector<std::pair<std::string, std::string>> items;
+        if (!Decode(pending, &items)) {
+            LogError("settings: an unfinished change in local storage is unreadable; dropped");
+        } else if (std::string why = WriteItems(items); !why.empty()) {
+            LogError("settings: cannot finish the change left by the last visit: " + why);
+        } else {
+            LogWarning("settings: finished the change that the last visit left unfinished");
+        }
+        sorvo_storage_remove(kChangeItem);
+    }
+    return store;
 }
 
-bool LocalStorageSettings::Find(const std::string& key, char* type, std::string* value) const {
+std::optional<SettingValue> LocalStorageSettings::Get(const std::string& key) const {
+    if (memory_) return memory_->Get(key);
     std::string item;
-    if (!Item(key, &item)) return false;
-    bool wellFormed =
-        item.size() >= 2 && item[1] == ':' && (item[0] == 'i' || item[0] == 'f' || item[0] == 's');
-    int i = 0;
-    float f = 0;
-    if (wellFormed && item[0] == 'i') wellFormed = ParseInt(item.substr(2), &i);
-    if (wellFormed && item[0] == 'f') wellFormed = ParseFloat(item.substr(2), &f);
-    if (!wellFormed) {
-        LogError("settings: local storage item '" + key + "' is unreadable; kept as '" + key +
-                 ".corrupt'");
-        char* why = sorvo_storage_set((key + ".corrupt").c_str(), item.c_str());
-        std::free(why);
-        sorvo_storage_remove(key.c_str());
+    if (!Item(key, &item)) return std::nullopt;
+    return ParseItem(item);
+}
+
+bool LocalStorageSettings::Apply(const SettingsChange& change) {
+    if (memory_) {
+        memory_->Apply(change);
         return false;
     }
-    *type = item[0];
-    *value = item.substr(2);
-    return true;
+    if (RefuseNaN(change, "settings")) return false;
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const SettingsChange::Entry& e : change.Entries()) items.emplace_back(e.key, ItemText(e));
+    std::string why;
+    if (items.size() == 1) {
+        why = WriteItems(items);
+    } else if (!items.empty()) {
+        why = SetItem(kChangeItem, Encode(change));
+        if (why.empty()) why = WriteItems(items);
+        if (why.empty()) sorvo_storage_remove(kChangeItem);
+    }
+    if (why.empty()) return true;
+    MoveToMemory("cannot write '" + change.Entries().front().key + "' to local storage (" + why +
+                 ")");
+    memory_->Apply(change);
+    return false;
 }
 
-void LocalStorageSettings::Write(const std::string& key, const std::string& item) {
-    char* why = sorvo_storage_set(key.c_str(), item.c_str());
-    if (why && *why) LogError("settings: cannot store '" + key + "' in local storage: " + why);
-    std::free(why);
+void LocalStorageSettings::MoveToMemory(const std::string& why) {
+    // What the page holds now is what the session goes on from.
+    auto memory = std::make_unique<MemorySettings>(why);
+    char* keys = sorvo_storage_keys();
+    std::vector<std::pair<std::string, std::string>> ours;
+    if (keys && Decode(keys, &ours)) {
+        for (const auto& entry : ours) {
+            std::string item;
+            if (!Item(entry.first, &item)) continue;
+            const SettingValue value = ParseItem(item);
+            SettingsChange one;
+            if (const auto* i = std::get_if<int64_t>(&value))
+                one.SetInt(entry.first, *i);
+            else if (const auto* f = std::get_if<float>(&value))
+                one.SetFloat(entry.first, *f);
+            else
+                one.SetString(entry.first, std::get<std::string>(value));
+            memory->Apply(one);
+        }
+    }
+    std::free(keys);
+    memory_ = std::move(memory);
+    LogError("settings: " + why + "; settings are kept in memory for the rest of this session");
 }
 
-bool LocalStorageSettings::HasKey(const std::string& key) const {
-    char type;
-    std::string value;
-    return Find(key, &type, &value);
-}
-
-int LocalStorageSettings::GetInt(const std::string& key, int def) const {
-    char type;
-    std::string value;
-    int v = def;
-    if (Find(key, &type, &value) && type == 'i') ParseInt(value, &v);
-    return v;
-}
-
-float LocalStorageSettings::GetFloat(const std::string& key, float def) const {
-    char type;
-    std::string value;
-    float v = def;
-    if (Find(key, &type, &value) && type == 'f') ParseFloat(value, &v);
-    return v;
-}
-
-std::string LocalStorageSettings::GetString(const std::string& key, const std::string& def) const {
-    char type;
-    std::string value;
-    return Find(key, &type, &value) && type == 's' ? value : def;
-}
-
-void LocalStorageSettings::SetInt(const std::string& key, int value) {
-    Write(key, "i:" + std::to_string(value));
-}
-
-void LocalStorageSettings::SetFloat(const std::string& key, float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "f:%.9g", static_cast<double>(value));  // round-trips a float
-    Write(key, text);
-}
-
-void LocalStorageSettings::SetString(const std::string& key, const std::string& value) {
-    Write(key, "s:" + value);
-}
-
-void LocalStorageSettings::DeleteKey(const std::string& key) {
-    sorvo_storage_remove(key.c_str());
+std::string LocalStorageSettings::Problem() const {
+    return memory_ ? memory_->Problem() : std::string();
 }
 
 void LocalStorageSettings::DeleteAll() {
+    if (memory_) {
+        memory_->DeleteAll();
+        return;
+    }
     sorvo_storage_remove_ours();
 }
 

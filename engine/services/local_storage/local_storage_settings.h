@@ -1,7 +1,8 @@
 #pragma once
 // The settings store of the browser platform (it registers itself as the persistent store): the
 // page's local storage, one item per key under the key's own name. An item holds its type and value
-// as text ("i:250", "f:0.75", "s:text"); the browser writes it before setItem returns.
+// as text ("i:250", "f:0.75", "s:text"); the browser writes it before setItem returns. A store
+// whose writes are refused (quota) keeps the session's settings in memory and says so.
 #include <memory>
 #include <string>
 
@@ -15,23 +16,18 @@ public:
     // browser's privacy settings); the caller then keeps settings in memory for the session.
     static std::unique_ptr<LocalStorageSettings> Open(std::string* report);
 
-    bool HasKey(const std::string& key) const override;
-    int GetInt(const std::string& key, int def) const override;
-    float GetFloat(const std::string& key, float def) const override;
-    std::string GetString(const std::string& key, const std::string& def) const override;
-    void SetInt(const std::string& key, int value) override;
-    void SetFloat(const std::string& key, float value) override;
-    void SetString(const std::string& key, const std::string& value) override;
-    void DeleteKey(const std::string& key) override;
+    std::optional<SettingValue> Get(const std::string& key) const override;
+    // Several entries are written as one item first (see the .cpp), so a closed tab leaves either
+    // none of them or all of them once the page loads again.
+    bool Apply(const SettingsChange& change) override;
     // Removes the items of this store (those in its format); the page's other items stay.
     void DeleteAll() override;
+    std::string Problem() const override;
 
 private:
     LocalStorageSettings() = default;
-    // The item's type letter and value text; false when absent. An item that is not in the
-    // store's format is reported, set aside under "<key>.corrupt" and counts as absent.
-    bool Find(const std::string& key, char* type, std::string* value) const;
-    void Write(const std::string& key, const std::string& item);
+    void MoveToMemory(const std::string& why);
+    std::unique_ptr<MemorySettings> memory_;  // set once a write was refused, with the reason
 };
 
 }  // namespace eng

@@ -31,7 +31,7 @@ constexpr const char* kCreateSchema =
     "        (type = 'string' AND typeof(value) = 'text'))"
     ") WITHOUT ROWID;";
 
-constexpr const char* kSelect = "SELECT type, value FROM settings WHERE key = ?1";
+constexpr const char* kSelect = "SELECT value FROM settings WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
@@ -53,13 +53,13 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
 
 // Why a store cannot be used. `damaged` tells a fault of the contents (set the file aside) from one
 // of access, such as permissions or a lock held by another process (leave the file to the player).
-struct Problem {
+struct OpenProblem {
     std::string text;
     bool damaged = false;
 };
 
 // Runs `sql` and collects the first column of every row; false with *problem on failure.
-bool Query(sqlite3* db, const char* sql, std::vector<std::string>* rows, Problem* problem) {
+bool Query(sqlite3* db, const char* sql, std::vector<std::string>* rows, OpenProblem* problem) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
@@ -102,11 +102,16 @@ std::string Summary(const std::vector<std::string>& rows, size_t limit) {
 }
 
 // Checks that the contents of `db` are a sound store of ours, creating the schema in an empty file.
-bool Validate(sqlite3* db, Problem* problem) {
+bool Validate(sqlite3* db, OpenProblem* problem) {
     std::vector<std::string> rows;
     if (!Query(db, "PRAGMA integrity_check", &rows, problem)) return false;
-    if (rows.size() != 1 || rows[0] != "ok") {
-        *problem = {"damaged (integrity check: " + Summary(rows, 3) + ")", true};
+    // A value whose type column disagrees with what it holds (a hand edit past the table's check)
+    // costs only that key: values are read by what they hold, and the reader checks each key.
+    std::vector<std::string> faults;
+    for (const std::string& row : rows)
+        if (row != "ok" && row.rfind("CHECK constraint failed", 0) != 0) faults.push_back(row);
+    if (!faults.empty()) {
+        *problem = {"damaged (integrity check: " + Summary(faults, 3) + ")", true};
         return false;
     }
     rows.clear();
@@ -139,7 +144,7 @@ bool Validate(sqlite3* db, Problem* problem) {
 }
 
 // Opens and checks the store; nullptr with *problem when it cannot be used as it is.
-sqlite3* TryOpen(const std::string& path, Problem* problem) {
+sqlite3* TryOpen(const std::string& path, OpenProblem* problem) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -149,7 +154,7 @@ sqlite3* TryOpen(const std::string& path, Problem* problem) {
         return nullptr;
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
-        *problem = {"the file is read-only, so settings could not be saved"};
+        *problem = {"cannot write (the file is read-only)"};
         sqlite3_close(db);
         return nullptr;
     }
@@ -182,7 +187,7 @@ sqlite3* TryOpen(const std::string& path, Problem* problem) {
             "DELETE FROM settings WHERE key = ' probe';"
             "COMMIT;",
             nullptr, nullptr, nullptr) != SQLITE_OK) {
-        *problem = {std::string("cannot be written (") + sqlite3_errmsg(db) + ")"};
+        *problem = {std::string("cannot write (") + sqlite3_errmsg(db) + ")"};
         sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return nullptr;
@@ -217,6 +222,63 @@ std::string MoveAside(const std::string& path, std::string* error) {
     }
 }
 
+// A row's value by what it holds (the type column agrees unless the file was edited by hand).
+std::optional<SettingValue> ColumnValue(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER:
+            return SettingValue(static_cast<int64_t>(sqlite3_column_int64(row, column)));
+        case SQLITE_FLOAT:
+            return SettingValue(static_cast<float>(sqlite3_column_double(row, column)));
+        case SQLITE_NULL:
+            return std::nullopt;
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            return SettingValue(std::string(
+                text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, column))));
+        }
+    }
+}
+
+// Everything the file holds, as read now.
+std::unique_ptr<MemorySettings> ReadAll(sqlite3* db, const std::string& problem) {
+    auto memory = std::make_unique<MemorySettings>(problem);
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &all, nullptr) == SQLITE_OK) {
+        SettingsChange change;
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+            std::optional<SettingValue> value = ColumnValue(all, 1);
+            if (!key || !value) continue;
+            if (const auto* i = std::get_if<int64_t>(&*value))
+                change.SetInt(key, *i);
+            else if (const auto* f = std::get_if<float>(&*value))
+                change.SetFloat(key, *f);
+            else
+                change.SetString(key, std::get<std::string>(*value));
+        }
+        memory->Apply(change);
+    }
+    sqlite3_finalize(all);
+    return memory;
+}
+
+// Opens the file for reading only, for a store that cannot be written: first as it is (seeing the
+// write-ahead log), then as an unchanging file when even that needs a write (a read-only folder).
+sqlite3* OpenForReading(const std::string& path) {
+    for (const std::string& uri : {"file:" + path, "file:" + path + "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            OpenProblem ignored;
+            std::vector<std::string> rows;
+            if (Query(db, "SELECT count(*) FROM settings", &rows, &ignored)) return db;
+        }
+        sqlite3_close(db);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, std::string* report) {
@@ -238,12 +300,21 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, st
                     ")");
     }
 
-    Problem problem;
+    OpenProblem problem;
     sqlite3* db = TryOpen(path, &problem);
     if (!db) {
         if (!problem.damaged) {
-            return fail(where + problem.text +
-                        (Exists(path) ? "; the file was left as it is" : ""));
+            // Nothing is lost by playing on: what the file holds is read, and kept in memory.
+            sqlite3* reader = Exists(path) ? OpenForReading(path) : nullptr;
+            if (!reader) {
+                return fail(where + problem.text +
+                            (Exists(path) ? "; the file was left as it is" : ""));
+            }
+            std::unique_ptr<SqliteSettings> store(new SqliteSettings(path, reader));
+            store->memory_ = ReadAll(reader, problem.text);
+            fail(where + problem.text +
+                 "; its settings were read and are kept in memory for this session");
+            return store;
         }
         std::string move_error;
         const std::string aside = MoveAside(path, &move_error);
@@ -284,137 +355,81 @@ bool SqliteSettings::Prepare(std::string* error) {
     return true;
 }
 
-sqlite3_stmt* SqliteSettings::Find(const std::string& key, const char* type) const {
+std::string SqliteSettings::Problem() const {
+    return memory_ ? memory_->Problem() : std::string();
+}
+
+std::optional<SettingValue> SqliteSettings::Get(const std::string& key) const {
+    if (memory_) return memory_->Get(key);
+    StatementReset reset{select_};
     BindText(select_, 1, key);
     const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) {
-        const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
-        if (type == nullptr || (stored && std::string_view(stored) == type)) return select_;
-    } else if (rc != SQLITE_DONE) {
+    if (rc == SQLITE_ROW) return ColumnValue(select_, 0);
+    if (rc != SQLITE_DONE) {
         LogError("settings store " + path_ + ": cannot read key '" + key + "' (" +
                  sqlite3_errmsg(db_) + ")");
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-bool SqliteSettings::HasKey(const std::string& key) const {
-    if (memory_) return memory_->HasKey(key);
-    StatementReset reset{select_};
-    return Find(key, nullptr) != nullptr;
-}
-
-int SqliteSettings::GetInt(const std::string& key, int def) const {
-    if (memory_) return memory_->GetInt(key, def);
-    StatementReset reset{select_};
-    sqlite3_stmt* row = Find(key, "int");
-    if (!row || sqlite3_column_type(row, 1) != SQLITE_INTEGER) return def;
-    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return def;
-    return static_cast<int>(value);
-}
-
-float SqliteSettings::GetFloat(const std::string& key, float def) const {
-    if (memory_) return memory_->GetFloat(key, def);
-    StatementReset reset{select_};
-    sqlite3_stmt* row = Find(key, "float");
-    if (!row || sqlite3_column_type(row, 1) != SQLITE_FLOAT) return def;
-    return static_cast<float>(sqlite3_column_double(row, 1));
-}
-
-std::string SqliteSettings::GetString(const std::string& key, const std::string& def) const {
-    if (memory_) return memory_->GetString(key, def);
-    StatementReset reset{select_};
-    sqlite3_stmt* row = Find(key, "string");
-    if (!row || sqlite3_column_type(row, 1) != SQLITE_TEXT) return def;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1)));
-}
-
-bool SqliteSettings::Write(sqlite3_stmt* statement, const std::string& key) {
+bool SqliteSettings::Step(sqlite3_stmt* statement) {
     StatementReset reset{statement};
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    return sqlite3_step(statement) == SQLITE_DONE;
+}
+
+bool SqliteSettings::Write(const SettingsChange::Entry& e) {
+    if (!e.value) {
+        BindText(delete_, 1, e.key);
+        return Step(delete_);
+    }
+    BindText(upsert_, 1, e.key);
+    if (const auto* i = std::get_if<int64_t>(&*e.value)) {
+        sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert_, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&*e.value)) {
+        sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
+        sqlite3_bind_double(upsert_, 3, *f);
+    } else {
+        sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
+        BindText(upsert_, 3, std::get<std::string>(*e.value));
+    }
+    return Step(upsert_);
+}
+
+bool SqliteSettings::Apply(const SettingsChange& change) {
+    if (memory_) {
+        memory_->Apply(change);
+        return false;  // kept, but not saved
+    }
+    if (RefuseNaN(change, "settings store " + path_)) return false;
+    if (change.Empty()) return true;
+    // One entry is a transaction of its own; several are wrapped in one.
+    const bool several = change.Entries().size() > 1;
+    bool ok =
+        !several || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const SettingsChange::Entry& e : change.Entries()) {
+        if (!ok) break;
+        ok = Write(e);
+    }
+    if (ok && several) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) return true;
     const std::string why = sqlite3_errmsg(db_);
-    sqlite3_reset(statement);  // the failed statement lets go of its locks before the copy
-    MoveToMemory(key, why);
+    if (several) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    const std::string key = change.Entries().front().key;
+    MoveToMemory("cannot write key '" + key + "' (" + why + ")");
+    memory_->Apply(change);
     return false;
 }
 
-void SqliteSettings::MoveToMemory(const std::string& key, const std::string& why) {
-    auto memory = std::make_unique<MemorySettings>();
-    sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings", -1, &all, nullptr) ==
-        SQLITE_OK) {
-        while (sqlite3_step(all) == SQLITE_ROW) {
-            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
-            if (!k || !type) continue;
-            const std::string_view t = type;
-            if (t == "int") {
-                const sqlite3_int64 v = sqlite3_column_int64(all, 2);
-                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-                    memory->SetInt(k, static_cast<int>(v));
-            } else if (t == "float") {
-                memory->SetFloat(k, static_cast<float>(sqlite3_column_double(all, 2)));
-            } else if (t == "string") {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
-                memory->SetString(k,
-                                  std::string(text ? text : "",
-                                              static_cast<size_t>(sqlite3_column_bytes(all, 2))));
-            }
-        }
-    }
-    sqlite3_finalize(all);
-    memory_ = std::move(memory);
-    LogError("settings store " + path_ + ": cannot save key '" + key + "' (" + why +
-             "); settings are kept in memory for the rest of this session");
-}
-
-void SqliteSettings::SetInt(const std::string& key, int value) {
-    if (!memory_) {
-        BindText(upsert_, 1, key);
-        sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(upsert_, 3, value);
-        if (Write(upsert_, key)) return;
-    }
-    memory_->SetInt(key, value);
-}
-
-void SqliteSettings::SetFloat(const std::string& key, float value) {
-    if (std::isnan(value)) {
-        // SQLite turns NaN into NULL; refusing keeps the stored value rather than losing the key.
-        LogError("settings store " + path_ + ": cannot save NaN under key '" + key + "'");
-        return;
-    }
-    if (!memory_) {
-        BindText(upsert_, 1, key);
-        sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
-        sqlite3_bind_double(upsert_, 3, value);
-        if (Write(upsert_, key)) return;
-    }
-    memory_->SetFloat(key, value);
-}
-
-void SqliteSettings::SetString(const std::string& key, const std::string& value) {
-    if (!memory_) {
-        BindText(upsert_, 1, key);
-        sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
-        BindText(upsert_, 3, value);
-        if (Write(upsert_, key)) return;
-    }
-    memory_->SetString(key, value);
-}
-
-void SqliteSettings::DeleteKey(const std::string& key) {
-    if (!memory_) {
-        BindText(delete_, 1, key);
-        if (Write(delete_, key)) return;
-    }
-    memory_->DeleteKey(key);
+void SqliteSettings::MoveToMemory(const std::string& why) {
+    memory_ = ReadAll(db_, why);
+    LogError("settings store " + path_ + ": " + why +
+             "; settings are kept in memory for the rest of this session");
 }
 
 void SqliteSettings::DeleteAll() {
-    if (!memory_ && Write(delete_all_, "*")) return;
+    if (!memory_ && Step(delete_all_)) return;
+    if (!memory_) MoveToMemory("cannot write (" + std::string(sqlite3_errmsg(db_)) + ")");
     memory_->DeleteAll();
 }
 

@@ -175,17 +175,17 @@ TEST_F(SlotControllerTest, AWinningSpinRunsTheWinShowBeforeTheCycleEnds) {
     EXPECT_TRUE(log.Contains("line win"));
 }
 
-TEST_F(SlotControllerTest, CreditsFollowTheLineBetAndStopAtTheLargestInt) {
+TEST_F(SlotControllerTest, CreditsFollowTheLineBetAndPassTheIntRange) {
     auto machine = SmallMachine();
     for (auto& reel : machine["reels"]) reel["strip"] = {"cherry", "cherry", "cherry"};
     machine["payTable"] = nlohmann::json::parse(
         R"([ { "line": ["cherry", "cherry", "cherry"], "pay": 1000, "freeSpins": 2 } ])");
     struct Case {
         bool multiplier;
-        int coins, expected;
+        int64_t coins, expected;
     };
     for (Case c : {Case{true, 100, 100 - 20 + 20000}, Case{false, 100, 100 - 20 + 1000},
-                   Case{true, INT_MAX - 50, INT_MAX}}) {
+                   Case{true, INT_MAX - 50, int64_t{INT_MAX} - 50 - 20 + 20000}}) {
         machine["controller"]["useLineBetMultiplier"] = c.multiplier;
         MachineRig rig(machine);
         rig.player->SetLineBet(20);
@@ -197,7 +197,7 @@ TEST_F(SlotControllerTest, CreditsFollowTheLineBetAndStopAtTheLargestInt) {
         EXPECT_EQ(rig.player->LevelProgress(), 2);
         EXPECT_EQ(rig.sc->LastSpin().credit, c.multiplier ? 20000 : 1000);
         // The next spin takes a free spin, not coins.
-        const int balance = rig.player->Coins();
+        const int64_t balance = rig.player->Coins();
         rig.sc->SpinPress();
         EXPECT_EQ(rig.player->Coins(), balance);
         EXPECT_TRUE(rig.sc->LastSpin().freeSpinUsed || rig.sc->slotsRunned);

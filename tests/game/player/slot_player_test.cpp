@@ -1,13 +1,13 @@
 // The player state: the balance of a new player, the store as the truth, bets, the level-up
-// rule, the line bet's clamps, saturation at the int range and the one-time bonus.
+// rule, the line bet's clamps, 64-bit balances and the one-time bonus.
 #include "game/player/slot_player.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "engine/services/log.h"
 #include "engine/services/settings.h"
-#include "game/common/saturate.h"
 #include "game/player/fb_holder.h"
 #include "tests/game/core/machine_rig.h"
 
@@ -69,17 +69,21 @@ TEST_F(SlotPlayerTest, ABetOfExactlyTheBalanceLeavesNothingAndTheNextIsRefused) 
     EXPECT_EQ(p.Coins(), 0);
 }
 
-TEST_F(SlotPlayerTest, CoinsAndTotalBetStopAtTheLargestInt) {
-    EXPECT_EQ(SaturatingAdd(INT_MAX - 10, 500), INT_MAX);
-    EXPECT_EQ(SaturatingAdd(INT_MAX, INT64_MAX), INT_MAX);
-    EXPECT_EQ(SaturatingMul(100000, 100000), INT_MAX);
-    SlotPlayer& p = MakePlayer(false);
+TEST_F(SlotPlayerTest, CoinsAndTotalBetPassTheIntRangeAndStopOnlyAtTheTopWithALog) {
+    SlotPlayer& p = MakePlayer(true);
     p.selLinesCount = 3;
     p.lineBet = INT_MAX / 2;
-    EXPECT_EQ(p.TotalBet(), INT_MAX);
+    EXPECT_EQ(p.TotalBet(), int64_t{INT_MAX / 2} * 3);
     p.SetCoins(INT_MAX - 1);
     p.AddFbCoins();
-    EXPECT_EQ(p.Coins(), INT_MAX);
+    EXPECT_EQ(p.Coins(), int64_t{INT_MAX} + 99);
+    EXPECT_EQ(store.GetInt64("sv_slot_coins"), int64_t{INT_MAX} + 99);
+    store.DeleteKey("sv_slot_coinsfb");
+    p.SetCoins(INT64_MAX - 10);
+    eng::LogCapture log;
+    p.AddFbCoins();
+    EXPECT_EQ(p.Coins(), INT64_MAX);
+    EXPECT_TRUE(log.Contains("cannot take 100 more coins"));
 }
 
 TEST_F(SlotPlayerTest, TheBonusIsGivenOnceAlsoWithoutSaving) {

@@ -276,18 +276,23 @@ private:
     bool locked_ = false;
 };
 
-TEST_F(SqliteSettingsTest, AStoreThatOpensButTakesNoWriteIsReportedAndLeftAlone) {
-    Open()->SetInt("sv_slot_coins", 5);
+// A lock held by another process binds root too, so this path runs wherever the tests run.
+TEST_F(SqliteSettingsTest, AStoreThatCannotBeWrittenIsReadAndPlayedOnInMemoryAndLeftAlone) {
+    Open()->SetInt("sv_slot_coins", 5011);
     std::string report;
     {
         WriteLock lock(path_);
         ASSERT_TRUE(lock.locked());
         LogCapture log;
-        EXPECT_EQ(Open(&report), nullptr);  // after the two seconds another copy may hold it
-        EXPECT_NE(report.find("cannot be written (database is locked)"), std::string::npos)
-            << report;
+        auto store = Open(&report);  // after the two seconds another copy may hold it
+        ASSERT_NE(store, nullptr) << report;
+        EXPECT_NE(report.find("cannot write (database is locked)"), std::string::npos) << report;
+        EXPECT_NE(store->Problem().find("cannot write (database is locked)"), std::string::npos);
+        EXPECT_EQ(store->GetInt64("sv_slot_coins", 0), 5011);  // not the defaults
+        EXPECT_FALSE(store->Apply(eng::SettingsChange().SetInt("sv_slot_coins", 4000)));
+        EXPECT_EQ(store->GetInt64("sv_slot_coins", 0), 4000);  // played on in memory
     }
-    EXPECT_EQ(Open()->GetInt("sv_slot_coins", 0), 5);
+    EXPECT_EQ(Open()->GetInt("sv_slot_coins", 0), 5011);
     EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
 }
 
@@ -310,7 +315,8 @@ TEST_F(SqliteSettingsTest, WritesThatFailLaterAreReportedOnceAndKeptInMemory) {
     EXPECT_EQ(store->GetFloat("sv_volume", 0), 0.5f);
     EXPECT_FALSE(store->HasKey("dealTimer"));
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find("cannot save key 'sv_slot_level' (database is locked); "
+    EXPECT_NE(store->Problem().find("cannot write key 'sv_slot_level'"), std::string::npos);
+    EXPECT_NE(log.Lines()[0].find("cannot write key 'sv_slot_level' (database is locked); "
                                   "settings are kept in memory for the rest of this session"),
               std::string::npos)
         << log.Lines()[0];
