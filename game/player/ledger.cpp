@@ -141,7 +141,8 @@ void Ledger::AddLine(Values& v, const LineWinRecord& win, int64_t multiplier,
 }
 
 void Ledger::KeepRecord(eng::SettingsChange& change) const {
-    if (spin_ && !machine_.empty()) change.SetString(PendingSpinKey(machine_), spin_->record.ToText());
+    if (spin_ && !machine_.empty())
+        change.SetString(PendingSpinKey(machine_), spin_->record.ToText());
 }
 
 void Ledger::Commit(const Values& before, const Values& after, eng::SettingsChange extra,
@@ -193,7 +194,8 @@ bool Ledger::StartSpin(PendingSpin record, const SpinResult& outcome) {
     }
     spin_ = Spin{std::move(record), outcome};
     spin_->outcome.freeSpinUsed = spin_->record.freeSpin;
-    spin_->outcome.bet = static_cast<int>(std::min<int64_t>(spin_->record.bet, std::numeric_limits<int>::max()));
+    spin_->outcome.bet =
+        static_cast<int>(std::min<int64_t>(spin_->record.bet, std::numeric_limits<int>::max()));
     eng::SettingsChange change;
     // A spin that wins nothing owes only its progress, which its end writes.
     if (outcome.AnyWin()) KeepRecord(change);
