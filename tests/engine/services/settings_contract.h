@@ -128,8 +128,33 @@ TYPED_TEST_P(SettingsContractTest, KeysAreOnlyData) {
     }
 }
 
+// A change of several keys: applied in order, later entries for a key winning; a NaN anywhere in
+// it refuses all of it.
+TYPED_TEST_P(SettingsContractTest, AChangeAppliesInOrderAndWholeOrNotAtAll) {
+    SettingsStore& s = this->Store();
+    s.SetInt("gone", 1);
+    EXPECT_TRUE(s.Apply(SettingsChange()
+                            .SetInt("sv_slot_coins", 4000000000)
+                            .SetFloat("sv_slot_level_progress", 12.5f)
+                            .SetString("note", "first")
+                            .SetString("note", "second")
+                            .Delete("gone")));
+    EXPECT_FALSE(s.Apply(SettingsChange()
+                             .SetInt("sv_slot_coins", 1)
+                             .SetFloat("sv_volume", std::numeric_limits<float>::quiet_NaN())));
+    for (bool reopen : {false, true}) {
+        SettingsStore& store = reopen ? this->Reopened() : s;
+        EXPECT_EQ(store.GetInt64("sv_slot_coins", 0), 4000000000);
+        EXPECT_EQ(store.GetInt("sv_slot_coins", -1), -1);  // past the int range
+        EXPECT_EQ(store.GetFloat("sv_slot_level_progress", 0), 12.5f);
+        EXPECT_EQ(store.GetString("note", ""), "second");
+        EXPECT_FALSE(store.HasKey("gone"));
+        EXPECT_FALSE(store.HasKey("sv_volume"));
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(SettingsContractTest, TypedValuesRoundTrip, MissingKeysGiveTheDefault,
                             ReadingAnotherTypeGivesTheDefault, OverwriteDeleteAndDeleteAll,
-                            KeysAreOnlyData);
+                            KeysAreOnlyData, AChangeAppliesInOrderAndWholeOrNotAtAll);
 
 }  // namespace eng

@@ -105,7 +105,7 @@ TEST_F(SqliteSettingsTest, ValueSetBeforeAKillIsThereAfterARestart) {
     EXPECT_EQ(s.GetFloat("sv_slot_level_progress", -1), 42.5f);
 }
 
-TEST_F(SqliteSettingsTest, KillDuringWritesLeavesEveryValueWholeOrOld) {
+TEST_F(SqliteSettingsTest, KillDuringChangesLeavesEachChangeWholeOrNotAtAll) {
     // Values that span several pages, so a torn write would show as a wrong or short value.
     auto value_of = [](uint32_t i) { return std::string(6000, static_cast<char>('a' + i % 26)); };
     const std::vector<uint32_t> acked = RunAndKill(
@@ -113,8 +113,10 @@ TEST_F(SqliteSettingsTest, KillDuringWritesLeavesEveryValueWholeOrOld) {
             auto store = Open();
             if (!store) _exit(2);
             for (uint32_t i = 0;; ++i) {
-                store->SetString("slot", value_of(i));  // the same key, rewritten
-                store->SetString("key" + std::to_string(i), value_of(i));
+                // The same key rewritten, with a new one, as one change.
+                store->Apply(SettingsChange()
+                                 .SetString("slot", value_of(i))
+                                 .SetString("key" + std::to_string(i), value_of(i)));
                 Ack(fd, i);
             }
         },
@@ -134,9 +136,34 @@ TEST_F(SqliteSettingsTest, KillDuringWritesLeavesEveryValueWholeOrOld) {
     }
     EXPECT_GT(complete, acked.back());
     EXPECT_FALSE(s.HasKey("key" + std::to_string(complete + 1)));
-    // The rewritten key holds the value of the last complete round or of the one cut short.
-    const std::string slot = s.GetString("slot");
-    EXPECT_TRUE(slot == value_of(complete - 1) || slot == value_of(complete)) << slot.size();
+    // The rewritten key went with the last new key that landed, never without it.
+    EXPECT_EQ(s.GetString("slot"), value_of(complete - 1));
+}
+
+TEST_F(SqliteSettingsTest, AValueThatBreaksTheTablesCheckCostsOnlyItsKey) {
+    {
+        auto store = Open();
+        store->SetInt("sv_slot_level", 7);
+        store->SetFloat("sv_volume", 0.5f);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA ignore_check_constraints = ON;"
+                           "INSERT INTO settings VALUES ('sv_slot_coins', 'int', 'many');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::string report;
+    auto store = Open(&report);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(report, "");
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+    EXPECT_EQ(store->GetInt("sv_slot_level", 0), 7);
+    EXPECT_EQ(store->GetFloat("sv_volume", 0), 0.5f);
+    // Read for what it holds, for its reader to judge.
+    EXPECT_EQ(store->GetString("sv_slot_coins", ""), "many");
+    EXPECT_EQ(store->GetInt("sv_slot_coins", -1), -1);
 }
 
 struct Corruption {

@@ -213,16 +213,16 @@ TEST_P(LedgerKillTest, EveryKillPointEndsAsTheUninterruptedRun) {
             const bool wasKilled = InChild([&] { WithGame(restart.Path().string(), m, Restart); });
             const std::string result = restart.File("result.txt");
             EXPECT_FALSE(InChild([&] {
-                WithGame(restart.Path().string(), 0, [&](eng::World& world, SlotController& sc,
-                                                eng::SettingsStore& store) {
-                    Restart(world, sc, store);
-                    std::ofstream out(result);
-                    out << Read(store).Text() << '\n';
-                    out << (PressYesOnOpenMessages(world) > 0) << '\n';
-                    for (int i = 0; i < 600 && PressYesOnOpenMessages(world) > 0; ++i)
-                        world.Step(kFrame);
-                    out << Read(store).Text() << '\n';
-                });
+                WithGame(restart.Path().string(), 0,
+                         [&](eng::World& world, SlotController& sc, eng::SettingsStore& store) {
+                             Restart(world, sc, store);
+                             std::ofstream out(result);
+                             out << Read(store).Text() << '\n';
+                             out << (PressYesOnOpenMessages(world) > 0) << '\n';
+                             for (int i = 0; i < 600 && PressYesOnOpenMessages(world) > 0; ++i)
+                                 world.Step(kFrame);
+                             out << Read(store).Text() << '\n';
+                         });
             }));
             std::ifstream in(result);
             std::string settled, boxOpen, confirmed;
