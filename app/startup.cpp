@@ -34,7 +34,7 @@ bool StartSession(const AppOptions& options, Session& session, std::string* erro
         session.settings = std::move(store);
     } else {
         eng::LogWarning("settings are kept in memory for this session: " + report);
-        session.settings = std::make_unique<eng::MemorySettings>();
+        session.settings = std::make_unique<eng::MemorySettings>(report);
     }
     eng::SetSettings(session.settings.get());
     // A fixed seed makes a headless run repeatable; otherwise the run's seed comes from the wall

@@ -43,7 +43,8 @@ eng::Coroutine SlotPlayer::OfferWhatWasLeft() {
         told = problem;
         eng::LogWarning("Progress will not be saved: " + problem);
         WithInstance<GuiController>([&](GuiController& gui) {
-            gui.ShowMessageWithCloseButton("Progress will not be saved", problem, nullptr);
+            gui.ShowMessageWithCloseButton("Not saving", "Progress will not be saved: " + problem,
+                                           nullptr);
         });
     }
     const Ledger::Values v = ledger_.Read();

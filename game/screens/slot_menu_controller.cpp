@@ -125,7 +125,7 @@ void SlotMenuController::RefreshInfo() {
     });
 }
 
-void SlotMenuController::SetWinInfo(int coins) {
+void SlotMenuController::SetWinInfo(int64_t coins) {
     winCoins = coins;
     RefreshInfo();
 }

@@ -29,7 +29,7 @@ public:
     eng::Ref<eng::Text> InfoText;      // the win amount or a hint
     eng::Ref<eng::Text> WinText;       // the caption beside the win amount
     eng::Ref<eng::Button> spinButton;  // carries a StartButtonBehavior
-    int winCoins = 0;                  // 0 = no win to show
+    int64_t winCoins = 0;              // 0 = no win to show
     static eng::Ref<SlotMenuController> Instance;
     std::vector<eng::Ref<eng::Button>> buttons;  // every button below this one, collected at start
     PlayerListener player;                       // redraws after each change of the player's values
@@ -62,7 +62,7 @@ public:
     void RefreshBetLines();
     void RefreshSpins();
     void RefreshInfo();
-    void SetWinInfo(int coins);
+    void SetWinInfo(int64_t coins);
     void SetControlActivity(bool activity);
     void SetControlActivity(bool activity, bool startButtonAcivity);
     void ResetAuto();

@@ -52,21 +52,26 @@ void FirstLoad(eng::SettingsStore& s) {
     s.DeleteKey("sv_deleted");
     Check(!s.HasKey("sv_deleted"), "a deleted key is gone");
 
-    // An item the store did not write is reported, kept aside and counts as absent.
+    // An item the store did not write reads as its text, for the key's reader to judge.
     set_item("sv_soundon", "yes please");
-    eng::LogCapture log;
-    Check(!s.HasKey("sv_soundon") && s.GetInt("sv_soundon", 7) == 7,
-          "an unreadable item counts as absent");
-    Check(has_item("sv_soundon.corrupt") && !has_item("sv_soundon"),
-          "an unreadable item is set aside as <key>.corrupt");
-    Check(!log.Lines().empty() && log.Lines().front().find("sv_soundon") != std::string::npos,
-          "an unreadable item is reported by its key");
+    Check(s.GetInt("sv_soundon", 7) == 7 && s.GetString("sv_soundon", "") == "yes please",
+          "an item in another format reads as its text");
+    Check(s.Apply(eng::SettingsChange().SetInt("sv_slot_coins", 4000000000).SetInt("sv_b", 2)) &&
+              s.GetInt64("sv_slot_coins", 0) == 4000000000 && !has_item("sorvo:change"),
+          "a change of several keys lands, 64-bit ints included");
+    s.SetInt("sv_slot_coins", 1250);
+    // A change the tab was closed in the middle of: its items are finished at the next load.
+    set_item("sorvo:change", "12:sv_journal_a3:i:512:sv_journal_b2:d:");
+    set_item("sv_journal_b", "i:9");
 
     // Another item of the page, for DeleteAll to leave alone after the reload.
     set_item("someone_else", "{\"a\":1}");
 }
 
 void SecondLoad(eng::SettingsStore& s) {
+    Check(
+        s.GetInt("sv_journal_a", 0) == 5 && !s.HasKey("sv_journal_b") && !has_item("sorvo:change"),
+        "a change left unfinished is finished at the next load");
     Check(s.GetInt("sv_slot_coins", 0) == 1250, "an int survives a reload");
     Check(s.GetFloat("sv_slot_level_progress", 0) == 37.25f, "a float survives a reload");
     Check(s.GetFloat("sv_volume", 0) == 1.0f / 3.0f, "a float survives a reload exactly");

@@ -168,6 +168,38 @@ TEST_F(SlotScreenTest, ALevelUpAsksAndTheYesCreditsTheRewardOnce) {
     EXPECT_EQ(player->Coins(), 17000);
 }
 
+TEST_F(SlotScreenTest, TheWinShownIsTheWinCreditedTimesTheLineBet) {
+    Load("FruitParty");
+    player->SetLineBet(3);
+    for (int spin = 0; spin < 60 && sc->LastSpin().lineCoins == 0; ++spin) {
+        while (PressYesOnOpenMessages(world) > 0) world.Step(kFrame);
+        const int64_t before = player->Coins();
+        sc->SpinPress();
+        for (int i = 0; i < 3600 && sc->LastSpin().spin != sc->spinCount; ++i) world.Step(kFrame);
+        if (sc->LastSpin().lineCoins == 0) {
+            RunUntilIdle();
+            continue;
+        }
+        const int64_t credit = sc->LastSpin().credit;
+        EXPECT_EQ(credit, sc->LastSpin().lineCoins * 3);
+        EXPECT_EQ(menu->InfoText->text, std::to_string(credit));
+        RunUntilIdle();
+        EXPECT_EQ(player->Coins(), before - player->TotalBet() + credit);
+    }
+    ASSERT_GT(sc->LastSpin().lineCoins, 0) << "no line win in 60 spins";
+}
+
+TEST_F(SlotScreenTest, AStoreThatCannotSaveIsSaidOnScreen) {
+    eng::MemorySettings unsaved("cannot write (the disk is full)");
+    eng::SetSettings(&unsaved);
+    Load("FruitParty");
+    world.Step(kFrame);
+    bool said = false;
+    for (auto* box : world.FindObjectsOfType<WarningMessController>())
+        said |= box->message && box->message->text.find("the disk is full") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
 TEST_F(SlotScreenTest, AHudWithoutItsReferencesStillPlays) {
     testing::MachineRig rig(testing::SmallMachine());
     auto& bare = rig.world.CreateObject("HUD").AddComponent<SlotMenuController>();
