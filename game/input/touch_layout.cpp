@@ -79,8 +79,8 @@ void CollectButtons(eng::World& world, eng::UiSystem& ui, std::vector<TouchContr
         Bounds drawn;
         for (const eng::Vec3& c : corners) drawn.Add(c.x, c.y);
         eng::GameObject* self = &button->gameObject();
-        auto reach = ReachableRect(drawn, w, h,
-                                   [&](eng::Vec2 p) { return PressTaker(ui, p) == self; });
+        auto reach =
+            ReachableRect(drawn, w, h, [&](eng::Vec2 p) { return PressTaker(ui, p) == self; });
         if (reach) out.push_back({self->Path(), *reach});
     }
 }
