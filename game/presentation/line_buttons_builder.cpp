@@ -37,11 +37,13 @@ bool SideY(const LineBehavior& line, bool left, const eng::Transform& space, flo
     return true;
 }
 
-// The rows of one column, top first: each row's band reaches half way to its neighbours (a lone
-// row takes `lone`), and is shared in number order by the lines that meet it.
-std::vector<Slot> ColumnSlots(const std::vector<std::pair<int, float>>& lineYs, float lone) {
+// The rows of one side, top first, from where every line meets it; each row's band reaches half way
+// to its neighbours (a lone row takes `lone`) and is shared, in number order, by the column's lines
+// that meet it.
+std::vector<Slot> ColumnSlots(const std::vector<float>& sideRows,
+                              const std::vector<std::pair<int, float>>& lineYs, float lone) {
     std::vector<float> rows;
-    for (const auto& [line, y] : lineYs) {
+    for (float y : sideRows) {
         bool known = false;
         for (float r : rows) known |= std::fabs(r - y) < 1e-3f;
         if (!known) rows.push_back(y);
@@ -56,10 +58,11 @@ std::vector<Slot> ColumnSlots(const std::vector<std::pair<int, float>>& lineYs, 
         std::vector<int> members;
         for (const auto& [line, y] : lineYs)
             if (std::fabs(y - rows[r]) < 1e-3f) members.push_back(line);
+        if (members.empty()) continue;
         const float share = (up + down) / static_cast<float>(members.size());
         for (size_t k = 0; k < members.size(); ++k)
-            slots.push_back(
-                {members[k], rows[r] + up - share * (static_cast<float>(k) + 0.5f), share});
+            slots.push_back({members[k], rows[r] + up - share * (static_cast<float>(k) + 0.5f),
+                             share});
     }
     return slots;
 }
@@ -76,17 +79,24 @@ void LineButtonsBuilder::Awake() {
     const int count = static_cast<int>(lines.size());
     const int left = leftCount < 0 ? (count + 1) / 2 : std::min(leftCount, count);
     std::vector<std::pair<int, float>> leftYs, rightYs;
+    std::vector<float> leftRows, rightRows;
     for (int i = 0; i < count; ++i) {
-        float y = 0;
-        if (!SideY(*lines[static_cast<size_t>(i)], i < left, transform(), &y))
-            eng::LogWarning(lines[static_cast<size_t>(i)]->gameObject().Path() +
+        const LineBehavior& line = *lines[static_cast<size_t>(i)];
+        float l = 0, r = 0;
+        if (!SideY(line, true, transform(), &l) || !SideY(line, false, transform(), &r))
+            eng::LogWarning(line.gameObject().Path() +
                             ": a pay line without read points; its button stands at the centre");
-        (i < left ? leftYs : rightYs).push_back({i, y});
+        leftRows.push_back(l);
+        rightRows.push_back(r);
+        if (i < left)
+            leftYs.push_back({i, l});
+        else
+            rightYs.push_back({i, r});
     }
     const float lone = touchWidth;  // a machine of one row: square-ish keys
-    std::vector<Slot> slots = ColumnSlots(leftYs, lone);
+    std::vector<Slot> slots = ColumnSlots(leftRows, leftYs, lone);
     const size_t leftSlots = slots.size();
-    for (const Slot& s : ColumnSlots(rightYs, lone)) slots.push_back(s);
+    for (const Slot& s : ColumnSlots(rightRows, rightYs, lone)) slots.push_back(s);
     float smallest = slots.front().share;
     for (const Slot& s : slots) smallest = std::min(smallest, s.share);
 
@@ -106,7 +116,8 @@ void LineButtonsBuilder::Awake() {
         const auto* sprite = g.GetComponent<eng::SpriteRenderer>();
         const float drawnHeight =
             sprite && sprite->sprite ? sprite->sprite->worldSize().y : s.share;
-        const float scale = drawnHeight > 0 ? smallest * drawnShare / drawnHeight : 1;
+        const float keyHeight = std::min(smallest * drawnShare, maxDrawnHeight);
+        const float scale = drawnHeight > 0 ? keyHeight / drawnHeight : 1;
         g.transform().SetLocalScale({scale, scale, 1});
         if (auto* collider = g.GetComponent<eng::BoxCollider2D>()) {
             collider->size = {touchWidth / scale, s.share / scale};

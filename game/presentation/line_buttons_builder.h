@@ -6,7 +6,7 @@
 // side (the first reel for the left column, the last for the right), so a player sees which line
 // a button plays: the buttons of one row share that row's height, in number order from the top,
 // and their touch areas (touchWidth wide) fill it without gaps. Every button is drawn at the same
-// size, the smallest share's, so the columns read as one row of equal keys.
+// size (the smallest share's, up to maxDrawnHeight), so the columns read as one row of equal keys.
 // It runs when it wakes, so the machine (whose builder makes the pay lines) must come before it
 // in the scene.
 //     { "prefab": "prefabs/line_buttons.json", "position": [0, 0, -1.5],
@@ -25,6 +25,7 @@ public:
     float rightX = 12;
     float touchWidth = 2.6f;   // width of each button's touch area, local units
     float drawnShare = 0.92f;  // height of the drawn key against the smallest share of a row
+    float maxDrawnHeight = 1.2f;  // ... and never taller than this, local units
     int leftCount = -1;        // buttons in the left column; -1: half of them, rounded up
 
     template <class F>
@@ -34,6 +35,7 @@ public:
         f("rightX", rightX);
         f("touchWidth", touchWidth);
         f("drawnShare", drawnShare);
+        f("maxDrawnHeight", maxDrawnHeight);
         f("leftCount", leftCount);
     }
 
