@@ -61,8 +61,8 @@ std::vector<Slot> ColumnSlots(const std::vector<float>& sideRows,
         if (members.empty()) continue;
         const float share = (up + down) / static_cast<float>(members.size());
         for (size_t k = 0; k < members.size(); ++k)
-            slots.push_back({members[k], rows[r] + up - share * (static_cast<float>(k) + 0.5f),
-                             share});
+            slots.push_back(
+                {members[k], rows[r] + up - share * (static_cast<float>(k) + 0.5f), share});
     }
     return slots;
 }

@@ -23,10 +23,10 @@ public:
     std::shared_ptr<eng::Prefab> buttonTemplate;  // a LineButtonBehavior with label and collider
     float leftX = -12;                            // column centres, local units
     float rightX = 12;
-    float touchWidth = 2.6f;   // width of each button's touch area, local units
-    float drawnShare = 0.92f;  // height of the drawn key against the smallest share of a row
+    float touchWidth = 2.6f;      // width of each button's touch area, local units
+    float drawnShare = 0.92f;     // height of the drawn key against the smallest share of a row
     float maxDrawnHeight = 1.2f;  // ... and never taller than this, local units
-    int leftCount = -1;        // buttons in the left column; -1: half of them, rounded up
+    int leftCount = -1;           // buttons in the left column; -1: half of them, rounded up
 
     template <class F>
     void Fields(F& f) {
