@@ -38,11 +38,25 @@ const Window kWindows[] = {
     {"shop", [](GuiController& g) { g.ShowShop(); }},
     {"level", [](GuiController& g) { g.ShowLevelXP(42); }},
     {"message",
-     [](GuiController& g) { g.ShowMessageWithYesNoCloseButton("C", "M", [] {}, [] {}, [] {}); }},
+     [](GuiController& g) {
+         g.ShowMessageWithYesNoCloseButton(
+             "C", "M", [] {}, [] {}, [] {});
+     }},
     {"level up",
-     [](GuiController& g) { g.ShowMessageLevelUpCongratulation("5000", "7", [] {}, [] {}, [] {}); }},
-    {"about", [](GuiController& g) { g.ShowMessageAbout("C", "M", [] {}, [] {}, [] {}); }},
-    {"big deal", [](GuiController& g) { g.ShowMessageBigDeal("C", "M", [] {}, [] {}, [] {}); }},
+     [](GuiController& g) {
+         g.ShowMessageLevelUpCongratulation(
+             "5000", "7", [] {}, [] {}, [] {});
+     }},
+    {"about",
+     [](GuiController& g) {
+         g.ShowMessageAbout(
+             "C", "M", [] {}, [] {}, [] {});
+     }},
+    {"big deal",
+     [](GuiController& g) {
+         g.ShowMessageBigDeal(
+             "C", "M", [] {}, [] {}, [] {});
+     }},
     {"pay table",
      [](GuiController& g) {
          const SlotController* machine = SlotController::Instance.Get();
