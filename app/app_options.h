@@ -10,10 +10,10 @@ struct AppOptions {
     std::string scene;           // scene name from the build list; empty = the first scene
     std::string machine;         // --machine NAME (headless spins)
     std::string screenshotFile;  // --screenshot FILE
-    std::string
-        show;  // --show WINDOW (screenshots): message, bigwin, loader, settings, shop, paytable
-    int frames = -1;               // --frames N; -1 = mode default
-    int spins = 0;                 // --spins N
+    std::string show;        // --show WINDOW (screenshots): message, bigwin, loader, settings, ...
+    std::string layoutFile;  // --layout FILE: the touch rectangles of the frame shown, as JSON
+    int frames = -1;         // --frames N; -1 = mode default
+    int spins = 0;           // --spins N
     std::optional<uint64_t> seed;  // --seed S
     int width = 1280;              // --size WxH
     int height = 720;

@@ -18,10 +18,12 @@ const char* kUsage =
     "      [--scene NAME] [--size WxH] [--frames N (close after N frames)]\n"
     "  --screenshot FILE             render offscreen and write frame N as a PNG\n"
     "      [--frames N] [--scene NAME] [--size WxH] [--seed S] [--spin]\n"
-    "      [--show message|bigwin|loader|settings|shop|paytable]\n"
-    "                                open a window or a load first; --spin presses the\n"
+    "      [--show message|bigwin|loader|settings|shop|paytable|level|levelup|about|bigdeal]\n"
+    "      [--layout FILE]           open a window or a load first; --spin presses the\n"
     "                                spin button on the first frame; the settings stay in\n"
-    "                                memory unless --data-dir is given\n"
+    "                                memory unless --data-dir is given; --layout writes\n"
+    "                                every control a press reaches in the frame shown, with\n"
+    "                                its touch rectangle in screen pixels, as JSON\n"
     "  --headless                    run without display or sound\n"
     "      --scene NAME --frames N   step a scene N frames at 1/60 s\n"
     "      [--input FILE]            ... fed with scripted input, printing every spin\n"
@@ -71,8 +73,13 @@ int Run(int argc, char** argv) {
             const char* v = value();
             if (!v)
                 return UsageError(
-                    "--show needs message, bigwin, loader, settings, shop or paytable");
+                    "--show needs message, bigwin, loader, settings, shop, paytable, level, "
+                    "levelup, about or bigdeal");
             o.show = v;
+        } else if (a == "--layout") {
+            const char* v = value();
+            if (!v) return UsageError("--layout needs a file name");
+            o.layoutFile = v;
         } else if (a == "--scene") {
             const char* v = value();
             if (!v) return UsageError("--scene needs a scene name");
@@ -157,6 +164,8 @@ int Run(int argc, char** argv) {
     }
     if (!o.show.empty() && o.screenshotFile.empty())
         return UsageError("--show goes with --screenshot");
+    if (!o.layoutFile.empty() && o.screenshotFile.empty())
+        return UsageError("--layout goes with --screenshot");
     if (!o.screenshotFile.empty()) {
         return app::RunScreenshot(o);
     }

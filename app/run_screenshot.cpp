@@ -2,6 +2,7 @@
 // last frame as a PNG. Only that frame is drawn; the ones before it build their draw lists as
 // usual.
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/slot_controller.h"
 #include "game/core/spin_log.h"
+#include "game/input/touch_layout.h"
 #include "game/player/slot_player.h"
 #include "game/screens/start_button_behavior.h"
 
@@ -110,6 +112,15 @@ int RunScreenshot(const AppOptions& commandLine) {
     if (!eng::SavePng(options.screenshotFile, pixels, &error)) {
         std::fprintf(stderr, "sorvo: %s\n", error.c_str());
         return 1;
+    }
+    if (!options.layoutFile.empty()) {
+        std::ofstream out(options.layoutFile, std::ios::binary | std::ios::trunc);
+        out << Sorvo::TouchControlsJson(Sorvo::CollectTouchControls(world), pixels.width,
+                                        pixels.height);
+        if (!out.flush()) {
+            std::fprintf(stderr, "sorvo: --layout: cannot write %s\n", options.layoutFile.c_str());
+            return 1;
+        }
     }
     eng::RenderStats stats = frames.lastStats();
     std::printf("wrote %s: scene %s, frame %d, %dx%d, %d items in %d draw calls\n",

@@ -21,6 +21,24 @@ bool ShowForScreenshot(const std::string& what, std::string* error) {
             gui->ShowMessageBigWin("12500", "", 60, nullptr);
         return true;
     }
+    if (what == "level" || what == "levelup" || what == "about" || what == "bigdeal") {
+        Sorvo::GuiController* gui = Sorvo::GuiController::Instance.Get();
+        if (!gui) {
+            *error = "the scene has no window manager";
+            return false;
+        }
+        if (what == "level") gui->ShowLevelXP(98.5f);
+        if (what == "levelup")
+            gui->ShowMessageLevelUpCongratulation(
+                "5000", "7", [] {}, nullptr, nullptr);
+        if (what == "about")
+            gui->ShowMessageAbout(
+                "ABOUT", "Sorvo: free coins, no payments.", [] {}, nullptr, nullptr);
+        if (what == "bigdeal")
+            gui->ShowMessageBigDeal(
+                "BIG DEAL", "5000 free coins are waiting.", [] {}, [] {}, nullptr);
+        return true;
+    }
     if (what == "settings" || what == "shop" || what == "paytable") {
         Sorvo::GuiController* gui = Sorvo::GuiController::Instance.Get();
         if (!gui) {
@@ -57,7 +75,9 @@ bool ShowForScreenshot(const std::string& what, std::string* error) {
         *error = "the build list has no other scene to load";
         return false;
     }
-    *error = "expected message, bigwin, loader, settings, shop or paytable";
+    *error =
+        "expected message, bigwin, loader, settings, shop, paytable, level, levelup, about or "
+        "bigdeal";
     return false;
 }
 

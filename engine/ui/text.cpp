@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
+
 #include "engine/content/registry.h"
 #include "engine/render/text_label.h"
 #include "engine/ui/rect_transform.h"
@@ -17,6 +19,19 @@ TextLayout Text::Layout() const {
     l.boxMax = r.max();
     l.wrap = wrap;
     l.lineSpacing = lineSpacing;
+    if (shrinkToFit && font && !text.empty()) {
+        // Unwrapped, the block scales with the size and one step finds the fit; wrapped lines
+        // break again at the smaller size, so a few steps close in on it.
+        for (int step = 0; step < 6; ++step) {
+            const Vec2 need = MeasureText(*font, text, l);
+            float fit = 1;
+            if (need.x > r.width && need.x > 0) fit = std::min(fit, r.width / need.x);
+            if (need.y > r.height && need.y > 0) fit = std::min(fit, r.height / need.y);
+            if (fit >= 0.999f) break;
+            l.size *= fit;
+            if (!wrap) break;
+        }
+    }
     return l;
 }
 

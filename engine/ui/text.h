@@ -20,6 +20,7 @@ public:
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool wrap = true;  // break lines at spaces to fit the rectangle's width
     float lineSpacing = 1;
+    bool shrinkToFit = false;  // draw smaller than fontSize when the text would overflow its box
 
     template <class F>
     void Fields(F& f) {
@@ -30,6 +31,7 @@ public:
         f("alignment", alignment);
         f("wrap", wrap);
         f("lineSpacing", lineSpacing);
+        f("shrinkToFit", shrinkToFit);
     }
 
     // The size the text takes at its current settings, in canvas units.

@@ -66,8 +66,10 @@ void ShopWindowController::CreateThingTab() {
 ShopThingHelper* ShopWindowController::CreateThing(const std::shared_ptr<eng::Prefab>& t,
                                                    eng::RectTransform* p, const ShopThingData& d) {
     if (!t || !p) return nullptr;
+    // The view takes p's world scale and goes under p keeping it, which leaves it at scale 1 in p
+    // and in p's layout: p's world scale set as a local scale under p counts the canvas twice.
     eng::GameObject& view = eng::Instantiate(*t, &p->gameObject().transform());
-    view.transform().SetLocalScale(p->gameObject().transform().lossyScale());
+    view.transform().SetLocalScale({1, 1, 1});
     ShopThingHelper* helper = view.GetComponent<ShopThingHelper>();
     if (helper) helper->SetData(d);
     return helper;

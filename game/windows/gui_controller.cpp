@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/services/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/screens/level_xp_controller.h"
@@ -183,8 +184,11 @@ void GuiController::ShowShop() {
 void GuiController::ShowLevelXP(float xp) {
     PopUpsController* window = ShowPopup(LevelXPWindowTemplate, PopupParent(), nullptr, nullptr);
     if (!window) return;
-    if (auto* level = window->gameObject().GetComponent<LevelXPController>())
+    if (auto* level = window->gameObject().GetComponent<LevelXPController>()) {
         if (eng::Text* value = level->XPValue.Get()) value->text = FormatLevelXP(xp);
+        if (eng::Image* bar = level->XPBar.Get())
+            bar->fillAmount = std::clamp(xp / 100, 0.0f, 1.0f);
+    }
 }
 
 WarningMessController* GuiController::ShowMessageWithCloseButton(const std::string& caption,

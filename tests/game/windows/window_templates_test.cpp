@@ -8,7 +8,11 @@
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/scenes/scene_loader.h"
+#include "game/screens/level_xp_controller.h"
+#include "game/screens/shop_window_controller.h"
 #include "game/windows/gui_controller.h"
 #include "game/windows/gui_fader_v2.h"
 #include "game/windows/warning_mess_controller.h"
@@ -85,6 +89,57 @@ TEST_F(WindowTemplatesTest, EveryTemplateOfAMachineSceneOpensAndCloses) {
         EXPECT_EQ(bigWin->Caption(), "12500");
         Run(2.2f);
         EXPECT_EQ(world.FindObjectOfType<WarningMessController>(), nullptr);
+    }
+}
+
+float WorldWidth(const eng::GameObject& g) {
+    eng::Vec3 c[4];
+    g.GetComponent<eng::RectTransform>()->GetWorldCorners(c);
+    return c[2].x - c[0].x;
+}
+
+TEST_F(WindowTemplatesTest, ShopCardsKeepTheirSizeAgainstThePanelOnEveryScreen) {
+    eng::SceneManager::LoadScene(world, "FruitParty");
+    world.Step(1.0f / 60);
+    std::vector<float> shares;
+    for (auto [w, h] :
+         {std::pair{1920, 1080}, {1024, 768}, {2340, 1080}, {2520, 1080}, {844, 390}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        eng::testing_ui::ScreenSize size{w, h};
+        GuiController* gui = GuiController::Instance.Get();
+        ASSERT_NE(gui, nullptr);
+        gui->ShowShop();
+        Run(0.5f);
+        auto* shop = world.FindObjectOfType<ShopWindowController>();
+        ASSERT_NE(shop, nullptr);
+        const std::vector<ShopThingHelper*> cards =
+            shop->gameObject().GetComponentsInChildren<ShopThingHelper>();
+        ASSERT_FALSE(cards.empty());
+        eng::GameObject* panel = world.Find("Windows/Shop/Panel");
+        ASSERT_NE(panel, nullptr);
+        shares.push_back(WorldWidth(cards.front()->gameObject()) / WorldWidth(*panel));
+        shop->CloseButton_click();
+        Run(0.5f);
+    }
+    for (float share : shares) EXPECT_NEAR(share, shares.front(), 1e-3f);
+    // A card is a good part of the panel, not a stamp on it.
+    EXPECT_GT(shares.front(), 0.3f);
+}
+
+TEST_F(WindowTemplatesTest, TheLevelWindowsBarFillsFromTheProgress) {
+    eng::SceneManager::LoadScene(world, "FruitParty");
+    world.Step(1.0f / 60);
+    GuiController* gui = GuiController::Instance.Get();
+    ASSERT_NE(gui, nullptr);
+    for (float progress : {0.0f, 42.0f, 98.5f}) {
+        gui->ShowLevelXP(progress);
+        Run(0.5f);
+        auto* level = world.FindObjectOfType<LevelXPController>();
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(level->XPBar);
+        EXPECT_FLOAT_EQ(level->XPBar->fillAmount, progress / 100);
+        level->CloseButton_click();
+        Run(0.5f);
     }
 }
 
