@@ -147,6 +147,10 @@ TEST(BrokenContent, EachFaultStopsTheLoadWithAnErrorNamingItsPlace) {
          {"object 'Machine'", "field 'scale'", "not [-1, -1, -1]", "Machine/Reels/Reel1"},
          "[-1, -1, -1]"},
         // Other content.
+        {Kind::Prefab,
+         "prefab_offer_negative.json",
+         {"prefab_offer_negative.json", "object 'Shop'", "CoinOffers.dealCoins",
+          "expected at least 1, not -5000"}},
         {Kind::Scene,
          "scene_camera_no_height.json",
          {"scene_camera_no_height.json", "object 'Camera'", "Camera.orthographicSize", "above 0"}},
