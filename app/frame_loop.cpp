@@ -35,7 +35,8 @@ bool FrameLoop::Frame() {
             frames.Invalidate();
     }
     eng::InputQueue::Of(world_).Push(events_);
-    if (recorder_) recorder_->Record(world_.frameCount() + 1, events_);
+    // A recording that cannot be written ends the game rather than losing the rest of the play.
+    if (recorder_ && !recorder_->Record(world_.frameCount() + 1, events_)) return false;
     double now = SteadySeconds();
     double dt = recorder_ ? kRecordedFrameTime : std::min(kMaxFrameTime, now - last_);
     last_ = now;
