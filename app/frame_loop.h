@@ -18,7 +18,8 @@ class InputRecorder;
 
 class FrameLoop {
 public:
-    // escapeQuits: the Escape key ends the game (a desktop window; a page has no end).
+    // escapeQuits: the Escape key ends the game when no window is open (a desktop window; a page
+    // has no end).
     FrameLoop(eng::World& world, eng::Video& video, bool escapeQuits);
 
     // Runs one frame; false once the player asked to quit (or the recording failed), and then

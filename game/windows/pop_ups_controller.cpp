@@ -74,6 +74,10 @@ void PopUpsController::CloseButton_click() {
     Close(true);
 }
 
+void PopUpsController::OnCancel() {
+    if (!closing_) CloseButton_click();
+}
+
 void PopUpsController::CloseHandler() {
     showed = false;
     closed_ = true;
