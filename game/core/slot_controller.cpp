@@ -25,6 +25,7 @@
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/line_button_behavior.h"
 #include "game/presentation/slot_symbol.h"
+#include "game/screens/coin_offers.h"
 #include "game/screens/slot_menu_controller.h"
 #include "game/tween/parallel_tween.h"
 #include "game/tween/simple_tween.h"
@@ -161,7 +162,7 @@ void SlotController::RunSlots() {
         const int bet = player->TotalBet();
         if (!player->ApplyBet()) {
             if (keep) ClearPendingSpin(machineName);
-            ShowMessage("You have no money.");
+            ShowMessage("You have no money.", /*offerShop=*/true);
             return;
         }
         spinStart_.bet = bet;
@@ -169,11 +170,12 @@ void SlotController::RunSlots() {
     StartCoroutine(RunSlotsAsync());
 }
 
-void SlotController::ShowMessage(const std::string& message) {
+void SlotController::ShowMessage(const std::string& message, bool offerShop) {
     eng::Log(message);
-    WithInstance<GuiController>([&](GuiController& gui) {
-        gui.StartCoroutine(gui.ShowMessageC("", message, kMessageTime, nullptr));
-    });
+    if (!offerShop || !OfferShopForNoMoney(message))
+        WithInstance<GuiController>([&](GuiController& gui) {
+            gui.StartCoroutine(gui.ShowMessageC("", message, kMessageTime, nullptr));
+        });
     WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.ResetAuto(); });
 }
 

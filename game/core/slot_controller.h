@@ -173,7 +173,8 @@ public:
 private:
     void PublishSpin();
     // Shows a refusal to spin and leaves auto-spin.
-    void ShowMessage(const std::string& message);
+    // offerShop: a box that offers the shop instead, when the top-up can be taken there.
+    void ShowMessage(const std::string& message, bool offerShop = false);
     // Credits one line of the win show: coins (times the line bet when so configured) and free
     // spins, then +2 level progress.
     void CreditLine(int spins, int coins);

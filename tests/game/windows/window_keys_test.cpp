@@ -81,9 +81,9 @@ TEST_F(WindowEscapeTest, EscapeAnswersAMessageBoxAsItsButtonsAllow) {
         const char* answered;  // which callback runs, "" for none
     };
     const Case cases[] = {
-        {true, true, true, "cancel"},  {true, true, false, "cancel"}, {true, false, true, "no"},
+        {true, true, true, "cancel"}, {true, true, false, "cancel"}, {true, false, true, "no"},
         {true, false, false, "yes"},  // a reward box's only answer is not lost
-        {false, false, false, ""},     // a notice just closes
+        {false, false, false, ""},    // a notice just closes
     };
     for (const Case& c : cases) {
         std::string answered;
@@ -91,9 +91,9 @@ TEST_F(WindowEscapeTest, EscapeAnswersAMessageBoxAsItsButtonsAllow) {
             if (!given) return nullptr;
             return [&answered, what] { answered = what; };
         };
-        WarningMessController* box = gui->CreateMessage(
-            gui->MessageWindowTemplate, "caption", "message", note(c.yes, "yes"),
-            note(c.cancel, "cancel"), note(c.no, "no"));
+        WarningMessController* box =
+            gui->CreateMessage(gui->MessageWindowTemplate, "caption", "message", note(c.yes, "yes"),
+                               note(c.cancel, "cancel"), note(c.no, "no"));
         ASSERT_NE(box, nullptr);
         Run(0.5f);
         Key(world, eng::kKeyEscape);
