@@ -106,7 +106,6 @@ TEST_F(CoinOffersTest, AReadyDealBadgesTheShopAndOpensTheBigDealWhoseYesLeadsToI
     Seconds(1);
     EXPECT_EQ(SlotPlayer::Instance->Coins(), balance + 5000);
     EXPECT_FALSE(lobby.shopBadge->activeInHierarchy()) << "the badge outlived the deal";
-
 }
 
 TEST_F(CoinOffersTest, ADealThatComesDueInTheOpenLobbyBadgesTheShopWithoutAWindow) {
@@ -173,7 +172,8 @@ TEST_F(CoinOffersTest, OutOfCoinsTheSlotScreenOffersTheShopWhenTheTopUpCanBeTake
         EXPECT_EQ(Offers().size(), c.offersShop ? 2u : 0u) << c.coins;
         EXPECT_EQ(player.Coins(), c.coins) << "no bet is taken";
         if (c.offersShop) {
-            GuiController::Instance->PopupsList.front()->GetComponent<PopUpsController>()
+            GuiController::Instance->PopupsList.front()
+                ->GetComponent<PopUpsController>()
                 ->CloseWindow();
             Seconds(1);
         }
