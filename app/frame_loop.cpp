@@ -9,6 +9,7 @@
 #include "engine/platform/video.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
+#include "engine/ui/key_focus.h"
 
 namespace app {
 
@@ -26,8 +27,10 @@ bool FrameLoop::Frame() {
     events_.clear();
     video_.PollEvents(events_);
     for (const eng::PlatformEvent& e : events_) {
-        if (e.type == eng::PlatformEventType::Quit ||
-            (escapeQuits_ && e.type == eng::PlatformEventType::KeyDown && e.key == eng::kKeyEscape))
+        if (e.type == eng::PlatformEventType::Quit) return false;
+        // Escape closes the window on top (the UI hears it this step); with none open it quits.
+        if (escapeQuits_ && e.type == eng::PlatformEventType::KeyDown && e.key == eng::kKeyEscape &&
+            !eng::KeyFocus::Current(world_))
             return false;
         if (e.type == eng::PlatformEventType::Resized)
             eng::Screen::SetSize(static_cast<int>(e.x), static_cast<int>(e.y));
@@ -35,7 +38,8 @@ bool FrameLoop::Frame() {
             frames.Invalidate();
     }
     eng::InputQueue::Of(world_).Push(events_);
-    if (recorder_) recorder_->Record(world_.frameCount() + 1, events_);
+    // A recording that cannot be written ends the game rather than losing the rest of the play.
+    if (recorder_ && !recorder_->Record(world_.frameCount() + 1, events_)) return false;
     double now = SteadySeconds();
     double dt = recorder_ ? kRecordedFrameTime : std::min(kMaxFrameTime, now - last_);
     last_ = now;

@@ -18,10 +18,12 @@ class InputRecorder;
 
 class FrameLoop {
 public:
-    // escapeQuits: the Escape key ends the game (a desktop window; a page has no end).
+    // escapeQuits: the Escape key ends the game when no window is open (a desktop window; a page
+    // has no end).
     FrameLoop(eng::World& world, eng::Video& video, bool escapeQuits);
 
-    // Runs one frame; false once the player asked to quit, and then nothing was stepped.
+    // Runs one frame; false once the player asked to quit (or the recording failed), and then
+    // nothing was stepped.
     bool Frame();
     // Writes every frame's events to the recorder (not owned; nullptr stops) and steps each frame
     // a fixed 1/60 s, as the replaying modes do, so that a replay sees each event in the same game

@@ -21,7 +21,9 @@ int RunHeadless(const AppOptions& commandLine) {
     std::optional<eng::InputPlayer> input;
     if (!LoadScriptedInput(options, input)) return 1;
     Session session;
-    if (!StartSession(options, session)) return 1;
+    // A run must neither change the player's own balance nor depend on it: the same seed plays the
+    // same spins, unless a data folder is named.
+    if (!StartSession(options, session, nullptr, !options.dataDir.empty())) return 1;
     eng::RenderAssets::SetDecodePixels(false);  // nothing is drawn: sizes are all that matter
     if (!options.machine.empty()) return RunHeadlessSpins(options);
     // Scripted positions are screen pixels, so the layout needs a screen.

@@ -3,8 +3,10 @@
 // confirmed) at a fixed 1/60 s per frame, then reports the stops drawn per reel against the uniform
 // expectation, the wins, and the coin ledger: whether the balance moved by exactly the bets,
 // credits and level rewards.
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,40 @@ bool StepUntilIdle(eng::World& world, const Sorvo::SlotController& sc, long long
     return true;
 }
 
+// The --log-spins file: each line is on disk once its spin has ended, so a killed run keeps every
+// spin it played, and a line that cannot be written ends the run.
+class SpinLogFile {
+public:
+    bool Open(const std::string& path) {
+        path_ = path;
+        file_.reset(std::fopen(path.c_str(), "w"));
+        return file_ != nullptr || Fail("cannot write");
+    }
+    bool is_open() const { return file_ != nullptr; }
+    bool WriteLine(const std::string& line) {
+        if (std::fputs(line.c_str(), file_.get()) < 0 || std::fputc('\n', file_.get()) == EOF ||
+            std::fflush(file_.get()) != 0)
+            return Fail("cannot write");
+        return true;
+    }
+    bool Close() {
+        std::FILE* f = file_.release();
+        return !f || std::fclose(f) == 0 || Fail("cannot close");
+    }
+
+private:
+    bool Fail(const char* what) {
+        std::fprintf(stderr, "sorvo: --log-spins: %s '%s': %s\n", what, path_.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::string path_;
+};
+
 }  // namespace
 
 int RunHeadlessSpins(const AppOptions& options) {
@@ -62,15 +98,8 @@ int RunHeadlessSpins(const AppOptions& options) {
                      options.machine.c_str(), names.c_str());
         return 1;
     }
-    std::ofstream spinLog;
-    if (!options.spinLogFile.empty()) {
-        spinLog.open(options.spinLogFile, std::ios::out | std::ios::trunc);
-        if (!spinLog) {
-            std::fprintf(stderr, "sorvo: --log-spins: cannot write '%s'\n",
-                         options.spinLogFile.c_str());
-            return 1;
-        }
-    }
+    SpinLogFile spinLog;
+    if (!options.spinLogFile.empty() && !spinLog.Open(options.spinLogFile)) return 1;
     QuietLog log;
     eng::World world;
     try {
@@ -139,8 +168,11 @@ int RunHeadlessSpins(const AppOptions& options) {
                 ? static_cast<long long>(player->Level() - levelBefore) * sc->levelUpReward
                 : 0;
         stats.Add(result, rewards);
-        if (spinLog) spinLog << Sorvo::SpinLogLine(result, sc->slotIcons, player->Coins()) << '\n';
+        if (spinLog.is_open() &&
+            !spinLog.WriteLine(Sorvo::SpinLogLine(result, sc->slotIcons, player->Coins())))
+            return 1;
     }
+    if (!spinLog.Close()) return 1;
     const long long balanceAfter = player->Coins();
 
     std::printf(

@@ -94,7 +94,7 @@ int RunWindow(const AppOptions& options) {
         if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         if (framesLeft > 0 && --framesLeft == 0) running = false;
     }
-    return 0;
+    return recorder.failed() ? 1 : 0;
 }
 
 }  // namespace app

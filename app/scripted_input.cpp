@@ -1,5 +1,8 @@
 #include "app/scripted_input.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/core/world.h"
 
 namespace app {
@@ -40,20 +43,32 @@ bool InputRecorder::Open(const std::string& path, uint64_t seed, int width, int 
         return false;
     }
     path_ = path;
-    std::fprintf(file_,
-                 "# sorvo input: frame, event, pointer id, x, y (screen pixels from the bottom "
-                 "left)\nseed %llu\nsize %dx%d\n",
-                 static_cast<unsigned long long>(seed), width, height);
+    if (std::fprintf(file_,
+                     "# sorvo input: frame, event, pointer id, x, y (screen pixels from the "
+                     "bottom left)\nseed %llu\nsize %dx%d\n",
+                     static_cast<unsigned long long>(seed), width, height) < 0 ||
+        std::fflush(file_) != 0)
+        return Fail();
     return true;
 }
 
-void InputRecorder::Record(unsigned frame, const std::vector<eng::PlatformEvent>& events) {
-    if (!file_) return;
+bool InputRecorder::Record(unsigned frame, const std::vector<eng::PlatformEvent>& events) {
+    if (!file_) return !failed_;
     for (const eng::PlatformEvent& e : events) {
         std::string line = eng::FormatScriptedEvent(frame, e);
-        if (!line.empty()) std::fprintf(file_, "%s\n", line.c_str());
+        if (!line.empty() && std::fprintf(file_, "%s\n", line.c_str()) < 0) return Fail();
     }
-    std::fflush(file_);  // a window closed abruptly keeps what was played
+    // A window closed abruptly keeps what was played.
+    return std::fflush(file_) == 0 || Fail();
+}
+
+bool InputRecorder::Fail() {
+    std::fprintf(stderr, "sorvo: cannot write the recording %s: %s\n", path_.c_str(),
+                 std::strerror(errno));
+    std::fclose(file_);
+    file_ = nullptr;
+    failed_ = true;
+    return false;
 }
 
 }  // namespace app

@@ -24,15 +24,21 @@ bool LoadScriptedInput(AppOptions& options, std::optional<eng::InputPlayer>& pla
 bool FeedScriptedInput(std::optional<eng::InputPlayer>& player, eng::World& world);
 
 // Writes the window's pointer and key events by frame, with the run's seed and screen size first.
+// Every frame's events are on disk when Record returns; a write that fails is said (naming the
+// file) and Open or Record returns false, and failed() stays true.
 class InputRecorder {
 public:
     ~InputRecorder();
     bool Open(const std::string& path, uint64_t seed, int width, int height);
-    void Record(unsigned frame, const std::vector<eng::PlatformEvent>& events);
+    bool Record(unsigned frame, const std::vector<eng::PlatformEvent>& events);
+    bool failed() const { return failed_; }
 
 private:
+    bool Fail();
+
     std::FILE* file_ = nullptr;
     std::string path_;
+    bool failed_ = false;
 };
 
 }  // namespace app

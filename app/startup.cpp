@@ -26,8 +26,12 @@ bool StartSession(const AppOptions& options, Session& session, std::string* erro
         return false;
     }
     std::string report;
-    std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
-    auto store = persistent ? eng::OpenPersistentSettings(dir, &report) : nullptr;
+    // A session in memory leaves the player's data folder alone, not even creating it.
+    std::unique_ptr<eng::SettingsStore> store;
+    if (persistent) {
+        const std::string dir = options.dataDir.empty() ? eng::PlayerDataDir() : options.dataDir;
+        store = eng::OpenPersistentSettings(dir, &report);
+    }
     if (!persistent) {
         session.settings = std::make_unique<eng::MemorySettings>();
     } else if (store) {

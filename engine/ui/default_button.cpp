@@ -5,6 +5,7 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/world.h"
+#include "engine/ui/key_focus.h"
 
 namespace eng {
 
@@ -30,7 +31,9 @@ void DefaultButton::OnDisable() {
 GameObject* DefaultButton::Current(World& world) {
     auto& e = world.Service<DefaultButtons>().enabled;
     for (auto it = e.rbegin(); it != e.rend(); ++it)
-        if (DefaultButton* d = it->Get(); d && d->isActiveAndEnabled()) return &d->gameObject();
+        if (DefaultButton* d = it->Get();
+            d && d->isActiveAndEnabled() && KeyFocus::Reaches(world, d->gameObject()))
+            return &d->gameObject();
     return nullptr;
 }
 

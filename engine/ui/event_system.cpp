@@ -6,6 +6,7 @@
 #include "engine/ui/default_button.h"
 #include "engine/ui/execute_events.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/key_focus.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -167,6 +168,12 @@ void EventSystem::Release(PointerEventData& p, GameObject* target) {
 }
 
 void EventSystem::Key(const PlatformEvent& e) {
+    if (e.key == kKeyEscape || e.key == kKeyBack) {
+        if (e.type != PlatformEventType::KeyDown) return;
+        ExecuteEvents::Execute<ICancelHandler>(KeyFocus::Current(ui_.world()),
+                                               [](ICancelHandler& h) { h.OnCancel(); });
+        return;
+    }
     if (e.key != ' ') return;
     auto it = pointers_.find(kKeyboardPointerId);
     if (e.type == PlatformEventType::KeyDown) {

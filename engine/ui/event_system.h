@@ -11,7 +11,9 @@
 //                 pointer moved dragThreshold pixels; a press taken elsewhere is released then
 //   drop          bubbling up from the target under the release of a drag
 // A finger that lifts also exits everything it hovered; the mouse exits only when it moves off.
-// The space key presses the current DefaultButton as a pointer with id kKeyboardPointerId would.
+// The space key presses the current DefaultButton as a pointer with id kKeyboardPointerId would;
+// Escape and Back cancel the object that holds the key focus (key_focus.h), if one does. Like a
+// finger, a held space key is released on the button it pressed.
 #include <map>
 
 #include "engine/platform/platform_event.h"

@@ -25,6 +25,7 @@
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/line_button_behavior.h"
 #include "game/presentation/slot_symbol.h"
+#include "game/screens/coin_offers.h"
 #include "game/screens/slot_menu_controller.h"
 #include "game/tween/parallel_tween.h"
 #include "game/tween/simple_tween.h"
@@ -149,7 +150,7 @@ void SlotController::RunSlots() {
     record.lineBet = player->LineBet();
     record.bet = player->TotalBet();
     if (!player->ledger().StartSpin(record, Evaluate(record))) {
-        ShowMessage("You have no money.");
+        ShowMessage("You have no money.", /*offerShop=*/true);
         return;
     }
     spinOutcome_ = *player->ledger().Outcome();
@@ -164,11 +165,12 @@ SpinResult SlotController::Evaluate(const PendingSpin& record) const {
     return r;
 }
 
-void SlotController::ShowMessage(const std::string& message) {
+void SlotController::ShowMessage(const std::string& message, bool offerShop) {
     eng::Log(message);
-    WithInstance<GuiController>([&](GuiController& gui) {
-        gui.StartCoroutine(gui.ShowMessageC("", message, kMessageTime, nullptr));
-    });
+    if (!offerShop || !OfferShopForNoMoney(message))
+        WithInstance<GuiController>([&](GuiController& gui) {
+            gui.StartCoroutine(gui.ShowMessageC("", message, kMessageTime, nullptr));
+        });
     WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.ResetAuto(); });
 }
 

@@ -173,7 +173,8 @@ public:
 private:
     void PublishSpin();
     // Shows a refusal to spin and leaves auto-spin.
-    void ShowMessage(const std::string& message);
+    // offerShop: a box that offers the shop instead, when the top-up can be taken there.
+    void ShowMessage(const std::string& message, bool offerShop = false);
     // What a spin of `record` wins, by this machine's rules.
     SpinResult Evaluate(const PendingSpin& record) const;
     // Why a stored record cannot be a spin of this machine; empty when it can.

@@ -1,5 +1,6 @@
 #include "game/player/global_timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <locale>
@@ -151,6 +152,19 @@ GlobalTimer::GlobalTimer(const std::string& timerName, float daySpan, float hour
         eng::Log("--------------------old lost " + name + "------------------------");
     }
     eng::Log(LengthText(initTime));
+}
+
+std::optional<double> GlobalTimer::StoredRestSeconds(const std::string& timerName) {
+    eng::SettingsStore& settings = eng::Settings();
+    const std::string startKey = timerName + "_startTick", lengthKey = timerName + "_initTime";
+    if (!settings.HasKey(startKey) || !settings.HasKey(lengthKey)) return std::nullopt;
+    const std::optional<TimerStamp> start = TimerStamp::FromText(settings.GetString(startKey));
+    const std::optional<double> length = ParseLength(settings.GetString(lengthKey));
+    if (!start || !length) return std::nullopt;
+    const double passed =
+        static_cast<double>(TimerStamp::Now().UtcMilliseconds() - start->UtcMilliseconds()) /
+        1000.0;
+    return std::clamp(*length - std::max(0.0, passed), 0.0, *length);
 }
 
 void GlobalTimer::StoreStamp(const std::string& key, const TimerStamp& stamp) const {

@@ -56,6 +56,10 @@ public:
     void PassedTime(int& days, int& hours, int& minutes, float& seconds) const;
     void RestTime(int& days, int& hours, int& minutes, float& seconds) const;
 
+    // Seconds left on the stored countdown named timerName, read without touching the store; none
+    // when no countdown is stored (or one cannot be read), 0 when it has run out.
+    static std::optional<double> StoredRestSeconds(const std::string& timerName);
+
     // The stored text as a time; an empty text gives now, and so (with a log line) does a text
     // that cannot be read.
     static TimerStamp DTFromSring(const std::string& dtString);

@@ -272,6 +272,10 @@ void Ledger::ConfirmReward(int64_t coins) {
     Commit(before, after, {});
 }
 
+bool Ledger::DealReady() {
+    return eng::Settings().GetInt(kDealReadyKey, 0) != 0;
+}
+
 bool Ledger::TakeTopUp(int64_t below, int64_t coins, std::string* why) {
     const Values before = Read();
     if (before.coins >= below) {
@@ -286,7 +290,7 @@ bool Ledger::TakeTopUp(int64_t below, int64_t coins, std::string* why) {
 
 bool Ledger::TakeDeal(int64_t coins, std::string* why) {
     const Values before = Read();
-    if (eng::Settings().GetInt(kDealReadyKey, 0) == 0) {
+    if (!DealReady()) {
         if (why) *why = "The next deal is not ready yet.";
         return false;
     }

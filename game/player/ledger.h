@@ -68,6 +68,8 @@ public:
     // The shop's offers, decided now: the top-up only below `below` coins, the deal once per
     // countdown. False with *why (for the player) when the offer cannot be taken.
     bool TakeTopUp(int64_t below, int64_t coins, std::string* why);
+    bool TopUpAvailable(int64_t below) { return Read().coins < below; }
+    static bool DealReady();
     bool TakeDeal(int64_t coins, std::string* why);
     // A one-off credit (a bonus); `flagKey`, when given, is set to 1 in the same change and the
     // credit refused when it is already set.

@@ -12,7 +12,6 @@
 #include "game/common/instance.h"
 #include "game/player/global_timer.h"
 #include "game/player/slot_player.h"
-#include "game/screens/coin_offers.h"
 #include "game/windows/gui_controller.h"
 
 namespace Sorvo {
@@ -57,20 +56,43 @@ void LobbyMenuController::Start() {
     };
     RefreshLevel();
     RefreshBalance();
+    RefreshDealBadge();
 }
 
 void LobbyMenuController::Update() {
-    if (!enableTimer || !gT) return;
-    gT->Update();
-    if (gT->IsTimePassed()) {
-        MarkDealReady();
-        gT->Restart();
+    if (enableTimer && gT) {
+        gT->Update();
+        if (gT->IsTimePassed()) {
+            MarkDealReady();
+            gT->Restart();
+            RefreshDealBadge();
+        }
     }
+    // After the countdown's first look, which finds a deal that came due while the lobby was shut.
+    if (!dealOffered_) {
+        dealOffered_ = true;
+        OfferReadyDeal();
+    }
+}
+
+void LobbyMenuController::OfferReadyDeal() {
+    if (!DealReady()) return;
+    WithInstance<GuiController>([](GuiController& gui) {
+        gui.ShowMessageBigDeal(
+            "FREE", "Your free coins are ready!",
+            [] { WithInstance<GuiController>([](GuiController& g) { g.ShowShop(); }); }, [] {},
+            nullptr);
+    });
 }
 
 void LobbyMenuController::Refresh() {
     RefreshLevel();
     RefreshBalance();
+    RefreshDealBadge();
+}
+
+void LobbyMenuController::RefreshDealBadge() {
+    if (eng::GameObject* badge = shopBadge.Get()) badge->SetActive(DealReady());
 }
 
 void LobbyMenuController::RefreshLevel() {

@@ -2,13 +2,15 @@
 // The lobby's head-up display: level bar and number, balance, the countdown to the next deal, and
 // the level, settings and shop buttons. Pull-based like the slot screen: the player state calls
 // Refresh after its changes. When the countdown runs out a deal is ready for the shop to give, and
-// the countdown starts again.
+// the countdown starts again. A ready deal shows a badge on the shop button, and the lobby opens
+// with the big-deal window while one waits.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "game/player/slot_player.h"
+#include "game/screens/coin_offers.h"
 
 namespace eng {
 class Button;
@@ -32,7 +34,8 @@ public:
     int dealTimerHours = 3;
     int dealTimerMinutes = 0;
     int dealTimerSeconds = 0;
-    std::string dealTimerName = "dealTimer";
+    std::string dealTimerName = kDealTimerName;
+    eng::Ref<eng::GameObject> shopBadge;  // shown while a deal is ready
 
     static eng::Ref<LobbyMenuController> Instance;
     std::vector<eng::Ref<eng::Button>> buttons;  // every button below this one, collected at start
@@ -52,6 +55,7 @@ public:
         f("dealTimerMinutes", dealTimerMinutes);
         f("dealTimerSeconds", dealTimerSeconds);
         f("dealTimerName", dealTimerName);
+        f("shopBadge", shopBadge);
     }
 
     LobbyMenuController();
@@ -64,6 +68,7 @@ public:
     void Refresh();
     void RefreshLevel();
     void RefreshBalance();
+    void RefreshDealBadge();
     void SetControlActivity(bool activity);
     void Level_Click();
     void Settings_Click();
@@ -72,6 +77,12 @@ public:
 
     // "hh:mm:ss" of a remaining time; days are not shown.
     static std::string FormatDealTime(int hours, int minutes, float seconds);
+
+private:
+    // The big-deal window, when a deal is ready as the lobby opens; its yes opens the shop.
+    void OfferReadyDeal();
+
+    bool dealOffered_ = false;  // the lobby's first frame has looked for a ready deal
 };
 
 }  // namespace Sorvo

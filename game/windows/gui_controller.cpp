@@ -11,6 +11,7 @@
 #include "engine/services/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/key_focus.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/screens/level_xp_controller.h"
@@ -85,6 +86,8 @@ PopUpsController* GuiController::CreatePlaced(const Template& tmpl, eng::Transfo
         eng::LogError(std::string("GuiController: cannot create a window: ") + e.what());
         return nullptr;
     }
+    // Keys go to the newest window, from its creation until it is gone.
+    if (!window->GetComponent<eng::KeyFocus>()) window->AddComponent<eng::KeyFocus>();
     if (GuiFader_v2* fader = window->GetComponent<GuiFader_v2>()) {
         if (!fader->winOptions && !position)
             eng::LogError("GuiController: window template " + tmpl->ref +

@@ -2,6 +2,7 @@
 
 #include "engine/content/registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/scene_event.h"
 #include "game/audio/sound_master_controller.h"
 #include "game/common/instance.h"
@@ -32,7 +33,11 @@ GuiFader_v2* PopUpsController::Fader() const {
 }
 
 void PopUpsController::SetControlActivity(bool activity) {
-    SetButtonsInteractable(gameObject(), activity);
+    // Through the window's group, so that a button its owner turned off (an offer not available)
+    // stays off when the window is done opening.
+    auto* group = gameObject().GetComponent<eng::CanvasGroup>();
+    if (!group) group = &gameObject().AddComponent<eng::CanvasGroup>();
+    group->interactable = activity;
 }
 
 void PopUpsController::ShowWindow() {
@@ -72,6 +77,10 @@ void PopUpsController::CloseWindow() {
 
 void PopUpsController::CloseButton_click() {
     Close(true);
+}
+
+void PopUpsController::OnCancel() {
+    if (!closing_) CloseButton_click();
 }
 
 void PopUpsController::CloseHandler() {

@@ -1,15 +1,18 @@
 #pragma once
 // The base of every popup window: opens and closes its window through the window's GuiFader_v2 and
-// reports both to whoever opened it. Buttons are usable only while the window is fully open.
+// reports both to whoever opened it. Buttons are usable only while the window is fully open. The
+// window manager gives every window the key focus (engine/ui/key_focus.h), so keys go to the top
+// window and Escape closes it.
 #include <functional>
 
 #include "engine/core/object.h"
+#include "engine/ui/key_focus.h"
 
 namespace Sorvo {
 
 class GuiFader_v2;
 
-class PopUpsController : public eng::Component {
+class PopUpsController : public eng::Component, public eng::ICancelHandler {
 public:
     using WindowDelegate = std::function<void(eng::GameObject& window)>;
 
@@ -35,6 +38,12 @@ public:
     virtual void RefreshWindow() {}
 
     GuiFader_v2* Fader() const;
+
+    // Escape or Back: closes the window as its close button would, once.
+    void OnCancel() override;
+
+protected:
+    bool IsClosing() const { return closing_; }
 
 private:
     void Close(bool withSound);

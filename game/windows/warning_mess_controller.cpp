@@ -27,6 +27,19 @@ void WarningMessController::No_Click() {
     CloseWindow();
 }
 
+void WarningMessController::OnCancel() {
+    if (IsClosing()) return;
+    auto shown = [](const eng::Ref<eng::Button>& b) { return b && b->gameObject().activeSelf(); };
+    if (shown(cancelButton))
+        Cancel_Click();
+    else if (shown(noButton))
+        No_Click();
+    else if (shown(yesButton))
+        Yes_Click();
+    else
+        CloseWindow();
+}
+
 std::string WarningMessController::Caption() const {
     return caption ? caption->text : std::string();
 }

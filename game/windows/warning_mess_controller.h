@@ -36,6 +36,9 @@ public:
     void Yes_Click();
     void Cancel_Click();
     void No_Click();
+    // Escape dismisses the box with its close answer, else its no; a box whose only answer is yes
+    // (a reward) takes that, so that nothing is lost; a box without buttons just closes.
+    void OnCancel() override;
 
     // An absent text reads as empty and ignores writes.
     std::string Caption() const;

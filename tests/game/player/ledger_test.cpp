@@ -218,7 +218,9 @@ protected:
         ASSERT_TRUE(shop);
         auto offers = shop->gameObject().GetComponentsInChildren<ShopThingHelper>();
         ASSERT_EQ(offers.size(), 2u);
-        offers[static_cast<size_t>(index)]->thingBuyButton->onClick.Invoke();
+        eng::Button& buy = *offers[static_cast<size_t>(index)]->thingBuyButton;
+        tappable = buy.IsInteractable();
+        buy.onClick.Invoke();  // even a tap that reached it is decided by the ledger
         for (int i = 0; i < 120; ++i) world.Step(kFrame);
         for (auto* open : world.FindObjectsOfType<ShopWindowController>())
             open->CloseButton_click();
@@ -228,6 +230,7 @@ protected:
     testing::BakedContent content;
     eng::MemorySettings store;
     eng::World world;
+    bool tappable = false;  // the offer tapped last could be tapped once its window had opened
 };
 
 TEST_F(ShopTapTest, TheTopUpOnlyBelowAHundredAndTheDealOncePerCountdown) {
@@ -237,8 +240,10 @@ TEST_F(ShopTapTest, TheTopUpOnlyBelowAHundredAndTheDealOncePerCountdown) {
     ASSERT_TRUE(GuiController::Instance && SlotPlayer::Instance);
     SlotPlayer& p = *SlotPlayer::Instance;
     TapOffer(1);
+    EXPECT_TRUE(tappable);
     EXPECT_EQ(p.Coins(), 99 + 14000);
     TapOffer(1);  // no second top-up at 14099
+    EXPECT_FALSE(tappable);
     EXPECT_EQ(p.Coins(), 99 + 14000);
     p.SetCoins(100);
     TapOffer(1);

@@ -63,7 +63,7 @@ TEST_F(GuiControllerTest, CreateWindowPlacesThePanelByItsPosition) {
         EXPECT_NEAR(at.z, c.expected.z, 1e-3);
         // Created, not opened: buttons off, not listed.
         EXPECT_FALSE(
-            ButtonOf(*dynamic_cast<WarningMessController*>(window), "Yes")->interactable());
+            ButtonOf(*dynamic_cast<WarningMessController*>(window), "Yes")->IsInteractable());
         EXPECT_FALSE(gui->HasNoPopUp());
     }
     // The positional form puts the panel at the given x and y with z 0, default options or not.
