@@ -14,6 +14,7 @@
 #include "game/audio/sound_master_controller.h"
 #include "game/common/instance.h"
 #include "game/common/player_options.h"
+#include "game/core/evaluation.h"
 #include "game/core/machine_check.h"
 #include "game/core/ray_caster.h"
 #include "game/core/rng.h"
@@ -81,6 +82,7 @@ void SlotController::Start() {
     CheckBuiltMachine(*this, lines.size());  // the pay must follow what the reels show
     winController = std::make_unique<WinController>(*this, lines);
     rng = std::make_unique<RNG>(RandomGenerator, std::move(reelsData));
+    model_ = MachineModel::FromController(*this, LineRows(*this));
 
     WithInstance<SlotPlayer>([this](SlotPlayer& p) {
         p.ResetPrevSession();
@@ -158,11 +160,7 @@ void SlotController::RunSlots() {
 }
 
 SpinResult SlotController::Evaluate(const PendingSpin& record) const {
-    SpinResult r = PredictSpin(*this, record.stops, record.lines);
-    r.lineBet = record.lineBet;
-    r.payMultiplier = useLineBetMultiplier ? record.lineBet : 1;
-    r.credit = r.lineCoins * r.payMultiplier;
-    return r;
+    return Sorvo::Evaluate(model_, {record.stops, record.lines, record.lineBet, 1});
 }
 
 void SlotController::ShowMessage(const std::string& message, bool offerShop) {

@@ -13,6 +13,7 @@
 #include "engine/core/coroutine.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "game/core/machine_model.h"
 #include "game/core/pay_line.h"
 #include "game/core/pending_spin.h"
 #include "game/core/rng_type.h"
@@ -70,6 +71,7 @@ public:
     bool blurSymbols = false;
     int slotTilesCount = 30;
     float turboFactor = 0.4f;  // share of the spin's and the win show's times in turbo, [0.1, 1]
+    MachineFeatures features;  // the machine file's optional features (the builder sets them)
 
     template <class F>
     void Fields(F& f) {
@@ -154,6 +156,9 @@ public:
     // What the spin's and the win show's times are multiplied by: turboFactor in turbo, else 1.
     float TimeFactor() const;
 
+    // The machine as its spins are evaluated; built when the scene starts.
+    const MachineModel& Model() const { return model_; }
+
     // The most recent spin's record; empty before the first spin ends.
     const SpinResult& LastSpin() const { return lastSpin_; }
 
@@ -182,6 +187,7 @@ private:
     // Credits what an interrupted spin of this machine left uncredited, once.
     void SettleInterruptedSpin();
 
+    MachineModel model_;
     SpinResult lastSpin_;
     SpinResult spinOutcome_;            // the spin in progress, as evaluated when its bet was taken
     eng::WaitForSeconds wait0_2{0.2f};  // reused by every cycle's polling

@@ -36,66 +36,20 @@ std::vector<int> SelectedLines(const SlotController& sc) {
     return lines;
 }
 
-SpinResult PredictSpin(const SlotController& sc, const std::vector<int>& stops) {
-    return PredictSpin(sc, stops, SelectedLines(sc));
-}
-
-SpinResult PredictSpin(const SlotController& sc, const std::vector<int>& stops,
-                       const std::vector<int>& selectedLines) {
-    SpinResult r;
-    r.stops = stops;
-    const size_t reels = sc.slotGroupsBeh.size();
-    for (size_t i = 0; i < reels; ++i) {
-        std::vector<int> column(3, -1);
-        const SlotGroupBehavior* reel = sc.slotGroupsBeh[i].Get();
-        if (reel && i < stops.size())
-            for (int row = 0; row < 3; ++row) {
-                const int p =
-                    StripPositionAt(stops[i], row, static_cast<int>(reel->symbOrder.size()));
-                if (p >= 0) column[row] = reel->symbOrder[p];
+std::vector<std::vector<int>> LineRows(const SlotController& sc) {
+    std::vector<std::vector<int>> rows;
+    if (!sc.winController) return rows;
+    for (const auto& line : sc.winController->lineBehL) {
+        std::vector<int> pattern;
+        if (line)
+            for (size_t reel = 0; reel < line->rayCasters.size(); ++reel) {
+                const SlotGroupBehavior* g =
+                    reel < sc.slotGroupsBeh.size() ? sc.slotGroupsBeh[reel].Get() : nullptr;
+                pattern.push_back(g ? RowOf(*g, line->rayCasters[reel].Get()) : -1);
             }
-        r.visible.push_back(std::move(column));
+        rows.push_back(std::move(pattern));
     }
-    if (!sc.winController) return r;
-
-    const auto& lines = sc.winController->lineBehL;
-    for (const int index : selectedLines) {
-        const size_t i = static_cast<size_t>(index);
-        const LineBehavior* line = index >= 0 && i < lines.size() ? lines[i].Get() : nullptr;
-        if (!line) continue;
-        std::vector<int> shown;
-        for (size_t reel = 0; reel < line->rayCasters.size(); ++reel) {
-            const SlotGroupBehavior* g = reel < reels ? sc.slotGroupsBeh[reel].Get() : nullptr;
-            const int row = g ? RowOf(*g, line->rayCasters[reel].Get()) : -1;
-            shown.push_back(row >= 0 ? r.visible[reel][row] : -1);
-        }
-        const PayLine* best = BestEntry(sc.payTableFull, shown);
-        if (!best) continue;
-        LineWinRecord w;
-        w.line = static_cast<int>(i);
-        for (size_t reel = 0; reel < shown.size(); ++reel)
-            if (best->line[reel] >= 0) w.symbols.push_back(shown[reel]);
-        w.coins = best->pay;
-        w.freeSpins = best->freeSpins;
-        r.lineCoins += w.coins;
-        r.freeSpins += w.freeSpins;
-        r.lineWins.push_back(std::move(w));
-    }
-    if (sc.winController->useScatter && reels > 0) {
-        int found = 0;
-        bool everyReel = true;
-        for (const auto& column : r.visible) {
-            int here = 0;
-            for (int id : column) here += id == sc.scatter_id;
-            everyReel &= here > 0;
-            found += here;
-        }
-        if (everyReel) {
-            r.scatterWin = true;
-            r.scatterSymbols = found;
-        }
-    }
-    return r;
+    return rows;
 }
 
 }  // namespace Sorvo

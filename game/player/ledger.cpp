@@ -221,11 +221,14 @@ bool Ledger::CreditLine() {
 }
 
 void Ledger::CreditScatter() {
-    if (!spin_ || !spin_->outcome.scatterWin || spin_->record.scatterCredited) return;
+    if (!spin_ || spin_->record.scatterCredited) return;
+    const SpinResult& outcome = spin_->outcome;
+    if (!outcome.scatterWin && outcome.scatterCoins == 0) return;
     const Values before = Read();
     Values after = before;
     std::vector<LevelUp> levelUps;
-    AddProgress(after, kScatterPercent, levelUps);
+    after.coins = AddCoins(after.coins, outcome.scatterCoins);
+    if (outcome.scatterWin) AddProgress(after, kScatterPercent, levelUps);
     spin_->record.scatterCredited = true;
     eng::SettingsChange change;
     KeepRecord(change);
@@ -246,8 +249,10 @@ void Ledger::Settle(const PendingSpin& record, const SpinResult& outcome) {
     const auto& wins = outcome.lineWins;
     for (size_t i = static_cast<size_t>(std::max(0, record.creditedLines)); i < wins.size(); ++i)
         AddLine(after, wins[i], outcome.payMultiplier, levelUps);
-    if (outcome.scatterWin && !record.scatterCredited)
-        AddProgress(after, kScatterPercent, levelUps);
+    if (!record.scatterCredited) {
+        after.coins = AddCoins(after.coins, outcome.scatterCoins);
+        if (outcome.scatterWin) AddProgress(after, kScatterPercent, levelUps);
+    }
     if (!outcome.AnyWin()) AddProgress(after, kNoWinPercent, levelUps);
     eng::SettingsChange change;
     if (!machine_.empty() && eng::Settings().HasKey(PendingSpinKey(machine_)))

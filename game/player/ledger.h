@@ -52,7 +52,7 @@ public:
     // Credits the next line win of the spin's outcome: its coins (times the outcome's
     // payMultiplier), its free spins and 2 % progress. False when every line is credited.
     bool CreditLine();
-    // Credits the spin's scatter win: 100 % progress.
+    // Credits the spin's scatter win (100 % progress) and its scatter pay.
     void CreditScatter();
     // Credits what the spin still owes (0.5 % progress when it won nothing) and drops its record.
     void EndSpin();

@@ -1,0 +1,34 @@
+#include "game/core/machine_model.h"
+
+#include "game/core/slot_controller.h"
+#include "game/core/slot_group_behavior.h"
+#include "game/core/spin_outcome.h"
+
+namespace Sorvo {
+
+int MachineModel::Cell(size_t reel, int stop, int row) const {
+    if (reel >= strips.size()) return -1;
+    const int p = StripPositionAt(stop, row, static_cast<int>(strips[reel].size()));
+    return p >= 0 ? strips[reel][static_cast<size_t>(p)] : -1;
+}
+
+int64_t MachineModel::TotalBet(int lineBet, size_t lines) const {
+    return static_cast<int64_t>(lineBet) *
+           (features.ways ? features.waysCost : static_cast<int64_t>(lines));
+}
+
+MachineModel MachineModel::FromController(const SlotController& sc,
+                                          std::vector<std::vector<int>> lineRows) {
+    MachineModel m;
+    for (const auto& reel : sc.slotGroupsBeh) m.strips.push_back(reel ? reel->symbOrder : std::vector<int>());
+    m.payTableFull = sc.payTableFull.empty() ? MakePayTableFull(sc.payTable, &sc) : sc.payTableFull;
+    m.lineRows = std::move(lineRows);
+    m.symbolCount = static_cast<int>(sc.slotIcons.size());
+    m.wild = sc.useAsWildMajor ? sc.wild_id : -1;
+    m.scatter = sc.useAsScatterMajor ? sc.scatter_id : -1;
+    m.lineBetMultiplier = sc.useLineBetMultiplier;
+    m.features = sc.features;
+    return m;
+}
+
+}  // namespace Sorvo
