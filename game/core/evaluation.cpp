@@ -11,7 +11,8 @@ using Window = std::vector<std::vector<int>>;  // [reel][row]
 Window WindowAt(const MachineModel& m, const std::vector<int>& stops) {
     Window w(m.Reels(), std::vector<int>(MachineModel::kRows, -1));
     for (size_t reel = 0; reel < m.Reels() && reel < stops.size(); ++reel)
-        for (int row = 0; row < MachineModel::kRows; ++row) w[reel][row] = m.Cell(reel, stops[reel], row);
+        for (int row = 0; row < MachineModel::kRows; ++row)
+            w[reel][row] = m.Cell(reel, stops[reel], row);
     return w;
 }
 
@@ -69,7 +70,8 @@ const PayLine* WaysEntry(const MachineModel& m, int symbol, size_t run, size_t* 
         for (size_t i = k; i < entry.line.size() && rest; ++i) rest = entry.line[i] < 0;
         if (!rest || k > run) continue;
         if (!best || k > bestLength ||
-            (k == bestLength && WinReplaces(best->pay, best->freeSpins, entry.pay, entry.freeSpins))) {
+            (k == bestLength &&
+             WinReplaces(best->pay, best->freeSpins, entry.pay, entry.freeSpins))) {
             best = &entry;
             bestLength = k;
         }
@@ -84,9 +86,9 @@ void WaysWins(const MachineModel& m, const Window& w, SpinResult& r) {
         size_t run = 0;
         while (run < w.size()) {
             const auto& column = w[run];
-            const bool here = std::count(column.begin(), column.end(), symbol) > 0 ||
-                              (run > 0 && m.wild >= 0 &&
-                               std::count(column.begin(), column.end(), m.wild) > 0);
+            const bool here =
+                std::count(column.begin(), column.end(), symbol) > 0 ||
+                (run > 0 && m.wild >= 0 && std::count(column.begin(), column.end(), m.wild) > 0);
             if (!here) break;
             ++run;
         }
@@ -155,7 +157,8 @@ SpinResult Evaluate(const MachineModel& m, const SpinRequest& q) {
 
     const int64_t totalBet = m.TotalBet(q.lineBet, q.lines.size());
     for (const ScatterPay& pay : m.features.scatterPays)
-        if (r.scatterCount >= pay.count) r.scatterCoins = pay.timesBet * totalBet * r.roundMultiplier;
+        if (r.scatterCount >= pay.count)
+            r.scatterCoins = pay.timesBet * totalBet * r.roundMultiplier;
     const FreeSpinRound& round = m.features.freeSpinRound;
     if (round.scatters > 0 && r.scatterCount >= round.scatters) r.roundSpins = round.spins;
 

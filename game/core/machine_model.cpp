@@ -20,7 +20,8 @@ int64_t MachineModel::TotalBet(int lineBet, size_t lines) const {
 MachineModel MachineModel::FromController(const SlotController& sc,
                                           std::vector<std::vector<int>> lineRows) {
     MachineModel m;
-    for (const auto& reel : sc.slotGroupsBeh) m.strips.push_back(reel ? reel->symbOrder : std::vector<int>());
+    for (const auto& reel : sc.slotGroupsBeh)
+        m.strips.push_back(reel ? reel->symbOrder : std::vector<int>());
     m.payTableFull = sc.payTableFull.empty() ? MakePayTableFull(sc.payTable, &sc) : sc.payTableFull;
     m.lineRows = std::move(lineRows);
     m.symbolCount = static_cast<int>(sc.slotIcons.size());

@@ -28,8 +28,8 @@ struct FreeSpinRound {
 };
 
 struct MachineFeatures {
-    bool ways = false;      // every symbol pays anywhere on consecutive reels instead of lines
-    int waysCost = 1;       // coins a ways spin costs per unit of bet
+    bool ways = false;           // every symbol pays anywhere on consecutive reels instead of lines
+    int waysCost = 1;            // coins a ways spin costs per unit of bet
     bool expandingWild = false;  // a wild that lands fills its reel before evaluation
     int wildMultiplier = 1;      // a wild in a win multiplies it (several multiply together)
     std::vector<ScatterPay> scatterPays;  // ascending counts
@@ -39,12 +39,12 @@ struct MachineFeatures {
 struct MachineModel {
     static constexpr int kRows = 3;  // top, middle, bottom
 
-    std::vector<std::vector<int>> strips;     // per reel, symbol ids
-    std::vector<PayLine> payTableFull;        // entries in order, each with its wild variants
-    std::vector<std::vector<int>> lineRows;   // [line][reel] row, 0 top
+    std::vector<std::vector<int>> strips;    // per reel, symbol ids
+    std::vector<PayLine> payTableFull;       // entries in order, each with its wild variants
+    std::vector<std::vector<int>> lineRows;  // [line][reel] row, 0 top
     int symbolCount = 0;
-    int wild = -1;     // -1: none
-    int scatter = -1;  // -1: no scatter rule
+    int wild = -1;                  // -1: none
+    int scatter = -1;               // -1: no scatter rule
     bool lineBetMultiplier = true;  // line wins are multiplied by the line bet
     MachineFeatures features;
 
