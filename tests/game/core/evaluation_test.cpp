@@ -30,7 +30,7 @@ MachineModel Machine() {
     m.wild = W;
     m.scatter = S;
     m.lineRows = {{1, 1, 1}, {0, 0, 0}, {2, 2, 2}};
-    m.payTableFull = {Entry({A, A, A}, 10), Entry({A, W, A}, 10), Entry({A, A, -1}, 2),
+    m.payTableFull = {Entry({A, A, A}, 10), Entry({A, W, A}, 10),    Entry({A, A, -1}, 2),
                       Entry({A, W, -1}, 2), Entry({B, B, -1}, 1, 3), Entry({B, W, -1}, 1, 3)};
     return m;
 }

@@ -18,6 +18,7 @@
 #include "game/windows/gui_controller.h"
 #include "tests/engine/ui/ui_test_scene.h"
 #include "tests/game/core/machine_rig.h"
+#include "tests/game/game_scene_test.h"
 
 namespace Sorvo::testing {
 namespace {
@@ -78,18 +79,8 @@ float Gap(const eng::Rect& a, const eng::Rect& b) {
     return std::max(dx, dy);
 }
 
-class TouchLayoutTest : public ::testing::Test {
+class TouchLayoutTest : public GameSceneTest {
 protected:
-    void SetUp() override {
-        oldBuildList = eng::SceneManager::BuildList();
-        eng::SceneManager::LoadBuildList("build.json");
-        eng::SetSettings(&store);
-    }
-    void TearDown() override {
-        eng::SetSettings(nullptr);
-        eng::SceneManager::SetBuildList(oldBuildList);
-    }
-
     // The scene after a second, with the window opened after its first frame and fully in.
     std::vector<TouchControl> Controls(const char* scene, const Window& window) {
         eng::SceneManager::LoadScene(world, scene);
@@ -103,11 +94,7 @@ protected:
         return CollectTouchControls(world);
     }
 
-    BakedContent content;
     eng::testing_ui::ScreenSize screen{844, 390};
-    eng::MemorySettings store;
-    std::vector<eng::SceneInfo> oldBuildList;
-    eng::World world;
 };
 
 TEST_F(TouchLayoutTest, EveryControlIsFingerSizedAndApartFromItsNeighboursOnAPhone) {

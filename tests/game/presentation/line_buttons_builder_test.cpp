@@ -21,27 +21,14 @@
 #include "game/presentation/line_button_behavior.h"
 #include "tests/engine/ui/ui_test_scene.h"
 #include "tests/game/core/machine_rig.h"
+#include "tests/game/game_scene_test.h"
 
 namespace Sorvo::testing {
 namespace {
 
-class LineButtonsBuilderTest : public ::testing::Test {
+class LineButtonsBuilderTest : public GameSceneTest {
 protected:
-    void SetUp() override {
-        oldBuildList = eng::SceneManager::BuildList();
-        eng::SceneManager::LoadBuildList("build.json");
-        eng::SetSettings(&store);
-    }
-    void TearDown() override {
-        eng::SetSettings(nullptr);
-        eng::SceneManager::SetBuildList(oldBuildList);
-    }
-
-    BakedContent content;
     eng::testing_ui::ScreenSize screen{844, 390};
-    eng::MemorySettings store;
-    std::vector<eng::SceneInfo> oldBuildList;
-    eng::World world;
 };
 
 float ScreenY(const RayCaster& point) {
