@@ -310,6 +310,12 @@ void LineBehavior::LineWinLightCancel() {
             if (tile) tile->WinLightCancel();
 }
 
+void LineBehavior::LineWinJumpCancel() {
+    if (win)
+        for (const auto& tile : win->Symbols())
+            if (tile) tile->WinJumpCancel();
+}
+
 void LineBehavior::OnDestroy() {
     LineWinZoomCancel();
     LineWinLightCancel();

@@ -105,6 +105,7 @@ public:
     void LineWinLight(float delay, WinCallBack comleteCallBack);
     void LineWinZoomCancel();
     void LineWinLightCancel();
+    void LineWinJumpCancel();
 
     void Start() override;
     void OnDestroy() override;

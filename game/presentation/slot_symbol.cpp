@@ -102,6 +102,11 @@ void SlotSymbol::WinJump(std::function<void()> completeCallBack, const eng::Tran
                          const eng::Transform* secPos, int addOrder, float delay) {
     eng::Ref<eng::GameObject> copy = CreateJumpClone(addOrder);
     eng::Ref<SlotSymbol> self = this;
+    // Copies whose jump ended are gone: their references have turned false.
+    jumpCopies_.erase(std::remove_if(jumpCopies_.begin(), jumpCopies_.end(),
+                                     [](const eng::Ref<eng::GameObject>& g) { return !g; }),
+                      jumpCopies_.end());
+    jumpCopies_.push_back(copy);
     eng::Ref<eng::Transform> top = firstPos, bottom = secPos;
     const float k = ShowTimeFactor();
     // The jump's sequence belongs to the running jump alone: the continuations keep it alive.
@@ -143,6 +148,15 @@ void SlotSymbol::WinJump(std::function<void()> completeCallBack, const eng::Tran
             });
     });
     ts.Start();
+}
+
+void SlotSymbol::WinJumpCancel() {
+    // The copy's tweens end quietly with it; the shrink's completion is never reached.
+    for (auto& copy : jumpCopies_) {
+        if (copy) SimpleTween::Cancel(copy.Get(), false);
+        DestroyObject(copy);
+    }
+    jumpCopies_.clear();
 }
 
 void SlotSymbol::WinZoom(std::function<void()> completeCallBack, float delay, int count) {

@@ -48,6 +48,9 @@ public:
     void WinLight(std::function<void()> completeCallBack, float delay, int count);
     void WinZoomCancel();
     void WinLightCancel();
+    // Removes the copies of running jumps at once; their completions never come. Only a win show
+    // that the player finishes early stops a jump.
+    void WinJumpCancel();
     eng::GameObject* CreateJumpClone(int addOrder);
     // The parent of what a win shows beyond the tile (jump copies, particles): the tile's parent,
     // or, when a reel window clips the tile, the window's parent, so they are not cut off at its
@@ -60,7 +63,8 @@ public:
     void OnDestroy() override;
 
 private:
-    int64_t position = 0;  // running number; see SlotGroupBehavior
+    std::vector<eng::Ref<eng::GameObject>> jumpCopies_;  // of the running jumps
+    int64_t position = 0;                                // running number; see SlotGroupBehavior
 };
 
 }  // namespace Sorvo
