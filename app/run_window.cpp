@@ -73,11 +73,14 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
 
-    // Without vsync (or on a virtual display) nothing else would hold the loop to the display.
-    eng::FramePacer pacer(video->refreshRate());
+    // Without vsync (or on a virtual display) nothing else would hold the loop to the display. A
+    // recording steps 1/60 s a frame, so it is held to 60 frames a second whatever the display's
+    // rate: its game time is then the player's time.
+    const bool recording = !options.recordFile.empty();
+    eng::FramePacer pacer(recording ? 60.0 : video->refreshRate());
     FrameLoop loop(world, *video, /*escapeQuits=*/true);
     InputRecorder recorder;
-    if (!options.recordFile.empty()) {
+    if (recording) {
         if (!recorder.Open(options.recordFile, session.seed, video->pixelWidth(),
                            video->pixelHeight()))
             return 1;

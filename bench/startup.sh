@@ -8,12 +8,16 @@
 #   window idle CPU: share of one core used by an idle window over IDLE_SECONDS (default 20, five
 #     turns of the lobby's 4-second banner carousel, so that the figure does not depend on where
 #     the turns fall), after WARMUP seconds (default 8) of start-up
+#   slot idle CPU: the same for a machine at rest (SLOT_SCENE, default FruitParty) over
+#     SLOT_IDLE_SECONDS (default 30), where only the frame lamps move
 # The window figures need a display: run under xvfb-run -a (or with DISPLAY set).
 # usage: bench/startup.sh [path/to/sorvo ...]
 set -eu
 [ $# -gt 0 ] || set -- build/default/app/sorvo
 RUNS=${RUNS:-11}
 IDLE_SECONDS=${IDLE_SECONDS:-20}
+SLOT_IDLE_SECONDS=${SLOT_IDLE_SECONDS:-30}
+SLOT_SCENE=${SLOT_SCENE:-FruitParty}
 WARMUP=${WARMUP:-8}
 CORE=${CORE:-0}
 TMP=$(mktemp -d)
@@ -34,16 +38,20 @@ wall_ms() {
     end=$(date +%s%N)
     echo "$start $end" | awk '{ printf "%.1f\n", ($2 - $1) / 1e6 }'
 }
+# idle_percent EXE SECONDS [ARGS...]
 idle_percent() {
-    taskset -c "$CORE" "$1" --data-dir "$DATA" >/dev/null 2>&1 &
+    exe=$1
+    seconds=$2
+    shift 2
+    taskset -c "$CORE" "$exe" --data-dir "$DATA" "$@" >/dev/null 2>&1 &
     pid=$!
     sleep "$WARMUP"
     t0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-    sleep "$IDLE_SECONDS"
+    sleep "$seconds"
     t1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
     kill -TERM "$pid"  # SDL turns it into a quit; a background job ignores SIGINT
     wait "$pid" || true
-    echo "$t0 $t1 $(getconf CLK_TCK) $IDLE_SECONDS" | awk '{ printf "%.1f\n", 100 * ($2 - $1) / $3 / $4 }'
+    echo "$t0 $t1 $(getconf CLK_TCK) $seconds" | awk '{ printf "%.1f\n", 100 * ($2 - $1) / $3 / $4 }'
 }
 
 # start_up LABEL ARGS...: first-frame runs of every executable, in turn.
@@ -79,7 +87,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 start_up "window first frame" --frames 1 --data-dir "$DATA"
 n=0
-for exe in $EXES; do : >"$TMP/rss$n" >"$TMP/idle$n"; n=$((n + 1)); done
+for exe in $EXES; do : >"$TMP/rss$n" >"$TMP/idle$n" >"$TMP/slot$n"; n=$((n + 1)); done
 i=0
 while [ $i -lt 5 ]; do
     n=0
@@ -93,7 +101,8 @@ i=0
 while [ $i -lt 3 ]; do
     n=0
     for exe in $EXES; do
-        idle_percent "$exe" >>"$TMP/idle$n"
+        idle_percent "$exe" "$IDLE_SECONDS" >>"$TMP/idle$n"
+        idle_percent "$exe" "$SLOT_IDLE_SECONDS" --scene "$SLOT_SCENE" >>"$TMP/slot$n"
         n=$((n + 1))
     done
     i=$((i + 1))
@@ -103,5 +112,7 @@ for exe in $EXES; do
     printf '%-24s %-40s %8s MB (median of 5)\n' "window peak RSS" "$exe" "$(median <"$TMP/rss$n")"
     printf '%-24s %-40s %8s %% of a core (median of 3)\n' "window idle CPU" "$exe" \
         "$(median <"$TMP/idle$n")"
+    printf '%-24s %-40s %8s %% of a core (median of 3)\n' "slot idle CPU" "$exe" \
+        "$(median <"$TMP/slot$n")"
     n=$((n + 1))
 done

@@ -78,6 +78,9 @@ void Button::ApplyState(bool instant) {
             if (shown_ == ButtonState::Pressed) s = spriteState.pressedSprite;
             if (shown_ == ButtonState::Disabled) s = spriteState.disabledSprite;
             image->overrideSprite = s;
+            // Without a sprite of its own a disabled button still must not look pressable.
+            const bool dimmed = shown_ == ButtonState::Disabled && !spriteState.disabledSprite;
+            g->SetTint(dimmed ? colors.disabledColor : Color{1, 1, 1, 1});
         }
     }
 }

@@ -2,7 +2,8 @@
 // A clickable UI control: onClick fires when a press and its release land on the button, while it
 // is interactable (its own flag, every canvas group above it, and active and enabled). Its look
 // follows its state (normal, highlighted under the pointer, pressed, disabled) by tinting the
-// target graphic or by swapping the target image's sprite.
+// target graphic or by swapping the target image's sprite (a swap without a disabled sprite tints
+// the disabled button with the disabled colour).
 #include <memory>
 
 #include "engine/render/sprite.h"

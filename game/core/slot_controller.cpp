@@ -117,9 +117,10 @@ void SlotController::OnDestroy() {
 }
 
 void SlotController::SpinPress() {
-    // A press while a cycle runs is ignored, unless the player lets it stop the turning reels.
+    // A press while a cycle runs is ignored, unless the player lets it stop the turning reels or
+    // finish the win show at once (every line still credited, in order).
     if (slotsRunned) {
-        if (PlayerOptions::QuickStop())
+        if (PlayerOptions::QuickStop() && !(winController && winController->FinishShow()))
             for (auto& reel : slotGroupsBeh)
                 if (reel) reel->QuickStop();
         return;
@@ -290,7 +291,10 @@ eng::Coroutine SlotController::RunSlotsAsync() {
         } else {
             *showEnd = true;
         }
-        while (!*showEnd) co_await wait0_2;
+        // Ends in the frame the show does, so that the tap after a finished show spins.
+        // (A named awaitable: g++ 12 destroys a temporary one twice.)
+        const eng::WaitUntil showOver{[showEnd] { return *showEnd; }};
+        co_await showOver;
         // Whatever the show did not reach is credited now, with the record's end.
         WithInstance<SlotPlayer>([](SlotPlayer& p) { p.ledger().EndSpin(); });
     }

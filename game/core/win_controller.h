@@ -69,6 +69,13 @@ public:
     // Stop a zoom or light show and its replays; a stopped pass reports nothing more.
     void WinZoomCancel();
     void WinLightCancel();
+    // Finishes the running reporting pass at once, at the player's wish: its animations stop, and
+    // every line it has not reported yet is reported now, in order, through the same
+    // lineWinCallBack with the same (free spins, coins) as the full pass; then scatterWinCallBack
+    // and completeCallBack. Replays of the zoom and light styles follow as after a full pass.
+    // False when no reporting pass runs.
+    bool FinishShow();
+    bool ShowRunning() const;
 
     std::vector<eng::Ref<LineBehavior>> lineBehL;
     const std::vector<PayLine>* payTable = nullptr;  // the slot controller's payTableFull itself
@@ -85,12 +92,25 @@ public:
 
 private:
     enum class Pass { Jumps, Zoom, Light };
+    // A pass that reports (the one that credits): what it has reported so far, so that finishing it
+    // reports the rest exactly once.
+    struct Reporting {
+        Pass pass = Pass::Jumps;
+        std::vector<eng::Ref<LineBehavior>> lines;  // its winning lines, in show order
+        size_t reported = 0;                        // lines reported so far
+        bool scatter = false;                       // it has a scatter step
+        bool finished = false;                      // reported in full, or finished early
+        std::function<void(int, int)> lineWinCallBack;
+        std::function<void()> scatterWinCallBack;
+        std::function<void()> completeCallBack;
+    };
     static constexpr int kPulses = 5;              // zoom pulses and light blinks per tile
     static constexpr float kReplayPeriod = 10.0f;  // seconds between replays
 
     // One pass: a step per winning line, then one for the scatter tiles, then the end.
     void RunPass(Pass pass, std::function<void(int, int)> lineWinCallBack,
                  std::function<void()> scatterWinCallBack, std::function<void()> completeCallBack);
+    std::shared_ptr<Reporting> reporting_;  // the last reporting pass
     // The reporting pass, then a cycled 10-second tween whose every end replays the pass.
     void RunContinuous(Pass pass, std::function<void(int, int)> lineWinCallBack,
                        std::function<void()> scatterWinCallBack,

@@ -71,6 +71,13 @@ void LineBehavior::FindWin(const std::vector<PayLine>& payTable) {
 // --- Dots
 
 void LineBehavior::Start() {
+    BuildDots();
+    win.reset();
+}
+
+void LineBehavior::BuildDots() {
+    if (dotsBuilt_) return;
+    dotsBuilt_ = true;
     for (const auto& key : keyDots)
         if (key)
             if (auto* display = key->gameObject().GetComponent<eng::SpriteRenderer>())
@@ -86,7 +93,6 @@ void LineBehavior::Start() {
         dot->GetPropertyBlock(block);
         mpB.push_back(std::move(block));
     }
-    win.reset();
 }
 
 std::optional<LineBehavior::DotList> LineBehavior::CreateDotLine(
@@ -197,6 +203,7 @@ void LineBehavior::DeSelect() {
 }
 
 void LineBehavior::LineBurn(bool burn, float, std::function<void()> completeCallBack) {
+    BuildDots();
     burnCancel = !burn;
     if (burn_) StopCoroutine(burn_);
     burn_ = {};
@@ -301,6 +308,12 @@ void LineBehavior::LineWinLightCancel() {
     if (win)
         for (const auto& tile : win->Symbols())
             if (tile) tile->WinLightCancel();
+}
+
+void LineBehavior::LineWinJumpCancel() {
+    if (win)
+        for (const auto& tile : win->Symbols())
+            if (tile) tile->WinJumpCancel();
 }
 
 void LineBehavior::OnDestroy() {

@@ -105,6 +105,7 @@ public:
     void LineWinLight(float delay, WinCallBack comleteCallBack);
     void LineWinZoomCancel();
     void LineWinLightCancel();
+    void LineWinJumpCancel();
 
     void Start() override;
     void OnDestroy() override;
@@ -117,6 +118,9 @@ private:
     static WinData WinOf(const PayLine& payLine, const std::vector<SlotSymbol*>& cells);
     // The family of the three win animations: animate every winning tile side by side.
     void PlayWinAnimation(const TileAnimation& animate, WinCallBack comleteCallBack);
+    // The dots are made once, at start or at the first burn if that comes first (a line selected
+    // from another component's start).
+    void BuildDots();
     eng::Coroutine BurnSequence(std::function<void()> completeCallBack);
     // Toggles the dots of one burn group; true when all three positions exist.
     bool ToggleGroup(size_t first);
@@ -125,6 +129,7 @@ private:
                                 int sortingLayerID, int sortingOrder);
 
     eng::CoroutineId burn_;
+    bool dotsBuilt_ = false;
 };
 
 }  // namespace Sorvo

@@ -28,6 +28,8 @@ void LineButtonBehavior::Start() {
 void LineButtonBehavior::SelectLine(bool selected) {
     if (!line) return;
     line->SetSelected(selected);
+    // A selected line is drawn in and out again; a released one stops its burn and hides.
+    line->LineBurn(selected, 0, nullptr);
 }
 
 void LineButtonBehavior::ShowState() {

@@ -4,8 +4,9 @@
 // leaves exactly 1 ... N pressed; touching a pressed button N releases N and every pressed button
 // above it. A press from code (no event record) changes only that button and plays no sound.
 //
-// The handlers that select the pay line are in place from the moment the button wakes, so a press
-// from another component's start (selecting all lines) reaches the lines whatever the start order.
+// The handlers that select the pay line and burn it (draw it in and out again; a release stops the
+// burn and hides it) are in place from the moment the button wakes, so a press from another
+// component's start (selecting all lines) reaches the lines whatever the start order.
 #include <memory>
 #include <vector>
 

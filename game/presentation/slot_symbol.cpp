@@ -62,6 +62,17 @@ eng::Transform* SlotSymbol::UnclippedParent() const {
     return clip ? clip->transform().parent() : transform().parent();
 }
 
+float SlotSymbol::JumpGrowth() const {
+    constexpr float kGrowth = 2;
+    const eng::ClipRect* clip = eng::ClipRect::Enclosing(*this);
+    const auto* renderer = gameObject().GetComponent<eng::SpriteRenderer>();
+    if (!clip || !renderer || !renderer->sprite) return kGrowth;
+    const float tile = renderer->sprite->worldSize().x * std::fabs(transform().lossyScale().x);
+    const float window = clip->size.x * std::fabs(clip->transform().lossyScale().x);
+    if (!(tile > 0) || !std::isfinite(window / tile)) return kGrowth;
+    return std::clamp(window / tile, 1.0f, kGrowth);
+}
+
 void SlotSymbol::ShowParticles(bool activity,
                                const std::shared_ptr<eng::Prefab>& particlesTemplate) {
     if (!activity) {
@@ -91,13 +102,19 @@ void SlotSymbol::WinJump(std::function<void()> completeCallBack, const eng::Tran
                          const eng::Transform* secPos, int addOrder, float delay) {
     eng::Ref<eng::GameObject> copy = CreateJumpClone(addOrder);
     eng::Ref<SlotSymbol> self = this;
+    // Copies whose jump ended are gone: their references have turned false.
+    jumpCopies_.erase(std::remove_if(jumpCopies_.begin(), jumpCopies_.end(),
+                                     [](const eng::Ref<eng::GameObject>& g) { return !g; }),
+                      jumpCopies_.end());
+    jumpCopies_.push_back(copy);
     eng::Ref<eng::Transform> top = firstPos, bottom = secPos;
     const float k = ShowTimeFactor();
     // The jump's sequence belongs to the running jump alone: the continuations keep it alive.
     TweenSeq ts;
-    ts.Add([copy, self, delay, k](std::function<void()> next) {
+    const float growth = JumpGrowth();
+    ts.Add([copy, self, delay, k, growth](std::function<void()> next) {
         float s = self ? self->transform().localScale().x : 1.0f;
-        SimpleTween::Value(copy, s, 2 * s, 0.2f * k)
+        SimpleTween::Value(copy, s, growth * s, 0.2f * k)
             .SetDelay(delay)
             .SetOnUpdate([copy](float v) {
                 if (!copy) return;
@@ -109,6 +126,7 @@ void SlotSymbol::WinJump(std::function<void()> completeCallBack, const eng::Tran
     ts.Add([copy, top, k](std::function<void()> next) {
         eng::Vec3 from = copy ? copy->transform().position() : eng::Vec3{};
         eng::Vec3 to = top ? top->position() : from;
+        to.x = from.x;  // over its own reel
         SimpleTween::Move(copy, from, to, 0.5f * k)
             .SetEase(EaseAnim::EaseOutBounce)
             .AddCompleteCallBack(next);
@@ -116,6 +134,7 @@ void SlotSymbol::WinJump(std::function<void()> completeCallBack, const eng::Tran
     ts.Add([copy, bottom, completeCallBack, k](std::function<void()> next) {
         eng::Vec3 from = copy ? copy->transform().position() : eng::Vec3{};
         eng::Vec3 to = bottom ? bottom->position() : from;
+        to.x = from.x;
         SimpleTween::Move(copy, from, to, 0.5f * k)
             .SetEase(EaseAnim::EaseInCirc)
             .AddCompleteCallBack(next);
@@ -129,6 +148,15 @@ void SlotSymbol::WinJump(std::function<void()> completeCallBack, const eng::Tran
             });
     });
     ts.Start();
+}
+
+void SlotSymbol::WinJumpCancel() {
+    // The copy's tweens end quietly with it; the shrink's completion is never reached.
+    for (auto& copy : jumpCopies_) {
+        if (copy) SimpleTween::Cancel(copy.Get(), false);
+        DestroyObject(copy);
+    }
+    jumpCopies_.clear();
 }
 
 void SlotSymbol::WinZoom(std::function<void()> completeCallBack, float delay, int count) {

@@ -39,23 +39,32 @@ public:
 
     void SetIcon(const SlotIcon& icon, int iconID);
     void ShowParticles(bool activity, const std::shared_ptr<eng::Prefab>& particlesTemplate);
+    // The copy grows, rises to firstPos's height and falls to secPos's, over the tile's own reel:
+    // it keeps the tile's column and grows to twice the tile at most, no wider than the reel's
+    // window, so that it never covers the other reels.
     void WinJump(std::function<void()> completeCallBack, const eng::Transform* firstPos,
                  const eng::Transform* secPos, int addOrder, float delay);
     void WinZoom(std::function<void()> completeCallBack, float delay, int count);
     void WinLight(std::function<void()> completeCallBack, float delay, int count);
     void WinZoomCancel();
     void WinLightCancel();
+    // Removes the copies of running jumps at once; their completions never come. Only a win show
+    // that the player finishes early stops a jump.
+    void WinJumpCancel();
     eng::GameObject* CreateJumpClone(int addOrder);
     // The parent of what a win shows beyond the tile (jump copies, particles): the tile's parent,
     // or, when a reel window clips the tile, the window's parent, so they are not cut off at its
     // edges.
     eng::Transform* UnclippedParent() const;
+    // How much a jump copy grows: 2, or less where twice the tile is wider than its reel window.
+    float JumpGrowth() const;
 
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
-    int64_t position = 0;  // running number; see SlotGroupBehavior
+    std::vector<eng::Ref<eng::GameObject>> jumpCopies_;  // of the running jumps
+    int64_t position = 0;                                // running number; see SlotGroupBehavior
 };
 
 }  // namespace Sorvo

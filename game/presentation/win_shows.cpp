@@ -72,14 +72,27 @@ void WinController::WinSymbolShow(WinShowType winShowType,
 void WinController::RunPass(Pass pass, std::function<void(int, int)> lineWinCallBack,
                             std::function<void()> scatterWinCallBack,
                             std::function<void()> completeCallBack) {
+    auto state = std::make_shared<Reporting>();
+    state->pass = pass;
+    state->lineWinCallBack = std::move(lineWinCallBack);
+    state->scatterWinCallBack = std::move(scatterWinCallBack);
+    state->completeCallBack = std::move(completeCallBack);
+    // Replays report nothing and leave the reporting pass alone.
+    if (state->lineWinCallBack || state->scatterWinCallBack || state->completeCallBack)
+        reporting_ = state;
+
     TweenSeq seq;
     eng::Ref<eng::Transform> top = topJumpTarget, bottom = bottomJumpTarget;
     for (const auto& line : lineBehL) {
         if (!line || !line->IsWinningLine()) continue;
         eng::Ref<LineBehavior> l = line;
-        seq.Add([l, pass, top, bottom, lineWinCallBack](std::function<void()> next) {
-            auto done = [lineWinCallBack, next](int spins, int coins) {
-                if (lineWinCallBack) lineWinCallBack(spins, coins);
+        const size_t index = state->lines.size();
+        state->lines.push_back(l);
+        seq.Add([l, pass, top, bottom, state, index](std::function<void()> next) {
+            auto done = [state, index, next](int spins, int coins) {
+                if (state->finished) return;  // finished early: reported already
+                state->reported = index + 1;
+                if (state->lineWinCallBack) state->lineWinCallBack(spins, coins);
                 next();
             };
             if (!l) return done(0, 0);  // a line that is gone has nothing to show
@@ -94,6 +107,7 @@ void WinController::RunPass(Pass pass, std::function<void(int, int)> lineWinCall
         });
     }
     if (useScatter && !scatterWinSymbols.empty()) {
+        state->scatter = true;
         ParallelTween tiles;
         for (const auto& tile : scatterWinSymbols) {
             eng::Ref<SlotSymbol> s = tile;
@@ -109,18 +123,62 @@ void WinController::RunPass(Pass pass, std::function<void(int, int)> lineWinCall
                 }
             });
         }
-        seq.Add([tiles, scatterWinCallBack](std::function<void()> next) mutable {
-            tiles.Start([scatterWinCallBack, next] {
-                if (scatterWinCallBack) scatterWinCallBack();
+        seq.Add([tiles, state](std::function<void()> next) mutable {
+            tiles.Start([state, next] {
+                if (state->finished) return;
+                state->scatter = false;  // reported
+                if (state->scatterWinCallBack) state->scatterWinCallBack();
                 next();
             });
         });
     }
-    seq.Add([completeCallBack](std::function<void()> next) {
-        if (completeCallBack) completeCallBack();
+    seq.Add([state](std::function<void()> next) {
+        if (state->finished) return;
+        state->finished = true;
+        if (state->completeCallBack) state->completeCallBack();
         next();
     });
     seq.Start();
+}
+
+bool WinController::ShowRunning() const {
+    return reporting_ && !reporting_->finished;
+}
+
+bool WinController::FinishShow() {
+    std::shared_ptr<Reporting> state = reporting_;
+    if (!state || state->finished) return false;
+    state->finished = true;  // the pass's own steps report nothing from here on
+    auto stop = [pass = state->pass](LineBehavior& line) {
+        switch (pass) {
+            case Pass::Jumps:
+                return line.LineWinJumpCancel();
+            case Pass::Zoom:
+                return line.LineWinZoomCancel();
+            case Pass::Light:
+                return line.LineWinLightCancel();
+        }
+    };
+    for (const auto& line : state->lines)
+        if (line) stop(*line);
+    if (useScatter)
+        for (const auto& tile : scatterWinSymbols) {
+            if (!tile) continue;
+            if (state->pass == Pass::Jumps) tile->WinJumpCancel();
+            if (state->pass == Pass::Zoom) tile->WinZoomCancel();
+            if (state->pass == Pass::Light) tile->WinLightCancel();
+        }
+    // What the full pass would have reported, in its order and with its values.
+    for (size_t i = state->reported; i < state->lines.size(); ++i) {
+        const LineBehavior* line = state->lines[i].Get();
+        if (state->lineWinCallBack)
+            state->lineWinCallBack(line ? line->WonSpins() : 0, line ? line->WonCoins() : 0);
+    }
+    state->reported = state->lines.size();
+    if (state->scatter && state->scatterWinCallBack) state->scatterWinCallBack();
+    state->scatter = false;
+    if (state->completeCallBack) state->completeCallBack();
+    return true;
 }
 
 void WinController::RunContinuous(Pass pass, std::function<void(int, int)> lineWinCallBack,
@@ -198,6 +256,7 @@ void WinController::WinSymbolLightShowCont(std::function<void(int, int)> lineWin
 }
 
 void WinController::WinZoomCancel() {
+    if (reporting_) reporting_->finished = true;  // a cancelled pass reports nothing more
     if (contTS) contTS->Break();
     for (const auto& line : lineBehL)
         if (line) line->LineWinZoomCancel();
@@ -208,6 +267,7 @@ void WinController::WinZoomCancel() {
 }
 
 void WinController::WinLightCancel() {
+    if (reporting_) reporting_->finished = true;
     if (contTS) contTS->Break();
     for (const auto& line : lineBehL)
         if (line) line->LineWinLightCancel();

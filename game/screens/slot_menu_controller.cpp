@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/common/instance.h"
 #include "game/core/slot_controller.h"
+#include "game/input/touch_manager.h"
 #include "game/player/slot_player.h"
 #include "game/scenes/scene_loader.h"
 #include "game/screens/start_button_behavior.h"
@@ -119,7 +120,9 @@ void SlotMenuController::RefreshInfo() {
         }
         if (InfoText) {
             InfoText->fontSize = kHintFontSize;
-            InfoText->text = p.TotalBet() > 0 ? "Click to Spin!" : "Select any line!";
+            // A finger taps where a mouse clicks.
+            const char* spin = TouchManager::IsMobileDevice() ? "Tap to Spin!" : "Click to Spin!";
+            InfoText->text = p.TotalBet() > 0 ? spin : "Select any line!";
         }
         SetText(WinText, "");
     });

@@ -3,11 +3,13 @@
 // drawing is sharp on phones; pointers, touches and keys come from emscripten's html5 events.
 #include "engine/platform/video.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/device.h"
 #include "engine/platform/web/web_input.h"
 #include "engine/render/gles2/gles2_renderer.h"
 
@@ -16,6 +18,10 @@ namespace eng {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+// A page whose main pointer is a finger (a phone's or a tablet's browser) runs on a handheld.
+EM_JS(int, sorvo_page_coarse_pointer, (),
+      { return (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) ? 1 : 0; });
 
 class WebVideo final : public Video {
 public:
@@ -105,6 +111,7 @@ private:
 };
 
 std::unique_ptr<Video> CreateWebVideo(const VideoOptions&, std::string* error) {
+    SetDeviceType(sorvo_page_coarse_pointer() ? DeviceType::Handheld : DeviceType::Desktop);
     auto video = std::make_unique<WebVideo>();
     std::string why;
     if (!video->Open(&why)) {

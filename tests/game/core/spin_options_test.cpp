@@ -3,6 +3,7 @@
 // the whole cycle at the machine's turbo factor of its times and keeps every outcome.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/services/random.h"
 #include "engine/services/settings.h"
 #include "game/common/player_options.h"
+#include "game/core/win_controller.h"
 #include "tests/game/core/machine_rig.h"
 
 namespace Sorvo {
@@ -117,6 +119,50 @@ TEST_F(SpinOptionsTest, QuickStopKeepsEveryDrawnStopAndWin) {
         SCOPED_TRACE(i);
         EXPECT_LT(quick.frames[i], plain.frames[i]);
     }
+}
+
+// A tap while the win show runs finishes it at once with the full show's credits, progress and free
+// spins; the tap after it spins.
+TEST_F(SpinOptionsTest, QuickStopTapFinishesTheWinShowWithTheSameCredits) {
+    struct Ledger {
+        int64_t coins;
+        float progress;
+        int level, freeSpins;
+        bool operator==(const Ledger&) const = default;
+    };
+    auto play = [&](bool tap) {
+        eng::Random::Seed(77);
+        PlayerOptions::SetQuickStop(tap);
+        MachineRig rig(FruitParty());
+        int shows = 0, frames = 0;
+        for (int i = 0; i < 12; ++i) {
+            rig.sc->SpinPress();  // after a finished show too: the tap after it spins
+            EXPECT_TRUE(rig.sc->slotsRunned) << "spin " << i;
+            for (int f = 0; f < 3600 && rig.sc->slotsRunned; ++f, ++frames) {
+                if (tap && rig.sc->winController->ShowRunning()) {
+                    ++shows;
+                    rig.sc->SpinPress();
+                    EXPECT_FALSE(rig.sc->winController->ShowRunning());
+                    rig.Step();
+                    EXPECT_FALSE(rig.sc->slotsRunned) << "the cycle ends with the show";
+                    break;
+                }
+                rig.Step();
+            }
+        }
+        rig.RunUntilIdle();
+        if (tap) {
+            EXPECT_GT(shows, 0) << "the seed should show wins";
+        }
+        std::printf("12 spins, %s: %d frames\n", tap ? "tapping the shows" : "plain", frames);
+        return Ledger{rig.player->Coins(), rig.player->LevelProgress(), rig.player->Level(),
+                      rig.player->FreeSpins()};
+    };
+    const Ledger plain = play(false), tapped = play(true);
+    EXPECT_EQ(plain.coins, tapped.coins);
+    EXPECT_EQ(plain.progress, tapped.progress);
+    EXPECT_EQ(plain.level, tapped.level);
+    EXPECT_EQ(plain.freeSpins, tapped.freeSpins);
 }
 
 TEST_F(SpinOptionsTest, QuickStopBringsTheReelsToRestSoonAfterThePress) {

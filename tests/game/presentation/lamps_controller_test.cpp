@@ -66,11 +66,10 @@ TEST_F(LampsTest, ARowOfOneLampLights) {
     EXPECT_EQ(Lit(row), 1);
 }
 
-TEST_F(LampsTest, AFlashOfThreeSecondsLastsFourPointTwo) {
+TEST_F(LampsTest, AFlashOfThreeSecondsLastsAbout4Point2InWholeBeatsAndStepsOnlyOnThem) {
     LampsController& row = Row(3);
     ui.Frame();
-    row.CancelTween();  // the random flashing stops; what it lit goes out
-    Frames(2);
+    row.CancelTween();  // the random flashing stops; what it lit goes out at once
     ASSERT_EQ(Lit(row), 0);
     ASSERT_EQ(row.enabledCount, 0);
 
@@ -78,22 +77,34 @@ TEST_F(LampsTest, AFlashOfThreeSecondsLastsFourPointTwo) {
     row.EnableLamp(1, 3, [&] { ++done; });
     eng::Image& lamp = *row.lamps[1];
     EXPECT_EQ(row.enabledCount, 1);
-    Frames(25);  // 0.42 s: a tenth of the way, alpha half way up
-    EXPECT_NEAR(lamp.color.a, 0.5f, 0.05f);
+    EXPECT_NEAR(lamp.color.a, 0.45f, 0.01f);  // the first of two steps up
     int again = 0;
     row.EnableLamp(1, 1, [&] { ++again; });  // already lit: not restarted, not counted
     EXPECT_EQ(again, 1);
     EXPECT_EQ(row.enabledCount, 1);
-    Frames(95);  // 2 s: holding near full
-    EXPECT_GT(lamp.color.a, 0.95f);
-    Frames(124);  // 4.07 s
-    EXPECT_EQ(done, 0);
-    EXPECT_TRUE(lamp.gameObject().activeSelf());
-    Frames(10);  // 4.23 s
+
+    // 4.2 s is ten and a half beats of 0.4 s, ten taken: the lamp changes only on them, steps up to
+    // full and down again.
+    ASSERT_EQ(row.beatSeconds, 0.4f);
+    std::vector<float> steps{lamp.color.a};
+    int lastChange = 0, outAt = -1;
+    for (int frame = 1; frame <= 300 && outAt < 0; ++frame) {
+        ui.Frame();
+        if (lamp.color.a != steps.back()) {
+            EXPECT_GE(frame - lastChange, 23) << "a change between beats at frame " << frame;
+            steps.push_back(lamp.color.a);
+            lastChange = frame;
+        }
+        if (!lamp.gameObject().activeSelf()) outAt = frame;
+    }
+    EXPECT_NEAR(outAt / 60.0, 4.0, 0.02);
     EXPECT_EQ(done, 1);
-    EXPECT_FALSE(lamp.gameObject().activeSelf());
     EXPECT_EQ(lamp.color.a, 0.0f);
     EXPECT_EQ(row.enabledCount, 0);
+    ASSERT_EQ(steps.size(), 6u);  // 0.45, 0.91, 1, 0.91, 0.45, out
+    EXPECT_EQ(steps[2], 1.0f);
+    EXPECT_NEAR(steps[3], steps[1], 1e-5f);
+    EXPECT_NEAR(steps[4], steps[0], 1e-5f);
 
     row.EnableLamp(7, 1, [&] { ++done; });  // out of range: only the callback
     EXPECT_EQ(done, 2);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/world.h"
+#include "engine/render/clip_rect.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/visuals/sorting_order.h"
 
@@ -180,6 +181,51 @@ TEST_F(SlotSymbolTest, JumpCopiesStackInFrontAndCompleteAfterTheyAreGone) {
     for (float t : finished) EXPECT_NEAR(t, 1.21f, 4 * kDt);
     StepUntil([] { return false; }, 1);
     EXPECT_EQ(finished.size(), 3u);
+}
+
+// The copy flies over its own reel: it keeps the tile's column and grows no wider than the window.
+TEST_F(SlotSymbolTest, AJumpCopyStaysOverItsOwnReel) {
+    eng::GameObject& top = world.CreateObject("Top");
+    top.transform().SetPosition({0, 5, 0});
+    eng::GameObject& bottom = world.CreateObject("Bottom");
+    bottom.transform().SetPosition({0, -5, 0});
+    struct Case {
+        const char* what;
+        float windowWidth;  // 0: no window clips the tile
+        float growth;
+    } cases[] = {{"no window", 0, 2}, {"a wide window", 4, 2}, {"a narrow window", 1.2f, 1.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::GameObject& window = world.CreateObject("Window");
+        if (c.windowWidth > 0) window.AddComponent<eng::ClipRect>().size = {c.windowWidth, 3};
+        eng::GameObject& g = world.CreateObject("Tile", &window.transform());
+        g.transform().SetPosition({3, 0, 0});
+        g.transform().SetLocalScale({0.8f, 0.8f, 0.8f});
+        auto sprite = NamedSprite("symbol_cherry");
+        sprite->pixelSize = {100, 100};
+        sprite->pixelsPerUnit = 100;  // a tile 0.8 wide
+        g.AddComponent<eng::SpriteRenderer>().sprite = sprite;
+        auto& jumping = g.AddComponent<SlotSymbol>();
+        bool done = false;
+        jumping.WinJump([&] { done = true; }, &top.transform(), &bottom.transform(), 0, 0);
+        ASSERT_EQ(RenderersInFront().size(), 1u);
+        eng::Transform& copy = RenderersInFront()[0]->transform();
+        float widest = 0, leftmost = 3, rightmost = 3, highest = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            world.Step(kDt);
+            if (done) break;  // the copy is gone
+            widest = std::max(widest, copy.localScale().x);
+            leftmost = std::min(leftmost, copy.position().x);
+            rightmost = std::max(rightmost, copy.position().x);
+            highest = std::max(highest, copy.position().y);
+        }
+        EXPECT_TRUE(done);
+        EXPECT_NEAR(widest, 0.8f * c.growth, 1e-4f);
+        EXPECT_EQ(leftmost, 3);
+        EXPECT_EQ(rightmost, 3);
+        EXPECT_NEAR(highest, 5, 0.3f);  // up to the target's height
+        world.DestroyImmediate(&window);
+    }
 }
 
 TEST_F(SlotSymbolTest, ParticlesAreMadeOnceAndFreshAfterRemoval) {

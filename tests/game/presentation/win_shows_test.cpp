@@ -10,6 +10,7 @@
 #include "engine/services/log.h"
 #include "game/core/win_controller.h"
 #include "game/tween/simple_tween.h"
+#include "game/visuals/sorting_order.h"
 #include "tests/game/core/reel_grid.h"
 
 namespace Sorvo {
@@ -89,6 +90,52 @@ TEST_F(WinShowsTest, JumpShowOfThreeLinesCreditsEachLineAsItEnds) {
     EXPECT_EQ(got.credits.size(), 3u);
     EXPECT_EQ(got.completeTimes.size(), 1u);
 }
+
+// Finishing a show at the player's tap: every line not yet credited is credited at once, in order
+// and with the full show's values, then the scatter and the end; the show's own steps add nothing.
+struct FinishCase {
+    WinShowType type;
+    float tapAt;  // seconds into the show
+    size_t creditedBefore;
+};
+
+class WinShowFinishTest : public WinShowsTest, public ::testing::WithParamInterface<FinishCase> {};
+
+TEST_P(WinShowFinishTest, CreditsWhatTheFullShowWouldHaveAtOnce) {
+    const FinishCase& c = GetParam();
+    grid.AddLine({0, 0, 0, 0, 0});
+    grid.AddLine({1, 1, 1, 1, 1});
+    // A scatter on every reel, so that the show has a scatter step after the two lines.
+    WinController& wc = Evaluate({{A, A, A, C, C}, {B, B, B, C, C}, {S, S, S, S, S}});
+    Show(wc, c.type);
+    Step(c.tapAt);
+    EXPECT_EQ(got.credits.size(), c.creditedBefore);
+    EXPECT_TRUE(wc.ShowRunning());
+    EXPECT_TRUE(wc.FinishShow());
+    EXPECT_EQ(got.credits, (std::vector<std::pair<int, int>>{{0, 10}, {2, 25}}));
+    for (size_t i = c.creditedBefore; i < got.creditTimes.size(); ++i)
+        EXPECT_EQ(got.creditTimes[i], now);
+    EXPECT_EQ(got.scatterTimes, std::vector<float>{now});
+    EXPECT_EQ(got.completeTimes, std::vector<float>{now});
+    EXPECT_FALSE(wc.ShowRunning());
+    EXPECT_FALSE(wc.FinishShow());  // a second tap finds nothing to finish
+    Step(kDt);
+    if (c.type == WinShowType::JumpSymbols) {
+        for (auto* r : grid.world.FindObjectsOfType<eng::SpriteRenderer>())
+            EXPECT_LT(r->sortingOrder, SortingOrder::SymbolsToFront) << "a jump copy is left";
+    }
+    Step(25);  // replays of zoom and light follow, and report nothing
+    EXPECT_EQ(got.credits.size(), 2u);
+    EXPECT_EQ(got.scatterTimes.size(), 1u);
+    EXPECT_EQ(got.completeTimes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, WinShowFinishTest,
+                         ::testing::Values(FinishCase{WinShowType::JumpSymbols, 0.1f, 0},
+                                           FinishCase{WinShowType::JumpSymbols, 1.3f, 1},
+                                           FinishCase{WinShowType::Zoom, 1.6f, 1},
+                                           FinishCase{WinShowType::LightFlashing, 5.1f, 2},
+                                           FinishCase{WinShowType::Zoom, 0.5f, 0}));
 
 TEST_F(WinShowsTest, ScatterWithoutLineWinRunsOnlyTheScatterStep) {
     grid.AddLine({1, 1, 1, 1, 1});

@@ -6,13 +6,16 @@
 
 #include "engine/content/scene_manager.h"
 #include "engine/input/input_queue.h"
+#include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "engine/services/log.h"
 #include "engine/services/random.h"
 #include "engine/services/settings.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/common/player_options.h"
 #include "game/core/slot_controller.h"
 #include "game/player/slot_player.h"
 #include "game/screens/start_button_behavior.h"
@@ -98,6 +101,13 @@ TEST_F(SlotScreenTest, TheInfoLineShowsAWinOrAHint) {
     EXPECT_EQ(menu->WinText->text, "win");
     menu->SetWinInfo(0);
     EXPECT_EQ(menu->InfoText->text, "Click to Spin!");
+    const eng::DeviceType device = eng::CurrentDeviceType();
+    eng::SetDeviceType(eng::DeviceType::Handheld);  // a phone: a finger taps
+    menu->RefreshInfo();
+    EXPECT_EQ(menu->InfoText->text, "Tap to Spin!");
+    eng::SetDeviceType(device);
+    menu->RefreshInfo();
+    EXPECT_EQ(menu->InfoText->text, "Click to Spin!");
     for (int i = 0; i < 5; ++i) menu->LinesMinus_Click();
     EXPECT_EQ(player->LineBet(), 1);
     EXPECT_EQ(menu->InfoText->text, "Select any line!");
@@ -108,6 +118,28 @@ TEST_F(SlotScreenTest, TheInfoLineShowsAWinOrAHint) {
     EXPECT_EQ(SlotMenuController::GetMoneyName(0), "coin");
     EXPECT_EQ(SlotMenuController::GetMoneyName(1), "coin");
     EXPECT_EQ(SlotMenuController::GetMoneyName(2), "coins");
+}
+
+// The spin button looks pressable exactly when a press does something: at rest, and during a cycle
+// only with the quick stop (which stops the reels or finishes the win show).
+TEST_F(SlotScreenTest, TheSpinButtonLooksPressableOnlyWhenAPressDoesSomething) {
+    Load("FruitParty");
+    const eng::Graphic& look = *menu->spinButton->gameObject().GetComponent<eng::Image>();
+    auto dimmed = [&] { return look.tint().a < 1; };
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(dimmed());
+    for (bool quickStop : {false, true}) {
+        SCOPED_TRACE(quickStop);
+        PlayerOptions::SetQuickStop(quickStop);
+        Tap(menu->spinButton->gameObject());
+        world.Step(1.0f / 60);
+        ASSERT_TRUE(sc->slotsRunned);
+        EXPECT_EQ(dimmed(), !quickStop);
+        RunUntilIdle();
+        world.Step(1.0f / 60);
+        EXPECT_FALSE(dimmed());
+    }
+    PlayerOptions::SetQuickStop(false);
 }
 
 TEST_F(SlotScreenTest, TheSpinButtonAndTheSpaceKeySpinAndTheControlsLockMeanwhile) {
