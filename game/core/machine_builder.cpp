@@ -14,6 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/log.h"
+#include "game/core/machine_features.h"
 #include "game/core/ray_caster.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
@@ -43,9 +44,9 @@ public:
 
     void Build() {
         if (!doc_.is_object()) Fail("", "a machine file is a JSON object");
-        static const std::set<std::string> keys = {"name",  "symbols",  "wild",       "scatter",
-                                                   "bonus", "freeSpin", "reels",      "payTable",
-                                                   "lines", "lineDots", "controller", "layout"};
+        static const std::set<std::string> keys = {
+            "name",     "symbols", "wild",     "scatter",    "bonus",  "freeSpin", "reels",
+            "payTable", "lines",   "lineDots", "controller", "layout", "features"};
         for (auto it = doc_.begin(); it != doc_.end(); ++it)
             if (!keys.count(it.key())) Fail(it.key(), "unknown key");
         if (auto it = doc_.find("name"); it != doc_.end()) {
@@ -61,6 +62,10 @@ public:
         ReadReels();
         ReadPayTable();
         ReadLines();
+        if (auto it = doc_.find("features"); it != doc_.end())
+            sc_.features = ReadFeatures(*it, scope_.file,
+                                        {static_cast<int>(sc_.slotGroupsBeh.size()),
+                                         doc_.contains("wild"), doc_.contains("scatter")});
         sc_.ApplyInvariants();
     }
 

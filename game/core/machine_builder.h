@@ -41,7 +41,24 @@
 //                 "turboFactor": 0.4                 the share of the rotation times and the win
 //                                                    show's times when the player turns turbo on
 //   "layout": { "reelPrefab": "prefabs/reel.json",   the template cloned for every reel
-//               "reelSpacing": 4.6 }                 distance between reel centres, reel units
+//               "reelSpacing": 4.6 },                distance between reel centres, reel units
+//   "features": {                    each one optional (game/core/machine_model.h)
+//     "ways": { "cost": 25 },        every symbol pays where it shows on consecutive reels from
+//                                    the first, times its ways (the product of its tiles, wilds
+//                                    included from the second reel on, per reel), by the longest
+//                                    run of it in the pay table; lines are not played and a spin
+//                                    costs cost x the bet (1 .. 1000)
+//     "expandingWild": true,         a wild that lands fills its whole reel before evaluation
+//     "wildMultiplier": 2,           each wild in a win multiplies it (1 .. 10; several multiply
+//                                    together, on ways per way they are part of)
+//     "scatterPays": [ { "count": 3, "timesBet": 2 }, { "count": 4, "timesBet": 10 } ],
+//                                    so many scatters anywhere pay timesBet x the total bet, the
+//                                    highest count reached; counts rise, 1 .. 3 x reels
+//     "freeSpinRound": { "scatters": 3, "spins": 10, "multiplier": 2, "cap": 50 }
+//                                    so many scatters anywhere start a round of free spins at the
+//                                    same bet with every win multiplied (1 .. 10); inside it they
+//                                    add spins, never past cap spins left (spins .. 1000)
+//   }
 // }
 // The reel template's root carries a SlotGroupBehavior whose TilesGroup and three read points
 // (topRayCaster, middleRayCaster, bottomRayCaster) refer to its own children; the builder puts

@@ -25,7 +25,8 @@ MachineModel MachineModel::FromController(const SlotController& sc,
     m.payTableFull = sc.payTableFull.empty() ? MakePayTableFull(sc.payTable, &sc) : sc.payTableFull;
     m.lineRows = std::move(lineRows);
     m.symbolCount = static_cast<int>(sc.slotIcons.size());
-    m.wild = sc.useAsWildMajor ? sc.wild_id : -1;
+    const bool wildFeatures = sc.features.expandingWild || sc.features.wildMultiplier > 1;
+    m.wild = sc.useAsWildMajor || wildFeatures ? sc.wild_id : -1;
     m.scatter = sc.useAsScatterMajor ? sc.scatter_id : -1;
     m.lineBetMultiplier = sc.useLineBetMultiplier;
     m.features = sc.features;
