@@ -12,7 +12,8 @@ using nlohmann::json;
 
 class FeatureReader {
 public:
-    FeatureReader(const std::string& file, const MachineShape& shape) : file_(file), shape_(shape) {}
+    FeatureReader(const std::string& file, const MachineShape& shape)
+        : file_(file), shape_(shape) {}
 
     [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
         throw eng::ContentError(file_, "", "features." + field, what);

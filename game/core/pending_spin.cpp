@@ -9,6 +9,7 @@ std::string PendingSpin::ToText() const {
                               {"lines", lines},
                               {"lineBet", lineBet},
                               {"freeSpin", freeSpin},
+                              {"roundSpin", roundSpin},
                               {"bet", bet},
                               {"creditedLines", creditedLines},
                               {"scatterCredited", scatterCredited}};
@@ -23,6 +24,7 @@ std::optional<PendingSpin> PendingSpin::FromText(const std::string& text, std::s
         p.lines = j.at("lines").get<std::vector<int>>();
         p.lineBet = j.at("lineBet").get<int>();
         p.freeSpin = j.at("freeSpin").get<bool>();
+        p.roundSpin = j.value("roundSpin", false);
         p.bet = j.at("bet").get<int64_t>();
         p.creditedLines = j.at("creditedLines").get<int>();
         p.scatterCredited = j.at("scatterCredited").get<bool>();

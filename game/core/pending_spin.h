@@ -15,6 +15,7 @@ struct PendingSpin {
     std::vector<int> lines;  // the selected pay lines (indices in line order), ascending
     int lineBet = 1;         // bet per line when the spin started
     bool freeSpin = false;   // paid with a free spin rather than coins
+    bool roundSpin = false;  // a spin of a free-spin round, played at its multiplier
     int64_t bet = 0;         // coins it took
     int creditedLines = 0;   // line wins credited so far, in line order
     bool scatterCredited = false;

@@ -22,6 +22,7 @@
 #include "game/core/spin_outcome.h"
 #include "game/core/win_controller.h"
 #include "game/input/touch_manager.h"
+#include "game/player/ledger.h"
 #include "game/player/slot_player.h"
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/line_button_behavior.h"
@@ -86,7 +87,7 @@ void SlotController::Start() {
 
     WithInstance<SlotPlayer>([this](SlotPlayer& p) {
         p.ResetPrevSession();
-        p.ledger().OpenMachine(machineName);
+        p.ledger().OpenMachine(machineName, features.freeSpinRound);
         p.SetLineButtons();
         if (selectAllLines) p.SelectAllLines();
     });
@@ -141,7 +142,7 @@ void SlotController::RunSlots() {
         winController->ResetLineWinning();
     }
     SlotPlayer* player = SlotPlayer::Instance.Get();
-    if (!player || !player->AnyLineSelected()) {
+    if (!player || (!features.ways && !player->AnyLineSelected())) {
         ShowMessage("Please select a any line.");
         return;
     }
@@ -149,9 +150,10 @@ void SlotController::RunSlots() {
     // ledger keeps it, with the bet, until every part of it is credited.
     PendingSpin record;
     record.stops = rng ? rng->GetRandSymbols() : std::vector<int>();
-    record.lines = SelectedLines(*this);
+    if (!features.ways) record.lines = SelectedLines(*this);
+    record.roundSpin = player->ledger().InRound();
     record.lineBet = player->LineBet();
-    record.bet = player->TotalBet();
+    record.bet = model_.TotalBet(record.lineBet, record.lines.size());
     if (!player->ledger().StartSpin(record, Evaluate(record))) {
         ShowMessage("You have no money.", /*offerShop=*/true);
         return;
@@ -161,7 +163,8 @@ void SlotController::RunSlots() {
 }
 
 SpinResult SlotController::Evaluate(const PendingSpin& record) const {
-    return Sorvo::Evaluate(model_, {record.stops, record.lines, record.lineBet, 1});
+    const int roundMultiplier = record.roundSpin ? features.freeSpinRound.multiplier : 1;
+    return Sorvo::Evaluate(model_, {record.stops, record.lines, record.lineBet, roundMultiplier});
 }
 
 void SlotController::ShowMessage(const std::string& message, bool offerShop) {
@@ -231,6 +234,13 @@ void SlotController::SettleInterruptedSpin() {
              std::to_string(spins) + " free spins");
 }
 
+namespace {
+// What a spin's end did to the free-spin round, on the controller's banner.
+void Announce(SlotController& sc, const Ledger::SpinEnd& end) {
+    sc.ShowRound(end.roundStarted, end.roundOver, end.roundSpins, end.roundTotal);
+}
+}  // namespace
+
 eng::Coroutine SlotController::RunSlotsAsync() {
     WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.SetWinInfo(0); });
     slotsRunned = true;
@@ -254,14 +264,24 @@ eng::Coroutine SlotController::RunSlotsAsync() {
     // Sharp again as the reels come to rest, so the win show animates clear symbols.
     SetForegroundBlur(false, true);
 
+    ExpandWilds();
     if (winController) winController->FindWinnSymbols();
     PublishSpin();
+    if (winController) {
+        winController->cellWins.clear();
+        for (const LineWinRecord& win : lastSpin_.lineWins) {
+            if (win.line >= 0) continue;
+            WinController::CellWin shown{{}, win.freeSpins, win.coins};
+            for (const Cell& cell : win.cells) shown.tiles.emplace_back(TileAt(cell));
+            winController->cellWins.push_back(std::move(shown));
+        }
+    }
     Ledger* ledger = WithInstance<SlotPlayer>([](SlotPlayer& p) { return &p.ledger(); },
                                               static_cast<Ledger*>(nullptr));
     if (!lastSpin_.AnyWin()) {
         WithInstance<SoundMasterController>(
             [](SoundMasterController& sound) { sound.SoundPlaySlotLoose(0, false, nullptr); });
-        if (ledger) ledger->EndSpin();
+        if (ledger) Announce(*this, ledger->EndSpin());
     } else {
         // What is shown is what is credited: the evaluated coins, times the line bet.
         const int64_t coins = lastSpin_.credit;
@@ -296,7 +316,7 @@ eng::Coroutine SlotController::RunSlotsAsync() {
         const eng::WaitUntil showOver{[showEnd] { return *showEnd; }};
         co_await showOver;
         // Whatever the show did not reach is credited now, with the record's end.
-        WithInstance<SlotPlayer>([](SlotPlayer& p) { p.ledger().EndSpin(); });
+        WithInstance<SlotPlayer>([this](SlotPlayer& p) { Announce(*this, p.ledger().EndSpin()); });
     }
 
     SetInputActivity(true);
@@ -325,13 +345,59 @@ void SlotController::PublishSpin() {
         winController->HasAnyWinn(shownLineWin, shownScatter);  // logs each line win it sees
         for (const auto& line : winController->lineBehL) shownWins += line && line->IsWinningLine();
     }
-    if (shown != r.visible || shownWins != static_cast<int>(r.lineWins.size()) ||
-        shownScatter != r.scatterWin) {
+    std::vector<std::vector<int>> expected = r.visible;
+    for (const int reel : r.expandedReels)
+        std::fill(expected[static_cast<size_t>(reel)].begin(),
+                  expected[static_cast<size_t>(reel)].end(), model_.wild);
+    const int evaluatedLines = static_cast<int>(std::count_if(
+        r.lineWins.begin(), r.lineWins.end(), [](const LineWinRecord& w) { return w.line >= 0; }));
+    if (shown != expected || shownWins != evaluatedLines || shownScatter != r.scatterWin) {
         eng::LogWarning("spin " + std::to_string(spinCount) +
                         ": the reels show another outcome than their strips at the drawn stops");
     }
     lastSpin_ = std::move(r);
     spinEvaluated.Invoke(lastSpin_);
+}
+
+SlotSymbol* SlotController::TileAt(const Cell& cell) const {
+    const SlotGroupBehavior* reel =
+        cell.reel >= 0 && static_cast<size_t>(cell.reel) < slotGroupsBeh.size()
+            ? slotGroupsBeh[static_cast<size_t>(cell.reel)].Get()
+            : nullptr;
+    if (!reel) return nullptr;
+    const RayCaster* points[] = {reel->topRayCaster.Get(), reel->middleRayCaster.Get(),
+                                 reel->bottomRayCaster.Get()};
+    const RayCaster* point = cell.row >= 0 && cell.row < 3 ? points[cell.row] : nullptr;
+    return point ? point->GetSymbol() : nullptr;
+}
+
+void SlotController::ExpandWilds() {
+    const int wild = model_.wild;
+    if (wild < 0 || static_cast<size_t>(wild) >= slotIcons.size()) return;
+    for (const int reel : spinOutcome_.expandedReels)
+        for (int row = 0; row < 3; ++row)
+            if (SlotSymbol* tile = TileAt({reel, row}); tile && tile->iconID != wild) {
+                tile->SetIcon(slotIcons[static_cast<size_t>(wild)], wild);
+                tile->WinZoom(nullptr, 0.05f * static_cast<float>(row), 1);
+            }
+}
+
+void SlotController::ShowRound(bool started, bool over, int spins, int64_t total) {
+    std::string caption, message;
+    if (started) {
+        caption = "FREE SPINS";
+        message = std::to_string(spins) + " free spins, every win x" +
+                  std::to_string(features.freeSpinRound.multiplier);
+    } else if (over) {
+        caption = "FREE SPINS WON";
+        message = std::to_string(total) + " coins";
+    } else {
+        return;
+    }
+    eng::Log(caption + ": " + message);
+    WithInstance<GuiController>([&](GuiController& gui) {
+        gui.StartCoroutine(gui.ShowMessageC(caption, message, kMessageTime * 2, nullptr));
+    });
 }
 
 void SlotController::RotateSlots(std::function<void()> rotCallBack) {

@@ -30,6 +30,7 @@ namespace Sorvo {
 
 class RNG;
 class SlotGroupBehavior;
+class SlotSymbol;
 class WinController;
 
 class SlotController : public eng::Component {
@@ -159,6 +160,9 @@ public:
     // The machine as its spins are evaluated; built when the scene starts.
     const MachineModel& Model() const { return model_; }
 
+    // The banner of a free-spin round starting (with its spins), or its total when it ends.
+    void ShowRound(bool started, bool over, int spins, int64_t total);
+
     // The most recent spin's record; empty before the first spin ends.
     const SpinResult& LastSpin() const { return lastSpin_; }
 
@@ -186,6 +190,10 @@ private:
     std::string RecordMisfit(const PendingSpin& record) const;
     // Credits what an interrupted spin of this machine left uncredited, once.
     void SettleInterruptedSpin();
+    // The tile the read point of a cell sees.
+    SlotSymbol* TileAt(const Cell& cell) const;
+    // Fills every reel a wild landed on with wilds, before the wins are shown.
+    void ExpandWilds();
 
     MachineModel model_;
     SpinResult lastSpin_;

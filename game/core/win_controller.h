@@ -78,6 +78,14 @@ public:
     bool ShowRunning() const;
 
     std::vector<eng::Ref<LineBehavior>> lineBehL;
+    // Wins made of tiles rather than lines (ways to win), shown after the lines in this order;
+    // the slot controller sets them from the spin's evaluation before the show.
+    struct CellWin {
+        std::vector<eng::Ref<SlotSymbol>> tiles;
+        int freeSpins = 0;
+        int coins = 0;
+    };
+    std::vector<CellWin> cellWins;
     const std::vector<PayLine>* payTable = nullptr;  // the slot controller's payTableFull itself
     std::vector<eng::Ref<SlotGroupBehavior>> slotGroupsBeh;
     std::vector<eng::Ref<SlotSymbol>> scatterWinSymbols;
@@ -97,7 +105,8 @@ private:
     struct Reporting {
         Pass pass = Pass::Jumps;
         std::vector<eng::Ref<LineBehavior>> lines;  // its winning lines, in show order
-        size_t reported = 0;                        // lines reported so far
+        std::vector<CellWin> cells;                 // then its wins of tiles
+        size_t reported = 0;                        // lines, then cell wins, reported so far
         bool scatter = false;                       // it has a scatter step
         bool finished = false;                      // reported in full, or finished early
         std::function<void(int, int)> lineWinCallBack;

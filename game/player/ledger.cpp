@@ -86,13 +86,21 @@ std::string FreeSpinsKey(const std::string& machine) {
     return "sv_slot_free_spins_" + machine;
 }
 
+std::string RoundSpinsKey(const std::string& machine) {
+    return "sv_slot_round_spins_" + machine;
+}
+
+std::string RoundTotalKey(const std::string& machine) {
+    return "sv_slot_round_total_" + machine;
+}
+
 bool Ledger::Saving() const {
     return player_.saveData;
 }
 
 Ledger::Values Ledger::Read() {
-    Values v{player_.coins, player_.freeSpins, player_.level, player_.levelProgress,
-             player_.pendingReward};
+    Values v{player_.coins,         player_.freeSpins, player_.level, player_.levelProgress,
+             player_.pendingReward, roundSpins_,       roundTotal_};
     if (!Saving()) return v;
     eng::SettingsStore& store = eng::Settings();
     const std::string& coinsKey = player_.saveCoinsKey;
@@ -103,8 +111,13 @@ Ledger::Values Ledger::Read() {
     v.progress = Checked<float>(player_.saveLevelProgressKey, 0, Percent,
                                 "a finite progress of 0 % or more");
     v.reward = Checked<int64_t>(kLevelRewardKey, 0, Count, "a reward of 0 or more");
-    if (!machine_.empty())
+    if (!machine_.empty()) {
         v.freeSpins = Checked<int>(FreeSpinsKey(machine_), 0, SmallCount, "0 or more free spins");
+        v.roundSpins = Checked<int>(RoundSpinsKey(machine_), 0, SmallCount, "0 or more spins");
+        v.roundTotal = Checked<int64_t>(RoundTotalKey(machine_), 0, Count, "0 or more coins");
+    }
+    roundSpins_ = v.roundSpins;
+    roundTotal_ = v.roundTotal;
     player_.coins = v.coins;
     player_.level = v.level;
     player_.levelProgress = v.progress;
@@ -113,9 +126,12 @@ Ledger::Values Ledger::Read() {
     return v;
 }
 
-void Ledger::OpenMachine(const std::string& machine) {
+void Ledger::OpenMachine(const std::string& machine, const FreeSpinRound& round) {
     machine_ = machine;
+    round_ = round;
     spin_.reset();
+    roundSpins_ = 0;
+    roundTotal_ = 0;
     if (!Saving()) return;
     Read();
     player_.RefReshGui(false, false, false, true);
@@ -133,9 +149,11 @@ void Ledger::AddProgress(Values& v, float percent, std::vector<LevelUp>& levelUp
     }
 }
 
-void Ledger::AddLine(Values& v, const LineWinRecord& win, int64_t multiplier,
+void Ledger::AddLine(Values& v, const LineWinRecord& win, int64_t multiplier, bool roundSpin,
                      std::vector<LevelUp>& levelUps) const {
-    v.coins = AddCoins(v.coins, static_cast<int64_t>(win.coins) * multiplier);
+    const int64_t coins = static_cast<int64_t>(win.coins) * multiplier;
+    v.coins = AddCoins(v.coins, coins);
+    if (roundSpin) v.roundTotal = AddCoins(v.roundTotal, coins);
     v.freeSpins = AddSpins(v.freeSpins, win.freeSpins);
     AddProgress(v, kLinePercent, levelUps);
 }
@@ -159,11 +177,17 @@ void Ledger::Commit(const Values& before, const Values& after, eng::SettingsChan
             else
                 change.Delete(kLevelRewardKey);
         }
-        if (after.freeSpins != before.freeSpins && !machine_.empty()) {
-            if (after.freeSpins > 0)
-                change.SetInt(FreeSpinsKey(machine_), after.freeSpins);
-            else
-                change.Delete(FreeSpinsKey(machine_));
+        if (!machine_.empty()) {
+            auto count = [&](const std::string& key, int64_t was, int64_t now) {
+                if (now == was) return;
+                if (now > 0)
+                    change.SetInt(key, now);
+                else
+                    change.Delete(key);
+            };
+            count(FreeSpinsKey(machine_), before.freeSpins, after.freeSpins);
+            count(RoundSpinsKey(machine_), before.roundSpins, after.roundSpins);
+            count(RoundTotalKey(machine_), before.roundTotal, after.roundTotal);
         }
         change.Append(extra);
         if (!change.Empty()) eng::Settings().Apply(change);
@@ -173,6 +197,8 @@ void Ledger::Commit(const Values& before, const Values& after, eng::SettingsChan
     player_.levelProgress = after.progress;
     player_.pendingReward = after.reward;
     player_.freeSpins = after.freeSpins;
+    roundSpins_ = after.roundSpins;
+    roundTotal_ = after.roundTotal;
     for (const LevelUp& up : levelUps) player_.OfferReward(up.reward, up.level);
     player_.RefReshGui(after.level != before.level || after.progress != before.progress,
                        after.coins != before.coins, false, after.freeSpins != before.freeSpins);
@@ -183,17 +209,22 @@ bool Ledger::StartSpin(PendingSpin record, const SpinResult& outcome) {
     Values after = before;
     record.creditedLines = 0;
     record.scatterCredited = false;
-    if (before.freeSpins > 0) {
+    record.roundSpin = false;
+    record.freeSpin = false;
+    if (before.roundSpins > 0) {
+        --after.roundSpins;
+        record.roundSpin = true;
+        record.bet = 0;
+    } else if (before.freeSpins > 0) {
         --after.freeSpins;
         record.freeSpin = true;
         record.bet = 0;
     } else {
         if (record.bet < 0 || before.coins < record.bet) return false;
         after.coins -= record.bet;
-        record.freeSpin = false;
     }
     spin_ = Spin{std::move(record), outcome};
-    spin_->outcome.freeSpinUsed = spin_->record.freeSpin;
+    spin_->outcome.freeSpinUsed = spin_->record.freeSpin || spin_->record.roundSpin;
     spin_->outcome.bet =
         static_cast<int>(std::min<int64_t>(spin_->record.bet, std::numeric_limits<int>::max()));
     eng::SettingsChange change;
@@ -212,7 +243,7 @@ bool Ledger::CreditLine() {
     Values after = before;
     std::vector<LevelUp> levelUps;
     AddLine(after, wins[static_cast<size_t>(record.creditedLines)], spin_->outcome.payMultiplier,
-            levelUps);
+            record.roundSpin, levelUps);
     ++record.creditedLines;
     eng::SettingsChange change;
     KeepRecord(change);
@@ -228,6 +259,8 @@ void Ledger::CreditScatter() {
     Values after = before;
     std::vector<LevelUp> levelUps;
     after.coins = AddCoins(after.coins, outcome.scatterCoins);
+    if (spin_->record.roundSpin)
+        after.roundTotal = AddCoins(after.roundTotal, outcome.scatterCoins);
     if (outcome.scatterWin) AddProgress(after, kScatterPercent, levelUps);
     spin_->record.scatterCredited = true;
     eng::SettingsChange change;
@@ -235,29 +268,44 @@ void Ledger::CreditScatter() {
     Commit(before, after, std::move(change), levelUps);
 }
 
-void Ledger::EndSpin() {
-    if (!spin_) return;
+Ledger::SpinEnd Ledger::EndSpin() {
+    if (!spin_) return {};
     const Spin spin = std::move(*spin_);
     spin_.reset();
-    Settle(spin.record, spin.outcome);
+    return Settle(spin.record, spin.outcome);
 }
 
-void Ledger::Settle(const PendingSpin& record, const SpinResult& outcome) {
+Ledger::SpinEnd Ledger::Settle(const PendingSpin& record, const SpinResult& outcome) {
     const Values before = Read();
     Values after = before;
     std::vector<LevelUp> levelUps;
     const auto& wins = outcome.lineWins;
     for (size_t i = static_cast<size_t>(std::max(0, record.creditedLines)); i < wins.size(); ++i)
-        AddLine(after, wins[i], outcome.payMultiplier, levelUps);
+        AddLine(after, wins[i], outcome.payMultiplier, record.roundSpin, levelUps);
     if (!record.scatterCredited) {
         after.coins = AddCoins(after.coins, outcome.scatterCoins);
+        if (record.roundSpin) after.roundTotal = AddCoins(after.roundTotal, outcome.scatterCoins);
         if (outcome.scatterWin) AddProgress(after, kScatterPercent, levelUps);
     }
     if (!outcome.AnyWin()) AddProgress(after, kNoWinPercent, levelUps);
+    SpinEnd end;
+    // The round's spins won: a new round, or more of this one, never past its cap.
+    if (outcome.roundSpins > 0) {
+        end.roundStarted = !record.roundSpin && before.roundSpins == 0;
+        const int cap = std::max(round_.cap, outcome.roundSpins);
+        after.roundSpins = std::min(cap, after.roundSpins + outcome.roundSpins);
+    }
+    if (record.roundSpin && after.roundSpins == 0) {
+        end.roundOver = true;
+        end.roundTotal = after.roundTotal;
+        after.roundTotal = 0;
+    }
+    end.roundSpins = after.roundSpins;
     eng::SettingsChange change;
     if (!machine_.empty() && eng::Settings().HasKey(PendingSpinKey(machine_)))
         change.Delete(PendingSpinKey(machine_));
     Commit(before, after, std::move(change), levelUps);
+    return end;
 }
 
 void Ledger::SetRecordAside(const std::string& text, const std::string& why) {

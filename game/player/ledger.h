@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/services/settings.h"
+#include "game/core/machine_model.h"
 #include "game/core/pending_spin.h"
 #include "game/core/spin_result.h"
 
@@ -25,6 +26,9 @@ inline constexpr const char* kDealReadyKey = "sv_deal_ready";
 inline constexpr const char* kLevelRewardKey = "sv_slot_level_reward";
 // Free spins in hand, per machine ("sv_slot_free_spins_" + machine).
 std::string FreeSpinsKey(const std::string& machine);
+// A free-spin round in progress: its spins left and the coins it has won so far, per machine.
+std::string RoundSpinsKey(const std::string& machine);
+std::string RoundTotalKey(const std::string& machine);
 
 class Ledger {
 public:
@@ -32,8 +36,18 @@ public:
         int64_t coins = 0;
         int freeSpins = 0;
         int level = 0;
-        float progress = 0;  // percent
-        int64_t reward = 0;  // pending level reward
+        float progress = 0;      // percent
+        int64_t reward = 0;      // pending level reward
+        int roundSpins = 0;      // spins left in the machine's free-spin round
+        int64_t roundTotal = 0;  // what the round has won so far
+    };
+
+    // How a spin ended, for the screens.
+    struct SpinEnd {
+        bool roundOver = false;  // it was the last spin of a free-spin round
+        int64_t roundTotal = 0;  // what that round won
+        bool roundStarted = false;
+        int roundSpins = 0;  // spins left in the round after it
     };
 
     explicit Ledger(SlotPlayer& player) : player_(player) {}
@@ -41,11 +55,14 @@ public:
     // The values now: from the store, checked, while the player saves; else the player's own.
     Values Read();
     // The machine whose free spins and spin record the movements keep (empty in the lobby).
-    void OpenMachine(const std::string& machine);
+    void OpenMachine(const std::string& machine, const FreeSpinRound& round = {});
+    // The next spin is a spin of a free-spin round (played at the round's multiplier, free).
+    bool InRound() { return Read().roundSpins > 0; }
+    int RoundMultiplier() const { return round_.multiplier; }
     const std::string& Machine() const { return machine_; }
 
-    // Takes a free spin, or else the record's bet, and keeps the record with its outcome. False,
-    // changing nothing, when neither can be taken.
+    // Takes a spin of the free-spin round, else a free spin, else the record's bet, and keeps the
+    // record with its outcome. False, changing nothing, when none can be taken.
     bool StartSpin(PendingSpin record, const SpinResult& outcome);
     bool SpinInProgress() const { return spin_.has_value(); }
     const SpinResult* Outcome() const { return spin_ ? &spin_->outcome : nullptr; }
@@ -54,11 +71,12 @@ public:
     bool CreditLine();
     // Credits the spin's scatter win (100 % progress) and its scatter pay.
     void CreditScatter();
-    // Credits what the spin still owes (0.5 % progress when it won nothing) and drops its record.
-    void EndSpin();
+    // Credits what the spin still owes (0.5 % progress when it won nothing; the spins of a round it
+    // starts or adds to) and drops its record.
+    SpinEnd EndSpin();
     // Credits what an interrupted spin owes, by the outcome evaluated again from its record, in
     // one change that also drops the record.
-    void Settle(const PendingSpin& record, const SpinResult& outcome);
+    SpinEnd Settle(const PendingSpin& record, const SpinResult& outcome);
     // Sets a record that cannot be settled aside under its key + "_corrupt".
     void SetRecordAside(const std::string& text, const std::string& why);
 
@@ -94,7 +112,7 @@ private:
     // Adds progress, raising the level (and the pending reward) at 100.
     void AddProgress(Values& v, float percent, std::vector<LevelUp>& levelUps) const;
     // Adds one line win of the spin's outcome.
-    void AddLine(Values& v, const LineWinRecord& win, int64_t multiplier,
+    void AddLine(Values& v, const LineWinRecord& win, int64_t multiplier, bool roundSpin,
                  std::vector<LevelUp>& levelUps) const;
     // Stores what differs from `before`, with `extra`, as one change; then sets the player's
     // fields, offers the new level rewards and refreshes the screens once.
@@ -105,6 +123,9 @@ private:
 
     SlotPlayer& player_;
     std::string machine_;
+    FreeSpinRound round_;
+    int roundSpins_ = 0;  // the round's values while not saving
+    int64_t roundTotal_ = 0;
     std::optional<Spin> spin_;
 };
 

@@ -107,7 +107,10 @@ void SlotPlayer::SetLineBet(int value) {
 }
 
 int64_t SlotPlayer::TotalBet() const {
-    return static_cast<int64_t>(lineBet) * selLinesCount;
+    // A ways machine plays no lines: its spin costs its ways cost per unit of bet.
+    return WithInstance<SlotController>(
+        [&](SlotController& sc) { return sc.Model().TotalBet(lineBet, selLinesCount); },
+        static_cast<int64_t>(lineBet) * selLinesCount);
 }
 
 bool SlotPlayer::ApplyBet() {

@@ -106,6 +106,34 @@ void WinController::RunPass(Pass pass, std::function<void(int, int)> lineWinCall
             }
         });
     }
+    // The pass's animation of one tile.
+    auto animate = [pass, top, bottom](eng::Ref<SlotSymbol> s, std::function<void()> next) {
+        if (!s) return next();
+        switch (pass) {
+            case Pass::Jumps:
+                return s->WinJump(next, top.Get(), bottom.Get(), 0, 0);
+            case Pass::Zoom:
+                return s->WinZoom(next, 0, kPulses);
+            case Pass::Light:
+                return s->WinLight(next, 0, kPulses);
+        }
+    };
+    state->cells = cellWins;
+    for (size_t c = 0; c < state->cells.size(); ++c) {
+        const size_t index = state->lines.size() + c;
+        const CellWin win = state->cells[c];
+        seq.Add([win, animate, state, index](std::function<void()> next) {
+            ParallelTween tiles;
+            for (const auto& tile : win.tiles)
+                tiles.Add([tile, animate](std::function<void()> done) { animate(tile, done); });
+            tiles.Start([state, index, next, win] {
+                if (state->finished) return;
+                state->reported = index + 1;
+                if (state->lineWinCallBack) state->lineWinCallBack(win.freeSpins, win.coins);
+                next();
+            });
+        });
+    }
     if (useScatter && !scatterWinSymbols.empty()) {
         state->scatter = true;
         ParallelTween tiles;
@@ -168,13 +196,25 @@ bool WinController::FinishShow() {
             if (state->pass == Pass::Zoom) tile->WinZoomCancel();
             if (state->pass == Pass::Light) tile->WinLightCancel();
         }
+    for (const CellWin& win : state->cells)
+        for (const auto& tile : win.tiles) {
+            if (!tile) continue;
+            if (state->pass == Pass::Jumps) tile->WinJumpCancel();
+            if (state->pass == Pass::Zoom) tile->WinZoomCancel();
+            if (state->pass == Pass::Light) tile->WinLightCancel();
+        }
     // What the full pass would have reported, in its order and with its values.
-    for (size_t i = state->reported; i < state->lines.size(); ++i) {
-        const LineBehavior* line = state->lines[i].Get();
-        if (state->lineWinCallBack)
+    const size_t lines = state->lines.size(), all = lines + state->cells.size();
+    for (size_t i = state->reported; i < all && state->lineWinCallBack; ++i) {
+        if (i < lines) {
+            const LineBehavior* line = state->lines[i].Get();
             state->lineWinCallBack(line ? line->WonSpins() : 0, line ? line->WonCoins() : 0);
+        } else {
+            const CellWin& win = state->cells[i - lines];
+            state->lineWinCallBack(win.freeSpins, win.coins);
+        }
     }
-    state->reported = state->lines.size();
+    state->reported = all;
     if (state->scatter && state->scatterWinCallBack) state->scatterWinCallBack();
     state->scatter = false;
     if (state->completeCallBack) state->completeCallBack();
