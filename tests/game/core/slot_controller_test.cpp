@@ -274,5 +274,31 @@ TEST_F(SlotControllerTest, TheCycleSoundsAndLocksTouchWhileTheReelsTurn) {
     EXPECT_TRUE(TouchPad::IsActive());
 }
 
+TEST_F(SlotControllerTest, AWaysMachineSpinsWithoutLinesAndFillsReelsWithLandedWilds) {
+    auto machine = SmallMachine();
+    machine["reels"][0]["strip"] = {"cherry", "cherry", "cherry"};
+    machine["reels"][1]["strip"] = {"cherry", "wild", "cherry"};
+    machine["reels"][2]["strip"] = {"cherry", "cherry", "cherry"};
+    machine["payTable"] =
+        nlohmann::json::parse(R"([ { "line": ["cherry", "cherry", "cherry"], "pay": 5 } ])");
+    machine["features"] = {{"ways", {{"cost", 25}}}, {"expandingWild", true}};
+    machine["controller"]["useAsWildMajor"] = true;
+    MachineRig rig(machine);
+    rig.player->SetLineBet(2);
+    EXPECT_EQ(rig.player->TotalBet(), 50);
+    const int64_t before = rig.player->Coins();
+    rig.sc->SpinPress();
+    ASSERT_TRUE(rig.RunUntilIdle());
+    const SpinResult& spin = rig.sc->LastSpin();
+    ASSERT_EQ(spin.lineWins.size(), 1u);
+    EXPECT_EQ(spin.expandedReels, (std::vector<int>{1}));
+    EXPECT_EQ(spin.lineWins[0].ways, 27);  // three of them on every reel once the wild has spread
+    EXPECT_EQ(spin.credit, 5 * 27 * 2);
+    EXPECT_EQ(rig.player->Coins(), before - 50 + spin.credit);
+    // The reel shows the wilds it spread.
+    for (auto* point : {rig.Reel(1).topRayCaster.Get(), rig.Reel(1).bottomRayCaster.Get()})
+        EXPECT_EQ(point->GetSymbol()->iconID, rig.sc->wild_id);
+}
+
 }  // namespace
 }  // namespace Sorvo

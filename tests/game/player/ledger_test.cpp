@@ -258,3 +258,57 @@ TEST_F(ShopTapTest, TheTopUpOnlyBelowAHundredAndTheDealOncePerCountdown) {
 
 }  // namespace
 }  // namespace Sorvo
+
+namespace Sorvo {
+namespace {
+
+// A spin's outcome as the evaluation gives it: `coins` on one line, `roundSpins` of a round won.
+SpinResult Outcome(int coins, int roundSpins, int multiplier = 1) {
+    SpinResult r;
+    if (coins > 0) r.lineWins.push_back({0, {0, 0, 0}, {}, coins, 0, 0, 1});
+    r.lineCoins = coins;
+    r.roundSpins = roundSpins;
+    r.payMultiplier = multiplier;
+    r.roundMultiplier = multiplier;
+    r.credit = static_cast<int64_t>(coins) * multiplier;
+    return r;
+}
+
+TEST_F(LedgerTest, AFreeSpinRoundIsPlayedFreeAtItsMultiplierRetriggeredUpToItsCap) {
+    SlotPlayer& p = MakePlayer();
+    Ledger& ledger = p.ledger();
+    ledger.OpenMachine("Round", {3, 2, 3, 3});  // 3 scatters: 2 spins, wins x3, at most 3 left
+    p.SetCoins(1000);
+    PendingSpin paid;
+    paid.stops = {0, 0, 0};
+    paid.lines = {0};
+    paid.bet = 10;
+    ASSERT_TRUE(ledger.StartSpin(paid, Outcome(0, 2)));
+    Ledger::SpinEnd end = ledger.EndSpin();
+    EXPECT_TRUE(end.roundStarted);
+    EXPECT_EQ(end.roundSpins, 2);
+    EXPECT_EQ(store.GetInt(RoundSpinsKey("Round")), 2);
+    // Round spins cost nothing; a retrigger adds spins but never past the cap.
+    ASSERT_TRUE(ledger.InRound());
+    ASSERT_TRUE(ledger.StartSpin(paid, Outcome(5, 2, 3)));
+    ledger.CreditLine();
+    end = ledger.EndSpin();
+    EXPECT_EQ(end.roundSpins, 3);  // 1 left + 2, capped at 3
+    EXPECT_EQ(p.Coins(), 1000 - 10 + 15);
+    for (int spin = 0; spin < 3; ++spin) {
+        ASSERT_TRUE(ledger.StartSpin(paid, Outcome(2, 0, 3)));
+        end = ledger.EndSpin();  // credits what the show did not reach
+    }
+    EXPECT_TRUE(end.roundOver);
+    EXPECT_EQ(end.roundTotal, 15 + 3 * 6);
+    EXPECT_EQ(p.Coins(), 1000 - 10 + 15 + 18);
+    EXPECT_FALSE(ledger.InRound());
+    EXPECT_FALSE(store.HasKey(RoundSpinsKey("Round")));
+    EXPECT_FALSE(store.HasKey(RoundTotalKey("Round")));
+    // The next spin is paid again.
+    ASSERT_TRUE(ledger.StartSpin(paid, Outcome(0, 0)));
+    EXPECT_EQ(p.Coins(), 1000 - 10 + 33 - 10);
+}
+
+}  // namespace
+}  // namespace Sorvo
