@@ -75,9 +75,7 @@ Sound CoveWildExpand() {
     // Rises for most of its length as the wild climbs the reel, then settles as it locks.
     Mono whoosh = Swish(
         noise, kSeconds, 1.4, [](double u) { return ExpSweep(SmoothRise(u, 0.7), 220.0, 3200.0); },
-        [](double u) {
-            return u < 0.65 ? SmoothRise(u, 0.65) : std::exp(-(u - 0.65) / 0.12);
-        });
+        [](double u) { return u < 0.65 ? SmoothRise(u, 0.65) : std::exp(-(u - 0.65) / 0.12); });
     BubbleChain(whoosh, noise, 0.08, 12, 0.045, 380.0, 0.55f);
     // The wild in place: a shimmer of the chord's top.
     constexpr std::array<Strike, 3> kLock = {
