@@ -80,9 +80,23 @@ float PeakOf(const synth::Sound& s) {
 }
 
 TEST(SynthSoundsTest, EverySoundTheGameLoadsIsThereAtItsLevel) {
-    const std::set<std::string> expected = {"click",     "popup",   "check",    "screen_change",
-                                            "coin_win",  "big_win", "level_up", "reel_rotation",
-                                            "reel_stop", "lose",    "lamp",     "music_loop"};
+    const std::set<std::string> expected = {"click",
+                                            "popup",
+                                            "check",
+                                            "screen_change",
+                                            "coin_win",
+                                            "big_win",
+                                            "level_up",
+                                            "reel_rotation",
+                                            "reel_stop",
+                                            "lose",
+                                            "lamp",
+                                            "music_loop",
+                                            "cove_win",
+                                            "cove_wild_expand",
+                                            "cove_multiplier",
+                                            "cove_free_spins_start",
+                                            "cove_free_spins_end"};
     std::set<std::string> names;
     for (const synth::Sound& s : RenderedSounds()) {
         SCOPED_TRACE(s.name);

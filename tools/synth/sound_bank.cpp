@@ -3,13 +3,14 @@
 #include <array>
 #include <string>
 
+#include "tools/synth/coral_cove_effects.h"
 #include "tools/synth/effects.h"
 #include "tools/synth/music_loop.h"
 
 namespace synth {
 
 std::span<const SoundRecipe> SoundRecipes() {
-    static constexpr std::array<SoundRecipe, 12> kRecipes = {{
+    static constexpr std::array<SoundRecipe, 17> kRecipes = {{
         {"click", Click},
         {"popup", PopUp},
         {"check", Check},
@@ -22,6 +23,11 @@ std::span<const SoundRecipe> SoundRecipes() {
         {"lose", Lose},
         {"lamp", Lamp},
         {"music_loop", MusicLoop},
+        {"cove_win", CoveWin},
+        {"cove_wild_expand", CoveWildExpand},
+        {"cove_multiplier", CoveMultiplier},
+        {"cove_free_spins_start", CoveFreeSpinsStart},
+        {"cove_free_spins_end", CoveFreeSpinsEnd},
     }};
     return kRecipes;
 }

@@ -160,6 +160,17 @@ Mono Bell(const Note& note) {
     }));
 }
 
+Mono Bubble(const Note& note) {
+    Phasor tone;
+    return Finished(Render(note.gate, [&](double t) {
+        const double u = t / note.gate;
+        // The pitch climbs about an octave over the bubble's life, fastest at the start.
+        const double hz = note.hz * (1.0 + 0.9 * (1.0 - (1.0 - u) * (1.0 - u)));
+        const double amp = SmoothRise(t, 0.002) * ExpDecay(t, 0.3 * note.gate);
+        return static_cast<float>(note.velocity * amp * Sine(tone.Advance(hz)));
+    }));
+}
+
 Mono Kick(float velocity) {
     Phasor body;
     return Finished(Render(0.45, [&](double t) {

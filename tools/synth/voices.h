@@ -25,6 +25,9 @@ Mono SquareLead(const Note& note);
 // Small bright bell or coin: inharmonic partials, the high ones dying first. `gate` = ring time.
 Mono Bell(const Note& note);
 
+// An air bubble: a short sine whose pitch rises as it breaks free. `gate` = its length.
+Mono Bubble(const Note& note);
+
 Mono Kick(float velocity);
 Mono HiHat(Noise& noise, double decaySeconds, float velocity);
 // Soft brushed snare.

@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(TouchLayoutTest, EveryControlIsFingerSizedAndApartFromItsNeighboursOnAPhone) {
-    for (const char* scene : {"Lobby", "FruitParty", "LuckySevens"}) {
+    for (const char* scene : {"Lobby", "FruitParty", "LuckySevens", "CoralCove"}) {
         for (const Window& window : kWindows) {
             if (std::string(scene) == "Lobby" && std::string(window.name) == "pay table") continue;
             SCOPED_TRACE(std::string(scene) + ", " + window.name);

@@ -36,7 +36,7 @@ float ScreenY(const RayCaster& point) {
 }
 
 TEST_F(LineButtonsBuilderTest, EachButtonStandsBesideTheRowItsLineMeetsAndRowsShareTheirHeight) {
-    for (const char* scene : {"FruitParty", "LuckySevens"}) {
+    for (const char* scene : {"FruitParty", "LuckySevens", "CoralCove"}) {
         SCOPED_TRACE(scene);
         eng::SceneManager::LoadScene(world, scene);
         world.Step(1.0f / 60);

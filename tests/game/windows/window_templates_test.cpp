@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(WindowTemplatesTest, EveryTemplateOfAMachineSceneOpensAndCloses) {
-    for (const char* scene : {"FruitParty", "LuckySevens"}) {
+    for (const char* scene : {"FruitParty", "LuckySevens", "CoralCove"}) {
         SCOPED_TRACE(scene);
         eng::SceneManager::LoadScene(world, scene);
         world.Step(1.0f / 60);
