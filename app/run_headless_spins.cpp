@@ -213,6 +213,9 @@ int RunHeadlessSpins(const AppOptions& options) {
     std::printf("level rewards: %lld\n", static_cast<long long>(stats.levelRewards));
     std::printf("free spins won: %lld, used: %lld\n", static_cast<long long>(stats.freeSpinsWon),
                 static_cast<long long>(stats.freeSpinsUsed));
+    if (stats.roundSpinsWon > 0)
+        std::printf("free-spin round spins won: %lld\n",
+                    static_cast<long long>(stats.roundSpinsWon));
     const bool conserved = stats.Conserved(balanceBefore, balanceAfter);
     std::printf("coins conserved: %s\n", conserved ? "yes" : "no");
     if (exitCode) return exitCode;

@@ -119,7 +119,13 @@ void CheckWinLimits(const SlotController& sc, const Place& at, size_t payLines) 
     }
     const int64_t lineBet = sc.useLineBetMultiplier ? std::max(1, sc.maxLineBet) : 1;
     const int64_t limit = std::numeric_limits<int32_t>::max();
-    const int64_t lines = static_cast<int64_t>(payLines);
+    // On a ways machine every symbol may win on all its ways at once, each wild multiplying.
+    int64_t lines = static_cast<int64_t>(payLines);
+    if (sc.features.ways) {
+        lines = static_cast<int64_t>(sc.slotIcons.size());
+        for (size_t r = 0; r < sc.slotGroupsBeh.size() && lines < limit; ++r)
+            lines *= 3 * (r > 0 ? std::max(1, sc.features.wildMultiplier) : 1);
+    }
     if (maxPay > 0 && lines * lineBet > limit / maxPay)
         at.Fail("payTable", "a spin could win " + std::to_string(lines) + " lines x " +
                                 std::to_string(maxPay) + " coins x line bet " +
@@ -191,7 +197,7 @@ void CheckMachine(const SlotController& sc) {
 
 void CheckBuiltMachine(const SlotController& sc, size_t payLines) {
     const Place at(sc);
-    if (payLines == 0)
+    if (payLines == 0 && !sc.features.ways)
         at.Fail("lines", "the machine has no pay lines (LineBehavior objects): no spin could win");
     CheckWinLimits(sc, at, payLines);
     CheckScale(sc, at);

@@ -26,12 +26,26 @@ std::string SpinLogLine(const SpinResult& spin, const std::vector<SlotIcon>& ico
     if (spin.lineWins.empty()) s += "no line wins";
     for (size_t i = 0; i < spin.lineWins.size(); ++i) {
         const LineWinRecord& w = spin.lineWins[i];
-        s += (i ? "; line " : "line ") + std::to_string(w.line + 1);
-        for (int id : w.symbols) s += " " + SymbolName(icons, id);
+        if (i) s += "; ";
+        if (w.line >= 0) {
+            s += "line " + std::to_string(w.line + 1);
+            for (int id : w.symbols) s += " " + SymbolName(icons, id);
+        } else {  // ways: the symbol, its reels and its ways
+            s += "ways " + SymbolName(icons, w.symbols.empty() ? -1 : w.symbols.front()) + " x" +
+                 std::to_string(w.cells.empty() ? 0 : w.cells.back().reel + 1) + " on " +
+                 std::to_string(w.ways) + " ways";
+        }
         s += ": " + std::to_string(w.coins) + " coins " + std::to_string(w.freeSpins) +
              " free spins";
     }
     s += " | scatter " + (spin.scatterWin ? std::to_string(spin.scatterSymbols) : "none");
+    if (!spin.expandedReels.empty()) {
+        s += " | wild fills reel";
+        for (int reel : spin.expandedReels) s += " " + std::to_string(reel + 1);
+    }
+    if (spin.scatterCoins > 0) s += " | scatter pays " + std::to_string(spin.scatterCoins);
+    if (spin.roundSpins > 0) s += " | free-spin round +" + std::to_string(spin.roundSpins);
+    if (spin.roundMultiplier > 1) s += " | round x" + std::to_string(spin.roundMultiplier);
     s += " | credited " + std::to_string(spin.credit);
     s += " | balance " + std::to_string(balance);
     return s;

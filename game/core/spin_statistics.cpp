@@ -22,6 +22,7 @@ void SpinStatistics::Add(const SpinResult& spin, int64_t rewards) {
     credits += spin.credit;
     levelRewards += rewards;
     freeSpinsWon += spin.freeSpins;
+    roundSpinsWon += spin.roundSpins;
     if (spin.freeSpinUsed) ++freeSpinsUsed;
 }
 

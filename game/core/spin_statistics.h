@@ -27,7 +27,8 @@ public:
     int64_t credits = 0;       // line wins credited (times the line bet when so configured)
     int64_t levelRewards = 0;  // coins of level-ups
     int64_t freeSpinsWon = 0;
-    int64_t freeSpinsUsed = 0;
+    int64_t freeSpinsUsed = 0;  // free spins and free-spin round spins taken
+    int64_t roundSpinsWon = 0;  // spins of free-spin rounds started or added (before their cap)
     std::vector<std::vector<int64_t>> stopCounts;  // [reel][stop position]
 
     // balance after = before - bets + credits + rewards.

@@ -50,6 +50,10 @@ void SlotMenuController::Awake() {
 
 void SlotMenuController::Start() {
     if (Instance.Get() != this) return;
+    // Ways to win: every spin plays the whole window, so there are no lines to choose.
+    if (LinesControls &&
+        WithInstance<SlotController>([](SlotController& sc) { return sc.features.ways; }, false))
+        LinesControls->SetActive(false);
     player.Listen([this](const PlayerChange& c) {
         if (c.level) RefreshLevel();
         if (c.balance) RefreshBalance();

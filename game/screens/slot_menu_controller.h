@@ -26,10 +26,11 @@ public:
     eng::Ref<eng::Text> LinesCountText;
     eng::Ref<eng::Text> FreeSpinText;  // its object shows only while free spins are left
     eng::Ref<eng::Text> FreeSpinCountText;
-    eng::Ref<eng::Text> InfoText;      // the win amount or a hint
-    eng::Ref<eng::Text> WinText;       // the caption beside the win amount
-    eng::Ref<eng::Button> spinButton;  // carries a StartButtonBehavior
-    int64_t winCoins = 0;              // 0 = no win to show
+    eng::Ref<eng::Text> InfoText;             // the win amount or a hint
+    eng::Ref<eng::Text> WinText;              // the caption beside the win amount
+    eng::Ref<eng::Button> spinButton;         // carries a StartButtonBehavior
+    eng::Ref<eng::GameObject> LinesControls;  // hidden on a machine that plays no lines
+    int64_t winCoins = 0;                     // 0 = no win to show
     static eng::Ref<SlotMenuController> Instance;
     std::vector<eng::Ref<eng::Button>> buttons;  // every button below this one, collected at start
     PlayerListener player;                       // redraws after each change of the player's values
@@ -50,6 +51,7 @@ public:
         f("InfoText", InfoText);
         f("WinText", WinText);
         f("spinButton", spinButton);
+        f("LinesControls", LinesControls);
         f("winCoins", winCoins);
     }
 
