@@ -189,7 +189,7 @@ std::string SlotController::RecordMisfit(const PendingSpin& spin) const {
         if (spin.lines[i] < 0 || spin.lines[i] >= lineCount ||
             (i > 0 && spin.lines[i] <= spin.lines[i - 1]))
             return "its lines are not lines of this machine, each once";
-    if (spin.lines.empty()) return "it has no line";
+    if (spin.lines.empty() && !features.ways) return "it has no line";
     if (spin.lineBet < 1 || spin.lineBet > std::max(1, maxLineBet))
         return "line bet " + std::to_string(spin.lineBet) + " is outside 1 ... " +
                std::to_string(std::max(1, maxLineBet));

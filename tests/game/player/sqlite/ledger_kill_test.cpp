@@ -1,10 +1,11 @@
 // Exactly once, whatever moment the game is killed at. A child process plays LuckySevens on a store
 // on disk (line wins, a scatter, a level-up whose box stays open over later credits, free spins won
-// and used) and is killed with SIGKILL right after one of its writes has landed; a second child
-// starts the machine again and is killed after each write of its own settling; a third starts it
-// once more. For every kill point the balance, level, progress, free spins and pending reward are
-// those of an uninterrupted run once the spin in progress is finished, and the reward left pending
-// is offered again and credited once by its yes.
+// and used), or CoralCove through a free-spin round that is retriggered and ends, and is killed
+// with SIGKILL right after one of its writes has landed; a second child starts the machine again
+// and is killed after each write of its own settling; a third starts it once more. For every kill
+// point the balance, level, progress, free spins and pending reward are those of an uninterrupted
+// run once the spin in progress is finished, and the reward left pending is offered again and
+// credited once by its yes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/content/assets.h"
@@ -34,31 +36,44 @@
 namespace Sorvo {
 namespace {
 
-constexpr const char* kMachine = "LuckySevens";
-constexpr uint64_t kSeed = 209;  // 25 spins with line wins, a scatter and free spins won and used
-constexpr int kSpins = 25;
 constexpr float kFrame = 1.0f / 60;
 
+// A run to kill: a machine, a seed and a number of spins that reach what the test needs.
+struct Run {
+    const char* machine;
+    uint64_t seed;
+    int spins;
+};
+// 25 spins with line wins, a scatter, a level-up and free spins won and used.
+constexpr Run kLines{"LuckySevens", 209, 25};
+// A free-spin round from the fifth spin, retriggered, over at the 25th.
+constexpr Run kRound{"CoralCove", 37, 27};
+
+// The run of the test being run (set before any child starts, read by the children).
+Run g_run = kLines;
+
 struct State {
-    int64_t coins = 0, reward = 0;
-    int level = 0, freeSpins = 0;
+    int64_t coins = 0, reward = 0, roundTotal = 0;
+    int level = 0, freeSpins = 0, roundSpins = 0;
     float progress = 0;
     bool record = false;  // a spin is kept for settling
 
     bool operator==(const State& o) const {
         return coins == o.coins && reward == o.reward && level == o.level &&
-               freeSpins == o.freeSpins && progress == o.progress;
+               freeSpins == o.freeSpins && progress == o.progress && roundSpins == o.roundSpins &&
+               roundTotal == o.roundTotal;
     }
     std::string Text() const {
         std::ostringstream out;
         out << coins << ' ' << reward << ' ' << level << ' ' << freeSpins << ' ' << progress << ' '
-            << record;
+            << roundSpins << ' ' << roundTotal << ' ' << record;
         return out.str();
     }
     static State Parse(const std::string& line) {
         State s;
         std::istringstream in(line);
-        in >> s.coins >> s.reward >> s.level >> s.freeSpins >> s.progress >> s.record;
+        in >> s.coins >> s.reward >> s.level >> s.freeSpins >> s.progress >> s.roundSpins >>
+            s.roundTotal >> s.record;
         return s;
     }
 };
@@ -68,13 +83,15 @@ void PrintTo(const State& s, std::ostream* out) {
 }
 
 State Read(const eng::SettingsStore& store) {
-    const std::string machine = kMachine;
+    const std::string machine = g_run.machine;
     State s;
     s.coins = store.GetInt64("sv_slot_coins", -1);
     s.reward = store.GetInt64(kLevelRewardKey, 0);
     s.level = store.GetInt("sv_slot_level", 0);
     s.freeSpins = store.GetInt(FreeSpinsKey(machine), 0);
     s.progress = store.GetFloat("sv_slot_level_progress", 0);
+    s.roundSpins = store.GetInt(RoundSpinsKey(machine), 0);
+    s.roundTotal = store.GetInt64(RoundTotalKey(machine), 0);
     s.record = store.HasKey(PendingSpinKey(machine));
     return s;
 }
@@ -118,11 +135,12 @@ bool InChild(const std::function<void()>& body) {
     return false;
 }
 
-class LedgerKillTest : public ::testing::TestWithParam<int> {
+class LedgerKillTest : public ::testing::TestWithParam<std::tuple<Run, int>> {
 protected:
     static constexpr int kShards = 4;
 
     void SetUp() override {
+        g_run = std::get<0>(GetParam());
         eng::Assets::SetRoot(SORVO_CONTENT_DIR);
         eng::SceneManager::LoadBuildList();
     }
@@ -139,19 +157,19 @@ protected:
         KillingStore store(*disk, killAfter);
         if (watch) watch(store);
         eng::SetSettings(&store);
-        eng::Random::Seed(kSeed);
+        eng::Random::Seed(g_run.seed);
         eng::World world;
-        eng::SceneManager::LoadScene(world, kMachine);
+        eng::SceneManager::LoadScene(world, g_run.machine);
         world.Step(kFrame);
         SlotController* sc = SlotController::Instance.Get();
-        if (!sc || sc->machineName != kMachine) _exit(4);
+        if (!sc || sc->machineName != g_run.machine) _exit(4);
         body(world, *sc, store);
         eng::SetSettings(nullptr);
     }
 
     // The uninterrupted run, as a player who confirms each level-up only once the reels rest.
     static void Play(eng::World& world, SlotController& sc, eng::SettingsStore&) {
-        for (int spin = 0; spin < kSpins; ++spin) {
+        for (int spin = 0; spin < g_run.spins; ++spin) {
             sc.SpinPress();
             for (int i = 0; i < 60 * 60 && sc.slotsRunned; ++i) world.Step(kFrame);
             for (int i = 0; i < 600 && PressYesOnOpenMessages(world) > 0; ++i) world.Step(kFrame);
@@ -183,19 +201,31 @@ TEST_P(LedgerKillTest, EveryKillPointEndsAsTheUninterruptedRun) {
     }));
     const std::vector<State> after = Trace(traceFile);  // after[k - 1]: after write k
     ASSERT_GT(after.size(), 40u);
-    // The run reaches every kind of movement.
+    // The run reaches every kind of movement it is there for.
     bool levelUpWhileOpen = false, freeSpinsWon = false, freeSpinUsed = false;
+    bool roundStarted = false, roundAdded = false, roundOver = false;
     for (size_t k = 1; k < after.size(); ++k) {
-        levelUpWhileOpen |= after[k - 1].reward > 0 && after[k - 1].record;
-        freeSpinsWon |= after[k].freeSpins > after[k - 1].freeSpins;
-        freeSpinUsed |= after[k].freeSpins < after[k - 1].freeSpins;
+        const State &was = after[k - 1], &is = after[k];
+        levelUpWhileOpen |= was.reward > 0 && was.record;
+        freeSpinsWon |= is.freeSpins > was.freeSpins;
+        freeSpinUsed |= is.freeSpins < was.freeSpins;
+        roundStarted |= was.roundSpins == 0 && is.roundSpins > 0;
+        roundAdded |= was.roundSpins > 0 && is.roundSpins > was.roundSpins;
+        roundOver |= was.roundTotal > 0 && is.roundTotal == 0 && is.roundSpins == 0;
     }
-    EXPECT_TRUE(levelUpWhileOpen);
-    EXPECT_TRUE(freeSpinsWon);
-    EXPECT_TRUE(freeSpinUsed);
+    if (g_run.machine == kLines.machine) {
+        EXPECT_TRUE(levelUpWhileOpen);
+        EXPECT_TRUE(freeSpinsWon);
+        EXPECT_TRUE(freeSpinUsed);
+    } else {
+        EXPECT_TRUE(roundStarted);
+        EXPECT_TRUE(roundAdded);
+        EXPECT_TRUE(roundOver);
+    }
 
     int checked = 0;
-    for (size_t k = 1 + static_cast<size_t>(GetParam()); k <= after.size(); k += kShards) {
+    for (size_t k = 1 + static_cast<size_t>(std::get<1>(GetParam())); k <= after.size();
+         k += kShards) {
         // What the spin in progress comes to once finished: the first state without a record.
         size_t end = k - 1;
         while (after[end].record && end + 1 < after.size()) ++end;
@@ -245,7 +275,10 @@ TEST_P(LedgerKillTest, EveryKillPointEndsAsTheUninterruptedRun) {
     EXPECT_GT(checked, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, LedgerKillTest, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Lines, LedgerKillTest,
+                         ::testing::Combine(::testing::Values(kLines), ::testing::Range(0, 4)));
+INSTANTIATE_TEST_SUITE_P(Round, LedgerKillTest,
+                         ::testing::Combine(::testing::Values(kRound), ::testing::Range(0, 4)));
 
 }  // namespace
 }  // namespace Sorvo
