@@ -145,9 +145,10 @@ int RunHeadlessSpins(const AppOptions& options) {
                              spin + 1);
             else
                 std::fprintf(stderr,
-                             "sorvo: spin %d cannot pay its bet of %d coins (balance %d); "
+                             "sorvo: spin %d cannot pay its bet of %lld coins (balance %lld); "
                              "stopping after %d spins\n",
-                             spin + 1, player->TotalBet(), player->Coins(), spin);
+                             spin + 1, static_cast<long long>(player->TotalBet()),
+                             static_cast<long long>(player->Coins()), spin);
             exitCode = 4;
             break;
         }

@@ -28,6 +28,7 @@
 #include "game/presentation/line_button_behavior.h"
 #include "game/presentation/slot_symbol.h"
 #include "game/screens/coin_offers.h"
+#include "game/screens/free_spin_round_view.h"
 #include "game/screens/slot_menu_controller.h"
 #include "game/tween/parallel_tween.h"
 #include "game/tween/simple_tween.h"
@@ -388,7 +389,7 @@ void SlotController::ShowRound(bool started, bool over, int spins, int64_t total
         caption = "FREE SPINS";
         message = std::to_string(spins) + " free spins, every win x" +
                   std::to_string(features.freeSpinRound.multiplier);
-    } else if (over) {
+    } else if (over && !FreeSpinRoundView::Shown()) {  // a view shows its own total
         caption = "FREE SPINS WON";
         message = std::to_string(total) + " coins";
     } else {

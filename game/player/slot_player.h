@@ -133,6 +133,7 @@ public:
     // Listens to SlotPlayer::Instance, if there is one (replacing an earlier listening).
     void Listen(std::function<void(const PlayerChange&)> onChange);
     void Stop();
+    bool Listening() const { return bool(player_); }
 
 private:
     eng::Ref<SlotPlayer> player_;

@@ -101,7 +101,6 @@ void CoinOffers::Start() {
         data.thingImage = offer.sprite;
         data.thingLabelImage = offer.available ? freeLabel : nullptr;
         data.thingCount = offer.coins;
-        const int coins = offer.coins;
         const bool deal = offer.deal;
         data.clickEvent.push_back([self, deal] {
             if (self) self->Take(deal);

@@ -30,6 +30,7 @@ public:
     eng::Ref<eng::Text> WinText;              // the caption beside the win amount
     eng::Ref<eng::Button> spinButton;         // carries a StartButtonBehavior
     eng::Ref<eng::GameObject> LinesControls;  // hidden on a machine that plays no lines
+    eng::Ref<eng::Text> LineBetCaption;       // "BET PER LINE", or "BET" there
     int64_t winCoins = 0;                     // 0 = no win to show
     static eng::Ref<SlotMenuController> Instance;
     std::vector<eng::Ref<eng::Button>> buttons;  // every button below this one, collected at start
@@ -52,6 +53,7 @@ public:
         f("WinText", WinText);
         f("spinButton", spinButton);
         f("LinesControls", LinesControls);
+        f("LineBetCaption", LineBetCaption);
         f("winCoins", winCoins);
     }
 
