@@ -43,52 +43,62 @@ void PayTableController::ShowPayTable(const std::vector<PayLine>& payTable,
                                       const std::vector<SlotIcon>& icons, bool perLineBet) {
     if (lineBetNote) lineBetNote->SetActive(perLineBet);
     if (!pageArea || !rowTemplate) return;
-    const std::vector<PayTableRow> rows = PayTableRows(payTable);
-    const eng::Vec2 area = pageArea->size();
-    std::vector<eng::Ref<eng::GameObject>> pages;
-    size_t perPage = 0, columns = 1;
-    eng::Vec2 cell{};
-    size_t placed = 0;
-    for (const PayTableRow& data : rows) {
-        if (data.isPattern() && !patternRowTemplate) {
+    std::vector<PayTableRow> rows = PayTableRows(payTable);
+    if (!patternRowTemplate) {
+        const size_t all = rows.size();
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [](const PayTableRow& r) { return r.isPattern(); }),
+                   rows.end());
+        if (rows.size() != all)
             eng::LogWarning(
-                "the pay-table window has no patternRowTemplate: a pattern of the pay "
-                "table is not shown");
-            continue;
+                "the pay-table window has no patternRowTemplate: patterns of the pay table are "
+                "not shown");
+    }
+
+    std::vector<eng::GameObject*> made;
+    for (const PayTableRow& data : rows) {
+        const eng::Prefab& t = data.isPattern() ? *patternRowTemplate : *rowTemplate;
+        eng::GameObject& g = eng::Instantiate(t, &pageArea->gameObject().transform());
+        made.push_back(&g);
+        auto* row = g.GetComponent<PayTableIcon>();
+        if (!row || !g.GetComponent<eng::RectTransform>()) {
+            // No half-built window.
+            eng::LogWarning(t.ref +
+                            ": a pay-table row template needs a PayTableIcon and a "
+                            "RectTransform");
+            for (eng::GameObject* m : made) world().DestroyImmediate(m);
+            return;
         }
-        if (perPage == 0 || placed % perPage == 0) {
+        row->Show(data, icons);
+    }
+    if (made.empty()) return;
+
+    // The grid follows the first row's size: as many columns and lines as fit the area, with the
+    // rows spread evenly over as few pages as hold them.
+    const eng::Vec2 area = pageArea->size();
+    const eng::Vec2 size = made[0]->GetComponent<eng::RectTransform>()->size();
+    const size_t columns =
+        std::max<size_t>(1, static_cast<size_t>(area.x / std::max(1.0f, size.x)));
+    const size_t lines = std::max<size_t>(1, static_cast<size_t>(area.y / std::max(1.0f, size.y)));
+    const size_t pageCount = (made.size() + columns * lines - 1) / (columns * lines);
+    const size_t perPage = (made.size() + pageCount - 1) / pageCount;
+    const eng::Vec2 cell{area.x / static_cast<float>(columns), area.y / static_cast<float>(lines)};
+    // Fewer rows than fit: the lines they take stand in the middle, the same on every page.
+    const size_t used = (perPage + columns - 1) / columns;
+    const float top = area.y * 0.5f - cell.y * static_cast<float>(lines - used) * 0.5f;
+    std::vector<eng::Ref<eng::GameObject>> pages;
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (i % perPage == 0) {
             eng::GameObject& page = world().CreateObject("Rows" + std::to_string(pages.size() + 1),
                                                          &pageArea->gameObject().transform());
             page.AddComponent<eng::RectTransform>().SetStretch();
             pages.emplace_back(&page);
         }
-        const eng::Prefab& t = data.isPattern() ? *patternRowTemplate : *rowTemplate;
-        eng::GameObject& g = eng::Instantiate(t, &pages.back()->transform());
-        auto* row = g.GetComponent<PayTableIcon>();
-        auto* rect = g.GetComponent<eng::RectTransform>();
-        if (!row || !rect) {
-            // No half-built window: the pages made so far go with the row.
-            eng::LogWarning(t.ref +
-                            ": a pay-table row template needs a PayTableIcon and a "
-                            "RectTransform");
-            for (const eng::Ref<eng::GameObject>& page : pages)
-                if (page) world().DestroyImmediate(page.Get());
-            return;
-        }
-        if (perPage == 0) {
-            // The grid follows the first row's size: as many columns and rows as fit the area.
-            const eng::Vec2 size = rect->size();
-            columns = std::max<size_t>(1, static_cast<size_t>(area.x / std::max(1.0f, size.x)));
-            const size_t lines =
-                std::max<size_t>(1, static_cast<size_t>(area.y / std::max(1.0f, size.y)));
-            perPage = columns * lines;
-            cell = {area.x / static_cast<float>(columns), area.y / static_cast<float>(lines)};
-        }
-        const size_t slot = placed++ % perPage;
-        rect->SetAnchoredPosition(
+        made[i]->transform().SetParent(&pages.back()->transform(), false);
+        const size_t slot = i % perPage;
+        made[i]->GetComponent<eng::RectTransform>()->SetAnchoredPosition(
             {-area.x * 0.5f + cell.x * (static_cast<float>(slot % columns) + 0.5f),
-             area.y * 0.5f - cell.y * (static_cast<float>(slot / columns) + 0.5f)});
-        row->Show(data, icons);
+             top - cell.y * (static_cast<float>(slot / columns) + 0.5f)});
     }
     tabs.insert(tabs.begin(), pages.begin(), pages.end());
 }
