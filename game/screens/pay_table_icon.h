@@ -1,7 +1,7 @@
 #pragma once
-// One symbol row of a pay-table page: the symbol's picture and what three, four and five of it
-// pay. On start the row fills itself from the scene's machine, so a page is laid out once per
-// machine and its figures always follow the machine file.
+// One row of a pay-table page: a symbol's picture with what its runs from the left reel pay and the
+// free spins they give, or, for any other pattern, a picture per cell (or its "any" mark) with its
+// win. The pay-table window makes the rows from the machine's pay table.
 #include <memory>
 #include <vector>
 
@@ -15,15 +15,20 @@ struct Sprite;
 
 namespace Sorvo {
 
-class PayLine;
+struct PayTableRow;
+struct SlotIcon;
 
 class PayTableIcon : public eng::Component {
 public:
     eng::Ref<eng::Image> iconImage;
-    eng::Ref<eng::Text> iconText_3;
+    eng::Ref<eng::Text> iconText_3;  // optional: the pay of a run of 3, 4 and 5 alone
     eng::Ref<eng::Text> iconText_4;
     eng::Ref<eng::Text> iconText_5;
     int iconId = 0;
+    eng::Ref<eng::Text> paysText;                     // every run's pay on one line, or a pattern's
+    eng::Ref<eng::Text> freeSpinsText;                // the free spins, below it
+    std::vector<eng::Ref<eng::Image>> cellImages;     // a pattern row: one per reel
+    std::vector<eng::Ref<eng::GameObject>> cellAnys;  // in each cell's place: shown for "any"
 
     template <class F>
     void Fields(F& f) {
@@ -32,20 +37,17 @@ public:
         f("iconText_4", iconText_4);
         f("iconText_5", iconText_5);
         f("iconId", iconId);
+        f("paysText", paysText);
+        f("freeSpinsText", freeSpinsText);
+        f("cellImages", cellImages);
+        f("cellAnys", cellAnys);
     }
-
-    void Start() override;
 
     // Shows the sprite and keeps the id; the pay texts are left as they are.
     void Init(std::shared_ptr<eng::Sprite> iconSprite, int iconId, int iconCost_3, int iconCost_4,
               int iconCost_5);
-    // Writes the pays of a run of 3, 4 and 5 of this symbol from the left, as the pay table has
-    // them; a run the table does not pay shows empty.
-    void ShowPays(const std::vector<PayLine>& payTable);
+    // Fills the row; a symbol without a sprite in icons shows no picture.
+    void Show(const PayTableRow& row, const std::vector<SlotIcon>& icons);
 };
-
-// The pay of exactly `count` of symbolId from the left with every later cell "any"; 0 when the
-// table has no such entry.
-int RunPay(const std::vector<PayLine>& payTable, int symbolId, int count);
 
 }  // namespace Sorvo
