@@ -38,10 +38,10 @@ public:
 private:
     void Refresh();
     PlayerListener player_;
-    int played_ = 0;         // spins of the round so far
+    int played_ = 0;  // spins of the round so far
     int lastLeft_ = 0;
     int64_t lastTotal_ = 0;
-    float totalLeft_ = 0;    // seconds the total stays up
+    float totalLeft_ = 0;  // seconds the total stays up
     bool started_ = false;
 };
 

@@ -35,6 +35,11 @@ int Wrap(int value, int pages) {
 void PayTableController::Start() {
     WithInstance<SlotController>([this](SlotController& sc) {
         ShowPayTable(sc.payTable, sc.slotIcons, sc.useLineBetMultiplier);
+        // On a ways machine each pay is for one way, per unit of the bet.
+        if (sc.features.ways && lineBetNote)
+            if (auto* note = lineBetNote->GetComponent<eng::Text>())
+                note->text = sc.useLineBetMultiplier ? "Pays are per way and unit of bet"
+                                                     : "Pays are per way";
     });
     SetActiveTab(currTabIndex);
 }
