@@ -187,8 +187,13 @@ int main() {
         return 1;
     }
     eng::Screen::SetSize(g_game->video->pixelWidth(), g_game->video->pixelHeight());
-    eng::StartAudio(eng::AudioBackendKind::Device);
-    eng::FollowPageForSound();
+    // Silent until the first tap: the page's sound may start only from the player's gesture.
+    eng::FollowPageForSound([] {
+        eng::StartAudio(eng::AudioBackendKind::Device);
+        // The music began on the silent backend; it starts again on the device.
+        if (Sorvo::SoundMasterController* sound = Sorvo::SoundMasterController::Instance.Get())
+            sound->UpdateLevelBkgMusik();
+    });
     eng::FrameRenderer& frames = eng::FrameRenderer::Of(g_game->world);
     frames.SetOutput(&g_game->video->renderer());
     frames.SetSkipUnchangedFrames(true);  // an idle game leaves the page's last picture up

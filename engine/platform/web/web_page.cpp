@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include "engine/services/log.h"
+
 namespace eng {
 
 namespace {
@@ -17,6 +19,17 @@ EM_JS(void, sorvo_page_first_frame, (), {
     if (typeof window.sorvoFirstFrame === "function") window.sorvoFirstFrame();
 });
 
+EM_JS(void, sorvo_page_graphics_lost, (int lost), {
+    if (typeof window.sorvoGraphicsLost === "function") window.sorvoGraphicsLost(!!lost);
+});
+
+EM_JS(void, sorvo_console_write, (int level, const char* line), {
+    var text = UTF8ToString(line);
+    if (level == 2) console.error(text);
+    else if (level == 1) console.warn(text);
+    else console.log(text);
+});
+
 // AL is emscripten's OpenAL state; each context owns a WebAudio context.
 EM_JS(void, sorvo_page_follow_for_sound, (), {
     function contexts() {
@@ -27,8 +40,13 @@ EM_JS(void, sorvo_page_follow_for_sound, (), {
     }
     // touchend, not touchstart: only a completed tap counts as the player's gesture.
     var gestures = ["pointerup", "touchend", "mousedown", "keydown"];
+    var started = false;
     function unlock() {
         if (document.hidden) return;
+        if (!started) {
+            started = true;
+            _sorvo_page_start_sound();
+        }
         contexts().forEach(function(ac) { if (ac.state === "suspended") ac.resume(); });
     }
     gestures.forEach(function(name) { document.addEventListener(name, unlock, true); });
@@ -41,6 +59,23 @@ EM_JS(void, sorvo_page_follow_for_sound, (), {
 });
 // clang-format on
 
+void (*g_startSound)() = nullptr;
+
+// The page's console has levels of its own: a line keeps its level instead of a prefix.
+class ConsoleSink final : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override {
+        const std::string text(line);
+        sorvo_console_write(static_cast<int>(level), text.c_str());
+    }
+};
+
+const bool kConsoleInstalled = [] {
+    static ConsoleSink sink;
+    SetLogSink(&sink);
+    return true;
+}();
+
 }  // namespace
 
 void ShowPageError(const std::string& message) {
@@ -51,8 +86,18 @@ void NotifyFirstFrame() {
     sorvo_page_first_frame();
 }
 
-void FollowPageForSound() {
+void SetPageGraphicsLost(bool lost) {
+    sorvo_page_graphics_lost(lost ? 1 : 0);
+}
+
+void FollowPageForSound(void (*startSound)()) {
+    g_startSound = startSound;
     sorvo_page_follow_for_sound();
 }
 
 }  // namespace eng
+
+// Called by the page's first gesture (above).
+extern "C" EMSCRIPTEN_KEEPALIVE void sorvo_page_start_sound() {
+    if (eng::g_startSound) eng::g_startSound();
+}
