@@ -2,6 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+
+#include "engine/content/scene_manager.h"
 #include "engine/services/log.h"
 
 namespace eng {
@@ -21,6 +24,22 @@ EM_JS(void, sorvo_page_first_frame, (), {
 
 EM_JS(void, sorvo_page_graphics_lost, (int lost), {
     if (typeof window.sorvoGraphicsLost === "function") window.sorvoGraphicsLost(!!lost);
+});
+
+// 1 when the scene's packages are here, 0 while they download (*fetched their share), -1 when
+// they cannot be fetched (*error a malloc'd message). The page fetches them when first asked.
+EM_JS(int, sorvo_page_scene_content, (const char* scene, float* fetched, char** error), {
+    if (typeof window.sorvoSceneContent !== "function") return 1;
+    var state = window.sorvoSceneContent(UTF8ToString(scene));
+    HEAPF32[fetched >> 2] = state.fetched;
+    if (state.error) {
+        var size = lengthBytesUTF8(state.error) + 1;
+        var out = _malloc(size);
+        stringToUTF8(state.error, out, size);
+        HEAP32[error >> 2] = out;
+        return -1;
+    }
+    return state.ready ? 1 : 0;
 });
 
 EM_JS(void, sorvo_console_write, (int level, const char* line), {
@@ -73,6 +92,23 @@ public:
 const bool kConsoleInstalled = [] {
     static ConsoleSink sink;
     SetLogSink(&sink);
+    return true;
+}();
+
+SceneManager::ContentState SceneContent(const std::string& scene) {
+    SceneManager::ContentState state;
+    char* error = nullptr;
+    const int ready = sorvo_page_scene_content(scene.c_str(), &state.fetched, &error);
+    state.ready = ready == 1;
+    if (error) {
+        state.error = error;
+        std::free(error);
+    }
+    return state;
+}
+
+const bool kContentCheckInstalled = [] {
+    SceneManager::SetContentCheck(SceneContent);
     return true;
 }();
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the game tells the page it runs in (index.html), and the page's rules for sound. Linking
-// the browser backend also sends the log to the page's console, each line at its level.
+// the browser backend also sends the log to the page's console, each line at its level, and lets a
+// scene's load wait for the content packages the page fetches when the scene is first opened.
 #include <string>
 
 namespace eng {

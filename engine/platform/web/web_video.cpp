@@ -112,7 +112,8 @@ private:
     static EM_BOOL OnContextLost(int, const void*, void* user) {
         auto* video = static_cast<WebVideo*>(user);
         video->renderer_->ContextLost();
-        LogWarning("video: the WebGL context was lost; drawing waits until the browser restores it");
+        LogWarning(
+            "video: the WebGL context was lost; drawing waits until the browser restores it");
         SetPageGraphicsLost(true);
         return EM_TRUE;
     }
