@@ -1,6 +1,6 @@
 // The browser build: the game on the page's canvas (index.html), one animation frame at a time.
-// The content package (everything the first frame needs) is in memory before main runs; the files
-// the page fetches later (music) arrive after the first frame.
+// The first scene's content packages are in memory before main runs (the page fetches them); a
+// machine's come when it is first opened, and the music after the first frame.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "app/startup.h"
@@ -176,6 +177,11 @@ int main() {
         options.scene = scene;
         std::free(scene);
     }
+    std::vector<std::string> later;
+    std::istringstream list(SORVO_WEB_DEFERRED);
+    for (std::string ref; std::getline(list, ref, ';');)
+        if (!ref.empty()) later.push_back(ref);
+    eng::Assets::SetArrivesLater(later);
     std::string error;
     if (!app::StartSession(options, g_game->session, &error)) {
         eng::ShowPageError(error);
@@ -187,8 +193,13 @@ int main() {
         return 1;
     }
     eng::Screen::SetSize(g_game->video->pixelWidth(), g_game->video->pixelHeight());
-    eng::StartAudio(eng::AudioBackendKind::Device);
-    eng::FollowPageForSound();
+    // Silent until the first tap: the page's sound may start only from the player's gesture.
+    eng::FollowPageForSound([] {
+        eng::StartAudio(eng::AudioBackendKind::Device);
+        // The music began on the silent backend; it starts again on the device.
+        if (Sorvo::SoundMasterController* sound = Sorvo::SoundMasterController::Instance.Get())
+            sound->UpdateLevelBkgMusik();
+    });
     eng::FrameRenderer& frames = eng::FrameRenderer::Of(g_game->world);
     frames.SetOutput(&g_game->video->renderer());
     frames.SetSkipUnchangedFrames(true);  // an idle game leaves the page's last picture up

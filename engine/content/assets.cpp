@@ -27,6 +27,21 @@ std::unordered_map<std::type_index, Assets::ErasedLoader>& Assets::loaders() {
     return l;
 }
 
+static std::vector<std::string>& arrivesLater() {
+    static std::vector<std::string> refs;
+    return refs;
+}
+
+void Assets::SetArrivesLater(std::vector<std::string> refs) {
+    arrivesLater() = std::move(refs);
+}
+
+bool Assets::ArrivesLater(const std::string& ref) {
+    for (const std::string& r : arrivesLater())
+        if (PathOf(r) == PathOf(ref)) return true;
+    return false;
+}
+
 void Assets::SetRoot(std::string dir) {
     root() = std::move(dir);
     ClearCache();

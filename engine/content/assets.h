@@ -6,6 +6,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -35,6 +36,11 @@ public:
     static std::string PathOf(const std::string& ref);
     static bool ReadText(const std::string& ref, std::string* text, std::string* error);
     static void ClearCache();
+    // References whose files come after start-up (the browser fetches the music after the first
+    // frame): content that names one before it is here says so on the info level, not as a
+    // warning, and plays on without it.
+    static void SetArrivesLater(std::vector<std::string> refs);
+    static bool ArrivesLater(const std::string& ref);
     // Drops the cached assets nothing else holds (after a scene change: the old scene's art and
     // sounds, with their GPU and device copies), as long as that frees more, since a sprite holds
     // its texture; returns how many went. They load again when asked for.

@@ -30,6 +30,10 @@ void FieldReader::ReportMissingSound(const std::string& ref, const std::string& 
                                      const std::string& error) const {
     static std::set<std::string> reported;
     if (!reported.insert(Assets::PathOf(ref)).second) return;
+    if (Assets::ArrivesLater(ref)) {
+        Log(scope_.file + ": sound '" + ref + "' arrives later; the game plays on without it");
+        return;
+    }
     ContentError where(scope_.file, objectPath_, field, error + " (" + Assets::PathOf(ref) + ")");
     LogWarning(std::string(where.what()) + "; the game plays on without this sound");
 }

@@ -1,5 +1,7 @@
 #include "engine/content/scene_manager.h"
 
+#include "engine/core/math.h"
+
 #include "engine/content/assets.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
@@ -18,6 +20,11 @@ SceneInfo& activeScene() {
     static SceneInfo s;
     return s;
 }
+SceneManager::ContentCheck& contentCheck() {
+    static SceneManager::ContentCheck check = nullptr;
+    return check;
+}
+
 double& minimumStepSeconds() {
     static double seconds = 0;
     return seconds;
@@ -107,6 +114,10 @@ const SceneInfo& SceneManager::ActiveScene() {
     return activeScene();
 }
 
+void SceneManager::SetContentCheck(ContentCheck check) {
+    contentCheck() = check;
+}
+
 void SceneManager::SetMinimumStepSeconds(double seconds) {
     minimumStepSeconds() = seconds < 0 ? 0 : seconds;
 }
@@ -165,6 +176,16 @@ static void Advance(World& world, AsyncLoads& loads) {
         try {
             switch (job.stage) {
                 case 0: {
+                    if (contentCheck()) {
+                        const SceneManager::ContentState state = contentCheck()(job.info.name);
+                        if (!state.error.empty())
+                            throw ContentError(job.info.file, "", "", state.error);
+                        if (!state.ready) {
+                            SceneManagerAccess::Set(op, 0.3f * Clamp01(state.fetched), false);
+                            keep.push_back(std::move(job));
+                            continue;
+                        }
+                    }
                     std::string error;
                     if (!Assets::ReadText(job.info.file, &job.text, &error))
                         throw ContentError(job.info.file, "", "", error);

@@ -51,6 +51,18 @@ public:
 
     static const SceneInfo& ActiveScene();
 
+    // Where a scene's files may arrive after start-up (the browser fetches each machine's art and
+    // sounds when first needed): a background load waits until `check` says they are here, its
+    // progress rising meanwhile, and fails with the check's error. Without a check (the default,
+    // and nullptr restores it) every file is there from the start.
+    struct ContentState {
+        bool ready = true;
+        float fetched = 1;  // 0 ... 1 while not ready
+        std::string error;  // the fetch failed: the load fails with this
+    };
+    using ContentCheck = ContentState (*)(const std::string& sceneName);
+    static void SetContentCheck(ContentCheck check);
+
     // Each step of a background load (read, parse, build) takes at least this many seconds of
     // world time; 0, the default, is as fast as the frames go. Tests and previews use it to see a
     // slow load.

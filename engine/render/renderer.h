@@ -43,6 +43,14 @@ public:
     // The pixels of the last rendered frame, straight alpha, top row first; false when the backend
     // keeps none.
     virtual bool ReadPixels(Bitmap& out) = 0;
+
+    // The GPU context went away (a browser may drop it at any time, a phone often does): every GPU
+    // object is gone with it, and Render draws nothing until the context is restored.
+    virtual void ContextLost() {}
+    // The context is back, empty: forgets the old GPU objects without freeing them and makes
+    // anew what the renderer needs; textures upload again when next drawn. False with *error set
+    // when the new context cannot be set up.
+    virtual bool ContextRestored(std::string* error) { return true; }
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "game/audio/sound_master_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -8,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/services/log.h"
 #include "engine/services/settings.h"
 #include "game/common/instance.h"
 #include "game/player/slot_player.h"
@@ -29,6 +31,11 @@ constexpr float kFadeOutTime = 2;
 bool PlayerSaves() {
     return WithInstance<SlotPlayer>([](SlotPlayer& p) { return p.SaveData(); }, false);
 }
+// A volume in 0 ... 1; a value that is no number (NaN, infinite) gives `fallback` instead, since
+// clamping NaN leaves NaN.
+float VolumeFrom(float value, float fallback) {
+    return std::isfinite(value) ? eng::Clamp01(value) : eng::Clamp01(fallback);
+}
 }  // namespace
 
 void SoundMasterController::Awake() {
@@ -48,8 +55,15 @@ void SoundMasterController::Start() {
         if (!s.HasKey(saveNameVolume)) s.SetFloat(saveNameVolume, 1.0f);
         soundOn = s.GetInt(saveNameSound) > 0;
         musicOn = s.GetInt(saveNameMusic) > 0;
-        // A store edited by hand must not push the sources outside their range.
-        volume = eng::Clamp01(s.GetFloat(saveNameVolume, 1.0f));
+        // A store edited by hand must not push the sources outside their range; what is kept is
+        // written back, so the store is repaired too.
+        const float stored = s.GetFloat(saveNameVolume, 1.0f);
+        volume = VolumeFrom(stored, 1.0f);
+        if (!(volume == stored)) {
+            eng::LogWarning("SoundMaster: the stored volume " + eng::FormatFloat(stored) +
+                            " is out of range; " + eng::FormatFloat(volume) + " is kept");
+            s.SetFloat(saveNameVolume, volume);
+        }
     }
     tempAudioSources.clear();
     PlayBkgMusik(musicOn);
@@ -77,7 +91,7 @@ void SoundMasterController::SetMusicOn(bool on) {
 }
 
 void SoundMasterController::SetVolume(float value) {
-    volume = eng::Clamp01(value);
+    volume = VolumeFrom(value, volume);
     Persist(saveNameVolume, volume);
     ApplyVolume();
 }

@@ -120,9 +120,17 @@ GlobalTimer::GlobalTimer(const std::string& timerName, float daySpan, float hour
     if (stored && !removeOld) {
         storedStart = TimerStamp::FromText(settings.GetString(startTickSaveKey));
         storedLast = TimerStamp::FromText(settings.GetString(lastTickSaveKey));
-        if (!storedStart || !storedLast)
+        if (!storedStart || !storedLast) {
             eng::LogWarning("timer " + name +
                             ": a stored time cannot be read; a new countdown starts");
+        } else if (storedStart->UtcMilliseconds() > TimerStamp::Now().UtcMilliseconds()) {
+            // A start that has not happened yet would hold the countdown at its full length
+            // until the clock got there.
+            eng::LogWarning("timer " + name + ": the stored start " +
+                            settings.GetString(startTickSaveKey) +
+                            " lies in the future; a new countdown starts");
+            storedStart.reset();
+        }
     }
 
     if (removeOld) {

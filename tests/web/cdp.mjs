@@ -9,7 +9,8 @@ import { openWebSocket } from "./websocket.mjs";
 export async function launchChromium(binary = process.env.CHROMIUM || "chromium") {
   const profile = mkdtempSync(join(tmpdir(), "sorvo-chromium-"));
   const args = [
-    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    // Software WebGL on purpose: a machine without a GPU is what the test runs on.
+    "--headless", "--disable-gpu", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     `--user-data-dir=${profile}`, "--remote-debugging-port=0", "about:blank",
   ];
@@ -97,8 +98,12 @@ export class Connection {
 
 // One page (tab) of the browser.
 export class Page {
-  static async open(browser) {
-    const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" });
+  // `isolated`: in a browser context of its own (no cookies, storage, caches or offline worker of
+  // the other pages).
+  static async open(browser, isolated = false) {
+    const params = { url: "about:blank" };
+    if (isolated) params.browserContextId = (await browser.send("Target.createBrowserContext")).browserContextId;
+    const { targetId } = await browser.send("Target.createTarget", params);
     const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
     return new Page(browser, sessionId);
   }
@@ -106,13 +111,24 @@ export class Page {
     this.browser = browser;
     this.sessionId = sessionId;
     this.console = [];
+    this.problems = [];  // console warnings and errors, exceptions, the browser's own warnings
     browser.on((msg) => {
       if (msg.sessionId !== sessionId) return;
-      if (msg.method === "Runtime.consoleAPICalled")
-        this.console.push(msg.params.args.map((a) => a.value ?? a.description).join(" "));
-      if (msg.method === "Runtime.exceptionThrown")
-        this.console.push("exception: " + msg.params.exceptionDetails.text + " " +
-                          (msg.params.exceptionDetails.exception?.description || ""));
+      if (msg.method === "Runtime.consoleAPICalled") {
+        const line = msg.params.args.map((a) => a.value ?? a.description).join(" ");
+        this.console.push(line);
+        if (msg.params.type === "warning" || msg.params.type === "error")
+          this.problems.push(`${msg.params.type}: ${line}`);
+      }
+      if (msg.method === "Runtime.exceptionThrown") {
+        const line = "exception: " + msg.params.exceptionDetails.text + " " +
+                     (msg.params.exceptionDetails.exception?.description || "");
+        this.console.push(line);
+        this.problems.push(line);
+      }
+      // The browser's own complaints (autoplay, failed loads, deprecations).
+      if (msg.method === "Log.entryAdded" && ["warning", "error"].includes(msg.params.entry.level))
+        this.problems.push(`browser ${msg.params.entry.level}: ${msg.params.entry.text} ${msg.params.entry.url || ""}`);
     });
   }
   send(method, params) {

@@ -37,10 +37,11 @@ const checksServer = await serve(join(dirname(site), "checks"), 0);
 const chromium = await launchChromium();
 let page;
 try {
-  const openPhonePage = async () => {
-    const p = await Page.open(chromium.browser);
+  const openPhonePage = async (isolated = false) => {
+    const p = await Page.open(chromium.browser, isolated);
     await p.send("Runtime.enable");
     await p.send("Page.enable");
+    await p.send("Log.enable");
     await p.send("Emulation.setDeviceMetricsOverride", PHONE);
     await p.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     return p;
@@ -93,8 +94,8 @@ try {
         `first frame after ${(bytesBefore / 1e6).toFixed(2)} MB downloaded (budget ${BUDGET_BYTES / 1e6} MB): ` +
         before.map((e) => `${e.name.replace(url, "")} ${(e.bytes / 1e3).toFixed(0)} kB`).join(", "));
   const state = await probe();
-  check(state.pixels[0] === 844 * 3 && state.pixels[1] === 390 * 3,
-        `canvas drawn at the pixel ratio: ${state.pixels.join("x")} pixels`);
+  check(state.pixels[0] === 844 * 2 && state.pixels[1] === 390 * 2,
+        `canvas drawn at pixel ratio 2 on a phone of ratio 3: ${state.pixels.join("x")} pixels`);
 
   // Frame time over a few seconds of the running game.
   const f0 = await probe(), t0 = Date.now();
@@ -117,7 +118,7 @@ try {
                      30000, "FruitParty after a tap on its tile").catch(() => {});
   check((await probe()).scene === "FruitParty", "a tap on a machine's tile opens the machine");
   const audioAfter = await audio();
-  check(audioBefore === "suspended" && audioAfter === "running",
+  check(audioBefore === "none" && audioAfter === "running",
         `sound waits for the first tap, then plays (${audioBefore} -> ${audioAfter})`);
   await sleep(1500);  // the loading panel fades out
 
@@ -132,9 +133,42 @@ try {
   await page.waitFor(`JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).spins > ${spinsBefore}`,
                      5000, "a spin after the tap").catch(() => {});
   check((await probe()).spins === spinsBefore + 1, "a tap on the spin button spins the reels");
-  await sleep(400);
+  // Frames drawn per second while the reels turn (the idle lobby draws about once a second).
+  const s0 = await probe(), st0 = Date.now();
+  await sleep(1000);
+  const s1 = await probe(), st1 = Date.now();
+  const spinFps = ((s1.drawnFrames - s0.drawnFrames) * 1000) / (st1 - st0);
   await screenshot("phone_spinning.png");
   await waitIdle();
+
+  // A lost WebGL context mid-spin: the page answers, the game goes on, the picture comes back.
+  await sleep(1500);
+  const balanceBeforeLoss = (await probe()).balance;
+  const spinsBeforeLoss = (await probe()).spins;
+  await page.tap(spin.x, spin.y);
+  await page.waitFor("JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).spinning", 5000, "a spin");
+  await page.eval("window.lossExt = document.getElementById('canvas').getContext('webgl')" +
+                  ".getExtension('WEBGL_lose_context'); window.lossExt.loseContext(); true");
+  await sleep(300);
+  const gameProblems = () => page.problems.filter((l) => !l.startsWith("browser"));
+  const problemsBeforeRestore = gameProblems().length;
+  await page.eval("window.lossExt.restoreContext(); true");
+  await sleep(300);
+  const drawnAfterRestore = (await probe()).drawnFrames;
+  await waitIdle();
+  const afterLoss = await probe();
+  await screenshot("phone_after_context_loss.png");
+  // A dark page compresses to a few kilobytes; the game's picture to far more.
+  const { data: shot } = await page.send("Page.captureScreenshot", { format: "png" });
+  const shotKb = Buffer.from(shot, "base64").length / 1e3;
+  const newProblems = gameProblems().slice(problemsBeforeRestore);
+  check(afterLoss.spins === spinsBeforeLoss + 1 && afterLoss.drawnFrames > drawnAfterRestore && shotKb > 200 &&
+        newProblems.length === 0,
+        `a context lost and restored mid-spin: the spin completes and the picture returns ` +
+        `(screenshot ${shotKb.toFixed(0)} kB${newProblems.length ? "; " + newProblems.join(" | ") : ""})`);
+  const won = page.console.filter((l) => l.startsWith("line win")).length;
+  check(typeof afterLoss.balance === "number" && afterLoss.balance >= balanceBeforeLoss - 20,
+        `coins conserved across the loss (${balanceBeforeLoss} -> ${afterLoss.balance}, ${won} line wins logged)`);
 
   // A tap on a line button changes the lines.
   const lineButton = await locate("LineButtons/LineButton1");
@@ -189,9 +223,16 @@ try {
     await screenshot(`phone_scene_${name}.png`);
   }
 
+  // A normal session (lobby, machine, spins, wins, reloads, every scene) says nothing at the
+  // warning or error level, but for the one warning of the context loss above.
+  // Not counted: the loss's own warning, and the software GL's notes on the test's screenshots.
+  const problems = page.problems.filter((l) => !/WebGL context was lost|GL Driver Message/.test(l));
+  check(problems.length === 0, `no console warning or error in a normal session` +
+        (problems.length ? `: ${problems.slice(0, 5).join(" | ")}` : ""));
+
   // Bad input: a broken content file shows its message on the page; so does a browser without WebGL.
-  const broken = await openPhonePage();
-  await broken.send("Fetch.enable", { patterns: [{ urlPattern: "*sorvo.data", requestStage: "Response" }] });
+  const broken = await openPhonePage(true);
+  await broken.send("Fetch.enable", { patterns: [{ urlPattern: "*content/base.*.pack", requestStage: "Response" }] });
   broken.onEvent("Fetch.requestPaused", async (p) => {
     const { body, base64Encoded } = await broken.send("Fetch.getResponseBody", { requestId: p.requestId });
     const bytes = Buffer.from(body, base64Encoded ? "base64" : "utf8");
@@ -209,7 +250,25 @@ try {
   await broken.send("Page.captureScreenshot", { format: "png" })
     .then(({ data }) => writeFileSync(join(out, "phone_content_error.png"), Buffer.from(data, "base64")));
 
-  const noWebGl = await openPhonePage();
+  // A package that cannot be downloaded is said on the page, and its button tries again.
+  const missing = await openPhonePage(true);
+  let refuse = true;
+  await missing.send("Fetch.enable", { patterns: [{ urlPattern: "*content/base.*.pack", requestStage: "Request" }] });
+  missing.onEvent("Fetch.requestPaused", (p) => {
+    if (refuse) missing.send("Fetch.fulfillRequest", { requestId: p.requestId, responseCode: 404, body: "" });
+    else missing.send("Fetch.continueRequest", { requestId: p.requestId });
+  });
+  await missing.send("Page.navigate", { url });
+  const told = await missing.waitFor("window.sorvoError && document.getElementById('error').textContent", 30000,
+                                     "the download error");
+  const hasRetry = await missing.eval("!!document.getElementById('retry')");
+  refuse = false;
+  await missing.eval("document.getElementById('retry').click(); true");
+  const retried = await missing.waitFor("window.sorvoFirstFrameMs", 60000, "the game after a retry").catch(() => false);
+  check(/404/.test(told) && hasRetry && !!retried,
+        `a package that answers 404 is said on the page ("${told.replace(/\s+/g, " ").slice(0, 100)}"), and "Try again" starts the game`);
+
+  const noWebGl = await openPhonePage(true);
   await noWebGl.send("Page.addScriptToEvaluateOnNewDocument", { source: `
       const original = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -222,10 +281,12 @@ try {
 
   const work = (await probe()).workMs;
   const summary = { firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: bytesBefore,
-                    frameMs: Number(frameMs.toFixed(2)), workMsPerFrame: Number(work.toFixed(2)) };
+                    frameMs: Number(frameMs.toFixed(2)), workMsPerFrame: Number(work.toFixed(2)),
+                    framesPerSecondSpinning: Number(spinFps.toFixed(1)) };
   writeFileSync(join(out, "phone_test.json"), JSON.stringify(summary, null, 1) + "\n");
-  console.log(`     time to first frame ${summary.firstFrameMs} ms; frame time ${summary.frameMs} ms ` +
-              `(game work ${summary.workMsPerFrame} ms per frame)`);
+  console.log(`     time to first frame ${summary.firstFrameMs} ms; idle frame time ${summary.frameMs} ms ` +
+              `(game work ${summary.workMsPerFrame} ms per frame); ${summary.framesPerSecondSpinning} frames ` +
+              `a second while spinning`);
 } catch (e) {
   failures.push(e.message);
   console.log("FAIL " + e.message);

@@ -2,6 +2,11 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+
+#include "engine/content/scene_manager.h"
+#include "engine/services/log.h"
+
 namespace eng {
 
 namespace {
@@ -17,6 +22,33 @@ EM_JS(void, sorvo_page_first_frame, (), {
     if (typeof window.sorvoFirstFrame === "function") window.sorvoFirstFrame();
 });
 
+EM_JS(void, sorvo_page_graphics_lost, (int lost), {
+    if (typeof window.sorvoGraphicsLost === "function") window.sorvoGraphicsLost(!!lost);
+});
+
+// 1 when the scene's packages are here, 0 while they download (*fetched their share), -1 when
+// they cannot be fetched (*error a malloc'd message). The page fetches them when first asked.
+EM_JS(int, sorvo_page_scene_content, (const char* scene, float* fetched, char** error), {
+    if (typeof window.sorvoSceneContent !== "function") return 1;
+    var state = window.sorvoSceneContent(UTF8ToString(scene));
+    HEAPF32[fetched >> 2] = state.fetched;
+    if (state.error) {
+        var size = lengthBytesUTF8(state.error) + 1;
+        var out = _malloc(size);
+        stringToUTF8(state.error, out, size);
+        HEAP32[error >> 2] = out;
+        return -1;
+    }
+    return state.ready ? 1 : 0;
+});
+
+EM_JS(void, sorvo_console_write, (int level, const char* line), {
+    var text = UTF8ToString(line);
+    if (level == 2) console.error(text);
+    else if (level == 1) console.warn(text);
+    else console.log(text);
+});
+
 // AL is emscripten's OpenAL state; each context owns a WebAudio context.
 EM_JS(void, sorvo_page_follow_for_sound, (), {
     function contexts() {
@@ -27,8 +59,13 @@ EM_JS(void, sorvo_page_follow_for_sound, (), {
     }
     // touchend, not touchstart: only a completed tap counts as the player's gesture.
     var gestures = ["pointerup", "touchend", "mousedown", "keydown"];
+    var started = false;
     function unlock() {
         if (document.hidden) return;
+        if (!started) {
+            started = true;
+            _sorvo_page_start_sound();
+        }
         contexts().forEach(function(ac) { if (ac.state === "suspended") ac.resume(); });
     }
     gestures.forEach(function(name) { document.addEventListener(name, unlock, true); });
@@ -41,6 +78,40 @@ EM_JS(void, sorvo_page_follow_for_sound, (), {
 });
 // clang-format on
 
+void (*g_startSound)() = nullptr;
+
+// The page's console has levels of its own: a line keeps its level instead of a prefix.
+class ConsoleSink final : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override {
+        const std::string text(line);
+        sorvo_console_write(static_cast<int>(level), text.c_str());
+    }
+};
+
+const bool kConsoleInstalled = [] {
+    static ConsoleSink sink;
+    SetLogSink(&sink);
+    return true;
+}();
+
+SceneManager::ContentState SceneContent(const std::string& scene) {
+    SceneManager::ContentState state;
+    char* error = nullptr;
+    const int ready = sorvo_page_scene_content(scene.c_str(), &state.fetched, &error);
+    state.ready = ready == 1;
+    if (error) {
+        state.error = error;
+        std::free(error);
+    }
+    return state;
+}
+
+const bool kContentCheckInstalled = [] {
+    SceneManager::SetContentCheck(SceneContent);
+    return true;
+}();
+
 }  // namespace
 
 void ShowPageError(const std::string& message) {
@@ -51,8 +122,18 @@ void NotifyFirstFrame() {
     sorvo_page_first_frame();
 }
 
-void FollowPageForSound() {
+void SetPageGraphicsLost(bool lost) {
+    sorvo_page_graphics_lost(lost ? 1 : 0);
+}
+
+void FollowPageForSound(void (*startSound)()) {
+    g_startSound = startSound;
     sorvo_page_follow_for_sound();
 }
 
 }  // namespace eng
+
+// Called by the page's first gesture (above).
+extern "C" EMSCRIPTEN_KEEPALIVE void sorvo_page_start_sound() {
+    if (eng::g_startSound) eng::g_startSound();
+}

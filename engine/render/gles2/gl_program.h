@@ -29,6 +29,9 @@ public:
     bool Build(const ShaderInfo& info, const char* vertexSource, const char* fragmentSource,
                std::string* error);
 
+    // Lets go of the program without deleting it: its context is gone.
+    void Forget() { program_ = 0; }
+
     GLuint id() const { return program_; }
     GLint texelSize() const { return texelSize_; }
     GLint time() const { return time_; }

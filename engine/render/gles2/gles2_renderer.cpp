@@ -46,9 +46,36 @@ class Gles2Renderer final : public Renderer {
 public:
     ~Gles2Renderer() override {
         context_.reset();  // textures outliving us must not delete their names any more
+        if (lost_) {
+            for (auto& [name, program] : programs_)
+                if (program) program->Forget();
+            return;
+        }
         if (white_) glDeleteTextures(1, &white_);
         if (vbo_) glDeleteBuffers(1, &vbo_);
         if (ibo_) glDeleteBuffers(1, &ibo_);
+    }
+
+    void ContextLost() override { lost_ = true; }
+
+    bool ContextRestored(std::string* error) override {
+        // The old names belong to the lost context: dropped, never deleted in the new one.
+        for (auto& [name, program] : programs_)
+            if (program) program->Forget();
+        programs_.clear();
+        sprite_ = lastProgram_ = nullptr;
+        lastMaterial_ = nullptr;
+        vbo_ = ibo_ = white_ = 0;
+        failedUploads_.clear();
+        context_ = std::make_shared<int>(0);  // every texture's copy is now from another context
+        lost_ = false;
+        std::string why;
+        if (!Init(&why)) {
+            lost_ = true;
+            if (error) *error = why;
+            return false;
+        }
+        return true;
     }
 
     bool Init(std::string* error) {
@@ -73,6 +100,10 @@ public:
     void Finish() override { glFinish(); }
 
     void Render(const DrawList& list, const RenderParams& params) override {
+        if (lost_) {
+            stats_ = {};
+            return;
+        }
         width_ = params.width;
         height_ = params.height;
         detail_ = params.textureDetail;
@@ -158,7 +189,7 @@ public:
     }
 
     bool ReadPixels(Bitmap& out) override {
-        if (width_ <= 0 || height_ <= 0) return false;
+        if (lost_ || width_ <= 0 || height_ <= 0) return false;
         out = Bitmap(width_, height_);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
@@ -177,9 +208,12 @@ public:
 
 private:
     // Built when first drawn with, so that start-up compiles only what the first scene uses;
-    // nullptr with *error set (once) when the shader does not build.
+    // nullptr when the shader does not build, with *error set the first time only.
     GlProgram* Program(std::string_view name, std::string* error) {
-        if (auto it = programs_.find(name); it != programs_.end()) return it->second.get();
+        if (auto it = programs_.find(name); it != programs_.end()) {
+            error->clear();
+            return it->second.get();
+        }
         auto program = std::make_unique<GlProgram>();
         const ShaderInfo* info = FindShader(name);
         const char* fragment = info ? gles2::FragmentShader(info->name) : nullptr;
@@ -199,7 +233,7 @@ private:
         std::string error;
         lastProgram_ = Program(m->shader(), &error);
         if (!lastProgram_) {
-            LogError(error);  // once: the failure is remembered
+            if (!error.empty()) LogError(error);  // once: the failure is remembered
             lastProgram_ = sprite_;
         }
         return lastProgram_;
@@ -332,6 +366,7 @@ private:
     GlProgram* lastProgram_ = nullptr;
     GLuint vbo_ = 0, ibo_ = 0, white_ = 0;
     std::set<const Texture*> failedUploads_;  // reported once each
+    bool lost_ = false;
     Batcher batcher_;
     RenderStats stats_;
     int width_ = 0, height_ = 0;

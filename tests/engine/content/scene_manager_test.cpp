@@ -133,5 +133,47 @@ TEST_F(SceneManagerTest, AFailedAsyncLoadReportsAndLeavesTheSceneAsItWas) {
     EXPECT_EQ(SceneManager::ActiveScene().name, "Lobby");
 }
 
+// Files fetched when first needed: the load waits for them with its progress below the read's,
+// then goes on; a fetch that fails fails the load with its reason and leaves the scene as it was.
+struct FetchState {
+    static inline int framesLeft = 0;
+    static inline std::string error;
+    static inline std::vector<std::string> asked;
+    static SceneManager::ContentState Check(const std::string& scene) {
+        asked.push_back(scene);
+        if (!error.empty()) return {false, 0, error};
+        if (framesLeft > 0) return {false, 1.0f - 0.5f * static_cast<float>(--framesLeft), ""};
+        return {};
+    }
+};
+
+TEST_F(SceneManagerTest, AsyncLoadWaitsForContentFetchedLater) {
+    SceneManager::LoadScene(world, "Lobby");
+    SceneManager::SetContentCheck(FetchState::Check);
+    FetchState::framesLeft = 2;
+    FetchState::error.clear();
+    FetchState::asked.clear();
+    auto op = SceneManager::LoadSceneAsync(world, "Game");
+    ASSERT_NE(op, nullptr);
+    const float progress[] = {0.15f, 0.3f, 0.3f, 0.6f};
+    for (float expected : progress) {
+        world.Step(kDt);
+        EXPECT_FLOAT_EQ(op->progress(), expected) << "frame " << world.frameCount();
+    }
+    EXPECT_EQ(FetchState::asked.front(), "Game");
+    for (int i = 0; i < 5 && !op->isDone(); ++i) world.Step(kDt);
+    EXPECT_EQ(SceneManager::ActiveScene().name, "Game");
+
+    FetchState::error = "cannot download content/lobby.pack (404)";
+    LogCapture log;
+    auto failed = SceneManager::LoadSceneAsync(world, "Lobby");
+    for (int i = 0; i < 5 && !failed->isDone(); ++i) world.Step(kDt);
+    EXPECT_TRUE(failed->isDone());
+    EXPECT_NE(failed->error().find("(404)"), std::string::npos) << failed->error();
+    EXPECT_NE(failed->error().find("scenes/lobby.json"), std::string::npos) << failed->error();
+    EXPECT_EQ(SceneManager::ActiveScene().name, "Game");
+    SceneManager::SetContentCheck(nullptr);
+}
+
 }  // namespace
 }  // namespace eng

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/services/log.h"
 #include "engine/services/settings.h"
 #include "game/player/slot_player.h"
 
@@ -219,6 +221,31 @@ TEST(SoundMasterPersistenceTest, SwitchesAreStoredAndRestored) {
         EXPECT_TRUE(sound.SoundOn());
         sound.SetVolume(0.9f);
         EXPECT_FLOAT_EQ(store.GetFloat("sv_volume", -1), 0.3f);
+    }
+    eng::SetSettings(nullptr);
+}
+
+// A volume edited by hand in the store is brought back into range and written back repaired;
+// one that is no number takes the default, and a volume already in range is left as it is.
+TEST(SoundMasterPersistenceTest, AStoredVolumeOutOfRangeIsRepaired) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (auto [stored, kept] : std::vector<std::pair<float, float>>{
+             {7.5f, 1}, {-3, 0}, {inf, 1}, {-inf, 1}, {0.4f, 0.4f}}) {
+        eng::MemorySettings store;
+        eng::SetSettings(&store);
+        store.SetFloat("sv_volume", stored);
+        eng::LogCapture log;
+        eng::World world;
+        world.CreateObject("Player").AddComponent<SlotPlayer>().saveData = true;
+        eng::GameObject& g = world.CreateObject("SoundMaster");
+        g.AddComponent<eng::AudioSource>().SetPlayOnAwake(false);
+        auto& sound = g.AddComponent<SoundMasterController>();
+        world.Step(1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(sound.Volume(), kept) << stored;
+        EXPECT_FLOAT_EQ(store.GetFloat("sv_volume", -1), kept) << stored;
+        EXPECT_EQ(log.Contains("stored volume"), stored != kept) << stored;
+        sound.SetVolume(std::numeric_limits<float>::quiet_NaN());  // the buttons keep working
+        EXPECT_FLOAT_EQ(sound.Volume(), kept) << stored;
     }
     eng::SetSettings(nullptr);
 }

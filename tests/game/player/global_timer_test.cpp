@@ -136,6 +136,30 @@ TEST_F(GlobalTimerTest, AnUnreadableStoredTimeStartsANewCountdown) {
     EXPECT_DOUBLE_EQ(tick.rest, 3 * 3600.0 - 1);
 }
 
+TEST_F(GlobalTimerTest, AStoredStartInTheFutureStartsANewCountdown) {
+    GlobalTimer("t", 0, 3, 0, 0, false).Update();
+    store.SetString("t_startTick", TimerStamp::FromText(store.GetString("t_startTick"))
+                                       ->AddSeconds(80.0 * 365 * 24 * 3600)
+                                       .ToText());
+    Hours(1);
+    GlobalTimer timer("t", 0, 3, 0, 0, false);
+    EXPECT_TRUE(log.Contains("lies in the future"));
+    EXPECT_TRUE(log.Contains("old lost t"));
+    Tick tick;
+    Watch(timer, tick);
+    timer.Update();
+    clock.Advance(1000);
+    timer.Update();
+    EXPECT_DOUBLE_EQ(tick.rest, 3 * 3600.0 - 1);
+    // The new start is stored: the next run continues it.
+    Hours(1);
+    GlobalTimer again("t", 0, 3, 0, 0, false);
+    Tick next;
+    Watch(again, next);
+    again.Update();
+    EXPECT_NEAR(next.rest, 2 * 3600.0 - 1, 1e-6);
+}
+
 TEST_F(GlobalTimerTest, AClockSetBackNeverShowsMoreThanTheLength) {
     GlobalTimer timer("t", 0, 1, 0, 0, false);
     Tick tick;

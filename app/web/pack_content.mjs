@@ -1,0 +1,227 @@
+// The browser build's downloads: splits the baked content into packages by the scenes that need
+// each file, so that the first scene waits only for its own; names every download after its
+// content, so that a browser may keep it for good and a new build never mixes with an old one.
+//   node app/web/pack_content.mjs CONTENT_DIR SITE_DIR [--later REF]...
+// Reads SITE_DIR/sorvo.js and sorvo.wasm (the link's output) and writes, in SITE_DIR:
+//   content/<package>.<hash>.pack   the files of one package, one after another
+//   sorvo.<hash>.js, sorvo.<hash>.wasm
+//   content/<REF>                   each --later file, fetched by the game after its first frame
+//                                   (a WAV becomes mono at half its rate: the music, in the
+//                                   background, at a quarter of the bytes)
+//   packages.json                   what the page fetches for which scene (index.html reads it)
+//   sw.js                           the offline worker, with this build's list of files
+// A file goes with the first scene of the build list when that scene needs it, when no scene
+// names it (the code may load it) or when it is a JSON file (small, and read by every scene);
+// otherwise into the package of exactly the scenes that need it.
+import { createHash } from "node:crypto";
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { dirname, join, relative, sep } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const args = process.argv.slice(2);
+const later = [];
+const positional = [];
+for (let i = 0; i < args.length; ++i) {
+  if (args[i] === "--later") later.push(args[++i]);
+  else positional.push(args[i]);
+}
+const [contentDir, siteDir] = positional;
+if (!contentDir || !siteDir) {
+  console.error("usage: node app/web/pack_content.mjs CONTENT_DIR SITE_DIR [--later REF]...");
+  process.exit(2);
+}
+
+const hash = (bytes) => createHash("sha256").update(bytes).digest("hex").slice(0, 12);
+const fail = (message) => {
+  console.error("pack_content: " + message);
+  process.exit(1);
+};
+
+// Every baked file, by its content reference ("atlases/ui_0.png").
+const all = [];
+(function walk(dir) {
+  for (const name of readdirSync(dir).sort()) {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) walk(path);
+    else if (!name.startsWith(".")) all.push(relative(contentDir, path).split(sep).join("/"));
+  }
+})(contentDir);
+const present = new Set(all);
+for (const ref of later) if (!present.has(ref)) fail(`--later ${ref}: no such file in ${contentDir}`);
+
+const readJson = (ref) => {
+  try {
+    return JSON.parse(readFileSync(join(contentDir, ref), "utf8"));
+  } catch (e) {
+    fail(`${ref}: ${e.message}`);
+  }
+};
+const sprites = readJson("sprites.json").sprites || {};
+
+// The files a content file needs: strings naming a file, a file without its ".json", or a
+// sprite (its atlas); a machine's symbols are drawn by symbol_NAME and symbol_NAME_light unless
+// they name other sprites.
+function needs(ref, into) {
+  if (into.has(ref)) return;
+  into.add(ref);
+  if (!ref.endsWith(".json")) return;
+  const name = (text) => {
+    if (present.has(text)) needs(text, into);
+    else if (present.has(text + ".json")) needs(text + ".json", into);
+    if (sprites[text]) needs(sprites[text].texture, into);
+  };
+  (function visit(value, key) {
+    if (typeof value === "string") {
+      name(value);
+      if (key === "symbolName") {
+        name("symbol_" + value);
+        name("symbol_" + value + "_light");
+      }
+    } else if (Array.isArray(value)) {
+      value.forEach((v) => visit(v, key === "symbols" ? "symbol" : undefined));
+    } else if (value && typeof value === "object") {
+      for (const [k, v] of Object.entries(value)) visit(v, key === "symbol" && k === "name" ? "symbolName" : k);
+    }
+  })(readJson(ref));
+  // A font's glyph atlas is named by its metrics file.
+  const atlas = ref.replace(/\.json$/, ".png");
+  if (ref.startsWith("fonts/") && present.has(atlas)) into.add(atlas);
+}
+
+const scenes = readJson("build.json").scenes || [];
+if (!scenes.length) fail("build.json lists no scene");
+const sceneNeeds = scenes.map((s) => {
+  const set = new Set();
+  needs(s.file, set);
+  return set;
+});
+
+// Package name per file: "base" for the first scene's, else the scenes that need it.
+const packageOf = new Map();
+for (const ref of all) {
+  if (later.includes(ref)) continue;
+  const users = scenes.filter((_, i) => sceneNeeds[i].has(ref)).map((s) => s.name);
+  const base = ref.endsWith(".json") || users.length === 0 || users.includes(scenes[0].name);
+  packageOf.set(ref, base ? "base" : users.map((n) => n.toLowerCase()).join("+"));
+}
+
+for (const entry of readdirSync(join(siteDir))) {
+  if (/^sorvo\.[0-9a-f]{12}\.(js|wasm)$/.test(entry)) rmSync(join(siteDir, entry));
+}
+rmSync(join(siteDir, "content"), { recursive: true, force: true });
+mkdirSync(join(siteDir, "content"), { recursive: true });
+
+const packages = {};
+for (const name of [...new Set(packageOf.values())].sort()) {
+  const refs = all.filter((r) => packageOf.get(r) === name);
+  const parts = [];
+  const files = [];
+  let offset = 0;
+  for (const ref of refs) {
+    const bytes = readFileSync(join(contentDir, ref));
+    files.push(["/content/" + ref, offset, bytes.length]);
+    parts.push(bytes);
+    offset += bytes.length;
+  }
+  const data = Buffer.concat(parts);
+  const url = `content/${name}.${hash(data)}.pack`;
+  writeFileSync(join(siteDir, url), data);
+  packages[name] = { url, bytes: data.length, files };
+}
+
+// Mono at half the rate, for 16-bit PCM WAV: what a phone's speaker plays of the music anyway.
+function smallerWav(bytes) {
+  const riff = bytes.toString("ascii", 0, 4), wave = bytes.toString("ascii", 8, 12);
+  if (riff !== "RIFF" || wave !== "WAVE") return bytes;
+  let fmt = null, data = null;
+  for (let at = 12; at + 8 <= bytes.length;) {
+    const id = bytes.toString("ascii", at, at + 4), size = bytes.readUInt32LE(at + 4);
+    if (id === "fmt ") fmt = at + 8;
+    if (id === "data") data = { at: at + 8, size: Math.min(size, bytes.length - at - 8) };
+    at += 8 + size + (size & 1);
+  }
+  if (fmt === null || !data) return bytes;
+  const format = bytes.readUInt16LE(fmt), channels = bytes.readUInt16LE(fmt + 2);
+  const rate = bytes.readUInt32LE(fmt + 4), bits = bytes.readUInt16LE(fmt + 14);
+  if (format !== 1 || bits !== 16 || rate < 32000) return bytes;
+  const frames = Math.floor(data.size / (2 * channels));
+  const outFrames = Math.floor(frames / 2);
+  const out = Buffer.alloc(44 + outFrames * 2);
+  for (let i = 0; i < outFrames; ++i) {
+    let sum = 0;
+    for (let f = 2 * i; f < 2 * i + 2; ++f)
+      for (let c = 0; c < channels; ++c) sum += bytes.readInt16LE(data.at + (f * channels + c) * 2);
+    out.writeInt16LE(Math.max(-32768, Math.min(32767, Math.round(sum / (2 * channels)))), 44 + i * 2);
+  }
+  out.write("RIFF", 0, "ascii");
+  out.writeUInt32LE(36 + outFrames * 2, 4);
+  out.write("WAVEfmt ", 8, "ascii");
+  out.writeUInt32LE(16, 16);
+  out.writeUInt16LE(1, 20);
+  out.writeUInt16LE(1, 22);
+  out.writeUInt32LE(rate / 2, 24);
+  out.writeUInt32LE(rate, 28);  // bytes per second: half the rate times two bytes
+  out.writeUInt16LE(2, 32);
+  out.writeUInt16LE(16, 34);
+  out.write("data", 36, "ascii");
+  out.writeUInt32LE(outFrames * 2, 40);
+  return out;
+}
+const laterUrls = [];
+for (const ref of later) {
+  let bytes = readFileSync(join(contentDir, ref));
+  if (ref.endsWith(".wav")) bytes = smallerWav(bytes);
+  const url = "content/" + ref;
+  mkdirSync(dirname(join(siteDir, url)), { recursive: true });
+  writeFileSync(join(siteDir, url), bytes);
+  laterUrls.push(url);
+}
+
+// A favicon.ico holding the 32-pixel PNG, as ICO files may.
+if (existsSync(join(siteDir, "icon-32.png"))) {
+  const png = readFileSync(join(siteDir, "icon-32.png"));
+  const head = Buffer.alloc(22);
+  head.writeUInt16LE(1, 2);  // an icon
+  head.writeUInt16LE(1, 4);  // one image
+  head[6] = 32;
+  head[7] = 32;
+  head.writeUInt16LE(1, 10);  // colour planes
+  head.writeUInt16LE(32, 12);  // bits per pixel
+  head.writeUInt32LE(png.length, 14);
+  head.writeUInt32LE(22, 18);
+  writeFileSync(join(siteDir, "favicon.ico"), Buffer.concat([head, png]));
+}
+
+const program = {};
+for (const ext of ["js", "wasm"]) {
+  const bytes = readFileSync(join(siteDir, "sorvo." + ext));
+  if (ext === "wasm") program.wasmBytes = bytes.length;
+  program[ext] = `sorvo.${hash(bytes)}.${ext}`;
+  copyFileSync(join(siteDir, "sorvo." + ext), join(siteDir, program[ext]));
+}
+
+const sceneList = {};
+scenes.forEach((s, i) => {
+  const names = new Set(["base"]);
+  for (const ref of sceneNeeds[i]) if (packageOf.has(ref)) names.add(packageOf.get(ref));
+  sceneList[s.name] = [...names].sort((a, b) => (a === "base" ? -1 : b === "base" ? 1 : a.localeCompare(b)));
+});
+
+const manifest = { program, packages, scenes: sceneList, firstScene: scenes[0].name, later: laterUrls };
+const build = hash(JSON.stringify(manifest) + later.map((u) => hash(readFileSync(join(siteDir, "content", u)))).join());
+const text = JSON.stringify({ build, ...manifest }, null, 1) + "\n";
+writeFileSync(join(siteDir, "packages.json"), text);
+
+// The worker keeps exactly this build's files; its text changes with the build, which is how the
+// browser learns of a new one.
+const here = dirname(fileURLToPath(import.meta.url));
+const files = ["./", "packages.json", "manifest.webmanifest", "favicon.ico", "logo.svg", "icon-192.png", "icon-512.png",
+               program.js, program.wasm, ...Object.values(packages).map((p) => p.url), ...laterUrls]
+  .filter((f) => f === "./" || existsSync(join(siteDir, f)));
+const worker = readFileSync(join(here, "sw.js"), "utf8")
+  .replace('"@BUILD@"', JSON.stringify(build))
+  .replace('["@FILES@"]', JSON.stringify(files));
+writeFileSync(join(siteDir, "sw.js"), worker);
+
+const sizes = Object.entries(packages).map(([n, p]) => `${n} ${(p.bytes / 1e3).toFixed(0)} kB`).join(", ");
+console.log(`pack_content: build ${build}: ${sizes}`);
