@@ -51,9 +51,10 @@ void SlotMenuController::Awake() {
 void SlotMenuController::Start() {
     if (Instance.Get() != this) return;
     // Ways to win: every spin plays the whole window, so there are no lines to choose.
-    if (LinesControls &&
-        WithInstance<SlotController>([](SlotController& sc) { return sc.features.ways; }, false))
-        LinesControls->SetActive(false);
+    if (WithInstance<SlotController>([](SlotController& sc) { return sc.features.ways; }, false)) {
+        if (LinesControls) LinesControls->SetActive(false);
+        SetText(LineBetCaption, "BET");
+    }
     player.Listen([this](const PlayerChange& c) {
         if (c.level) RefreshLevel();
         if (c.balance) RefreshBalance();
