@@ -2,6 +2,7 @@
 // One pay-table entry: a pattern with one cell per reel (a symbol id, or negative for "any"), and
 // what a line showing it wins.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/slot_icon.h"
@@ -17,6 +18,8 @@ public:
     int freeSpins = 0;
 
     PayLine() = default;
+    PayLine(std::vector<int> cells, int entryPay, int entryFreeSpins = 0)
+        : line(std::move(cells)), pay(entryPay), freeSpins(entryFreeSpins) {}
     PayLine(const PayLine& pLine) = default;
     PayLine& operator=(const PayLine&) = default;
 

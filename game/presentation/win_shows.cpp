@@ -139,17 +139,7 @@ void WinController::RunPass(Pass pass, std::function<void(int, int)> lineWinCall
         ParallelTween tiles;
         for (const auto& tile : scatterWinSymbols) {
             eng::Ref<SlotSymbol> s = tile;
-            tiles.Add([s, pass, top, bottom](std::function<void()> next) {
-                if (!s) return next();
-                switch (pass) {
-                    case Pass::Jumps:
-                        return s->WinJump(next, top.Get(), bottom.Get(), 0, 0);
-                    case Pass::Zoom:
-                        return s->WinZoom(next, 0, kPulses);
-                    case Pass::Light:
-                        return s->WinLight(next, 0, kPulses);
-                }
-            });
+            tiles.Add([s, animate](std::function<void()> next) { animate(s, next); });
         }
         seq.Add([tiles, state](std::function<void()> next) mutable {
             tiles.Start([state, next] {

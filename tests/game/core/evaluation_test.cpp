@@ -11,11 +11,7 @@ namespace {
 constexpr int A = 0, B = 1, W = 2, S = 3;
 
 PayLine Entry(std::vector<int> cells, int pay, int freeSpins = 0) {
-    PayLine p;
-    p.line = std::move(cells);
-    p.pay = pay;
-    p.freeSpins = freeSpins;
-    return p;
+    return PayLine(std::move(cells), pay, freeSpins);
 }
 
 // Three reels of three cells; at stop 0 a reel shows strip[1] on top, strip[0] in the middle and

@@ -32,11 +32,7 @@ namespace {
 const std::string kDot = " \xC2\xB7 ";
 
 PayLine Entry(std::vector<int> cells, int pay, int freeSpins = 0) {
-    PayLine p;
-    p.line = std::move(cells);
-    p.pay = pay;
-    p.freeSpins = freeSpins;
-    return p;
+    return PayLine(std::move(cells), pay, freeSpins);
 }
 
 TEST(PayTableControllerTest, PagesWrapBothWaysAndNoPagesIgnoreTheButtons) {
