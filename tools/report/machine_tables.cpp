@@ -79,9 +79,9 @@ MachineTables::MachineTables(std::vector<std::vector<int>> strips,
     : MachineTables(ModelOf(std::move(strips), std::move(payTableFull), std::move(rows),
                             symbolCount, scatterId, useScatter)) {}
 
-MachineTables::MachineTables(Sorvo::MachineModel model)
+MachineTables::MachineTables(Sorvo::MachineModel model, bool evaluate)
     : model_(std::move(model)),
-      evaluated_(HasFeatures(model_.features)),
+      evaluated_(evaluate || HasFeatures(model_.features)),
       strips_(model_.strips),
       payTableFull_(model_.payTableFull),
       rows_(model_.lineRows),
@@ -146,8 +146,8 @@ SpinValue MachineTables::ValueOf(const Sorvo::SpinResult& r) {
     v.freeSpins = r.freeSpins;
     v.winningLines = static_cast<int>(r.lineWins.size());
     v.scatter = r.scatterWin;
-    v.scatterCoins = r.scatterCoins / std::max(1, r.roundMultiplier);
-    v.roundSpins = r.roundSpins;
+    v.scatterCoins = static_cast<int32_t>(r.scatterCoins / std::max(1, r.roundMultiplier));
+    v.roundSpins = static_cast<int16_t>(r.roundSpins);
     return v;
 }
 

@@ -31,9 +31,11 @@ struct SpinValue {
     int64_t coins = 0;  // line (or ways) wins, with the wilds' multipliers (the line bet is 1)
     int freeSpins = 0;
     int winningLines = 0;  // line wins, or on a ways machine the symbols that pay
-    bool scatter = false;  // the scatter rule: a scatter on every reel
-    int64_t scatterCoins = 0;  // scatter pays
-    int roundSpins = 0;        // spins of a free-spin round it starts (or adds inside one)
+    // Scatter pays: at most 10000 times a bet of at most 1000 lines or ways units. 32 bits keep the
+    // value as small as the fast path's loops want it.
+    int32_t scatterCoins = 0;
+    int16_t roundSpins = 0;  // spins of a free-spin round it starts (or adds inside one)
+    bool scatter = false;    // the scatter rule: a scatter on every reel
     int64_t Total() const { return coins + scatterCoins; }
 };
 
@@ -54,8 +56,9 @@ public:
     MachineTables(std::vector<std::vector<int>> strips, std::vector<Sorvo::PayLine> payTableFull,
                   std::vector<std::vector<int>> rows, int symbolCount, int scatterId,
                   bool useScatter);
-    // From the game's model of a machine, every line selected.
-    explicit MachineTables(Sorvo::MachineModel model);
+    // From the game's model of a machine, every line selected. evaluate: every spin through the
+    // evaluation even without features (to check the tables against it).
+    explicit MachineTables(Sorvo::MachineModel model, bool evaluate = false);
 
     // What the figures need beyond the tables (the controller's values).
     int levelUpReward = 3000;

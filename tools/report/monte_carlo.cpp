@@ -75,7 +75,8 @@ public:
         if constexpr (!kEvaluated) {
             const SpinValue v = t_.Evaluate(rng_.GetRandSymbols().data());
             tally.Add(v);
-            tally.levelUps += static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
+            tally.levelUps +=
+                static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
         } else {
             // The spin as the game plays it: inside a round at the round's multiplier.
             const bool inRound = left_ > 0;
@@ -84,7 +85,8 @@ public:
             const Sorvo::SpinResult r = Sorvo::Evaluate(t_.Model(), request_);
             const SpinValue v = MachineTables::ValueOf(r);
             tally.Add(v);
-            const auto ups = static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
+            const auto ups =
+                static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
             tally.levelUps += ups;
             if (!PlaysRounds()) return;
             if (inRound) {

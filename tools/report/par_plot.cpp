@@ -153,8 +153,7 @@ double WinPanel(Svg& svg, const ParSheet& p, const MachineTables& t, double top)
     svg.Text((kLeft + kRight) / 2, plotBottom + 50,
              "win in multiples of the total bet (" + std::to_string(t.TotalBet()) +
                  " coins); the largest is " +
-                 Fixed(f.maxWin / static_cast<double>(std::max<int64_t>(1, t.TotalBet())), 2) +
-                 "x",
+                 Fixed(f.maxWin / static_cast<double>(std::max<int64_t>(1, t.TotalBet())), 2) + "x",
              13, kLilac, "middle");
     return top + height;
 }

@@ -163,8 +163,8 @@ ParSheet MakeParSheet(const MachineTables& t, const ParSheetOptions& options) {
     p.enumerated = Enumerates(t, options);
     if (p.enumerated) {
         p.cycle = EnumerateCycle(t, options.threads);
-        p.figures = FiguresOf(p.cycle, LevelUpsPerSpin(OutcomeFractions(p.cycle)), t.levelUpReward,
-                              round);
+        p.figures =
+            FiguresOf(p.cycle, LevelUpsPerSpin(OutcomeFractions(p.cycle)), t.levelUpReward, round);
     } else {
         p.simulation = Simulate(t, SimulatedSpins(t, options), options.threads, options.seed);
         const Tally& s = p.simulation.total;
@@ -191,9 +191,9 @@ namespace {
 std::string Method(const ParSheet& p, const MachineTables& t, FigureSource source) {
     if (source == FigureSource::Lines && !t.Evaluated())
         return "exact: every symbol tuple of a line";
-    std::string spins =
-        p.enumerated ? "exact: all " + std::to_string(p.cycle.spins) + " stop combinations"
-                     : "simulated: " + std::to_string(p.simulation.total.spins) + " spins";
+    std::string spins = p.enumerated
+                            ? "exact: all " + std::to_string(p.cycle.spins) + " stop combinations"
+                            : "simulated: " + std::to_string(p.simulation.total.spins) + " spins";
     if (t.Evaluated()) spins += " through the evaluation";
     if (source == FigureSource::Round)
         return p.enumerated ? spins + ", spins left in the round as a Markov chain"
@@ -213,8 +213,8 @@ Grid FiguresGrid(const ParSheet& p, const MachineTables& t) {
         if (std::string(info.key) == "freeSpinReturn" && !p.figures.freeSpinsEnd)
             value = "unbounded: free spins never end on average";
         if (std::string(info.key) == "maxWin")
-            value += " (" + Fixed(p.figures.maxWin / static_cast<double>(t.TotalBet()), 2) +
-                     " x bet)";
+            value +=
+                " (" + Fixed(p.figures.maxWin / static_cast<double>(t.TotalBet()), 2) + " x bet)";
         std::string method = Method(p, t, info.source);
         if (!p.enumerated && (info.source != FigureSource::Lines || t.Evaluated())) {
             Estimate e = EstimateOf(p.simulation, t.levelUpReward, info.read);
@@ -307,10 +307,10 @@ Grid SymbolReturnsGrid(const ParSheet& p, const MachineTables& t) {
     Grid g{{"rank", "symbol", "return", "share of line return"}};
     const std::vector<SymbolReturn> symbols = SymbolReturns(p, t);
     for (size_t k = 0; k < symbols.size(); ++k)
-        g.push_back({std::to_string(k + 1), symbols[k].name, Percent(symbols[k].returnPercent),
-                     Percent(p.line.payPercent > 0
-                                 ? 100.0 * symbols[k].returnPercent / p.line.payPercent
-                                 : 0.0)});
+        g.push_back(
+            {std::to_string(k + 1), symbols[k].name, Percent(symbols[k].returnPercent),
+             Percent(p.line.payPercent > 0 ? 100.0 * symbols[k].returnPercent / p.line.payPercent
+                                           : 0.0)});
     return g;
 }
 

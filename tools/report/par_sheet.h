@@ -54,8 +54,8 @@ struct FigureInfo {
     const char* key;
     const char* label;
     double (*read)(const Figures&);
-    std::string (*text)(double);  // value with its unit
-    const char* unit;             // of the raw value (JSON)
+    std::string (*text)(double);                      // value with its unit
+    const char* unit;                                 // of the raw value (JSON)
     bool (*applies)(const MachineTables&) = nullptr;  // a feature's figure: nullptr, every machine
     const char* featureLabel = nullptr;  // the label on a machine with features, when another
 };

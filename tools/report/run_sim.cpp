@@ -130,8 +130,7 @@ void List(const MachineTables& t, uint64_t count, uint64_t seed, std::ostream& o
         const bool inRound = left > 0;
         Sorvo::SpinResult r = t.Describe(rng.GetRandSymbols(), inRound ? round.multiplier : 1);
         out << "spin " << i + 1 << ": ";
-        if (inRound)
-            out << "round spin, " << left << " left, x" << round.multiplier << "; ";
+        if (inRound) out << "round spin, " << left << " left, x" << round.multiplier << "; ";
         out << "stops " << Stops(r.stops) << "; symbols";
         for (const auto& column : r.visible) out << " [" << Stops(column) << "]";
         for (const int reel : r.expandedReels) out << "; wild fills reel " << reel + 1;
@@ -139,14 +138,13 @@ void List(const MachineTables& t, uint64_t count, uint64_t seed, std::ostream& o
             if (w.line >= 0)
                 out << "; line " << w.line + 1 << " pays " << w.coins;
             else
-                out << "; " << SymbolName(t, w.symbols.empty() ? -1 : w.symbols[0]) << " "
-                    << w.ways << " ways pay " << w.coins;
+                out << "; " << SymbolName(t, w.symbols.empty() ? -1 : w.symbols[0]) << " " << w.ways
+                    << " ways pay " << w.coins;
             if (w.multiplier > 1) out << " (wilds x" << w.multiplier << ")";
             if (w.freeSpins) out << " and " << w.freeSpins << " free spins";
         }
         if (r.scatterWin) out << "; scatter win (" << r.scatterSymbols << " tiles)";
-        if (r.scatterCoins > 0)
-            out << "; " << r.scatterCount << " scatters pay " << r.scatterCoins;
+        if (r.scatterCoins > 0) out << "; " << r.scatterCount << " scatters pay " << r.scatterCoins;
         if (r.roundSpins > 0)
             out << (inRound ? "; the round gains " : "; starts a free-spin round of ")
                 << r.roundSpins << " spins";

@@ -74,12 +74,14 @@ Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
     f.freeSpinsPerSpin = static_cast<double>(t.freeSpins) / n;
     if (t.playedOut) {
         // Rounds as they were played.
-        const double base = static_cast<double>(t.baseSpins), rounds = static_cast<double>(t.rounds);
+        const double base = static_cast<double>(t.baseSpins),
+                     rounds = static_cast<double>(t.rounds);
         if (base > 0) {
             f.roundTriggerRate = rounds / base;
             f.roundSpinsPerSpin = static_cast<double>(t.roundSpins) / base;
             f.roundCoinReturn = 100.0 * static_cast<double>(t.roundCoins) / base / bet;
-            f.roundLevelUpReturn = 100.0 * static_cast<double>(t.roundLevelUps) * reward / base / bet;
+            f.roundLevelUpReturn =
+                100.0 * static_cast<double>(t.roundLevelUps) * reward / base / bet;
         }
         if (rounds > 0) {
             f.roundLength = static_cast<double>(t.roundSpins) / rounds;

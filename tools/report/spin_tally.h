@@ -25,13 +25,13 @@ struct Tally {
 
     int64_t bet = 0;  // coins of a spin
     uint64_t spins = 0;
-    uint64_t hits = 0;          // any win: a line or ways win, the scatter rule, a scatter pay or
-                                // a round's start
-    uint64_t scatters = 0;      // scatter wins
-    uint64_t freeSpinWins = 0;  // spins that won free spins
-    uint64_t coins = 0;         // line wins and scatter pays at a multiplier of 1
-    uint64_t scatterCoins = 0;  // of which scatter pays
-    uint64_t freeSpins = 0;     // free spins won (pay-table entries)
+    uint64_t hits = 0;           // any win: a line or ways win, the scatter rule, a scatter pay or
+                                 // a round's start
+    uint64_t scatters = 0;       // scatter wins
+    uint64_t freeSpinWins = 0;   // spins that won free spins
+    uint64_t coins = 0;          // line wins and scatter pays at a multiplier of 1
+    uint64_t scatterCoins = 0;   // of which scatter pays
+    uint64_t freeSpins = 0;      // free spins won (pay-table entries)
     uint64_t roundTriggers = 0;  // spins whose scatters start (or, inside a round, add to) one
     uint64_t levelUps = 0;       // simulated runs only: levels reached along the run
     double coinsSquared = 0;     // sum of coins^2 per spin
