@@ -214,7 +214,7 @@ TEST(FeatureParSheet, ARoundThatRetriggersAtItsCap) {
     EXPECT_NEAR(f.lineReturn, 87.5, kEps);
     EXPECT_NEAR(f.freeSpinsPerSpin, 1.0 / 8, kEps);
     EXPECT_NEAR(f.roundTriggerRate, 0.5, kEps);
-    EXPECT_NEAR(f.roundLength, 10.0, kEps);        // as worked out above
+    EXPECT_NEAR(f.roundLength, 10.0, kEps);           // as worked out above
     EXPECT_NEAR(f.roundValue, 2 * 10 * 0.875, kEps);  // ten spins at x2 of 0.875 bets
     // A spin outside a round leads to 1/2 x 10 = 5 round spins at x2, and 1/8 x (1 + 5) = 3/4 free
     // spins, each again: 1 / (1 - 3/4) = 4 spins outside a round per paid spin.
@@ -316,7 +316,8 @@ TEST_P(TablesAgainstEvaluation, EverySpinAndEveryFigureAgree) {
     const ParSheet fast = MakeParSheet(tables, {}), slow = MakeParSheet(evaluated, {});
     for (const FigureInfo& info : FigureList())
         EXPECT_NEAR(info.read(fast.figures), info.read(slow.figures), 1e-9) << info.key;
-    const std::vector<SymbolReturn> a = SymbolReturns(fast, tables), b = SymbolReturns(slow, evaluated);
+    const std::vector<SymbolReturn> a = SymbolReturns(fast, tables),
+                                    b = SymbolReturns(slow, evaluated);
     ASSERT_EQ(a.size(), b.size());
     for (size_t s = 0; s < a.size(); ++s) {
         EXPECT_EQ(a[s].symbol, b[s].symbol);
