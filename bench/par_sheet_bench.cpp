@@ -1,8 +1,11 @@
 // FruitParty's par sheet: building the machine for the tools (no image decoded), its exact return
 // (the tuple table from the full pay table, then every symbol tuple of a line), the whole exact par
 // sheet (every stop combination on every core), and the fast path's spins on one core and on all.
+// Then a 5x3 ways machine with every feature and strips of 30 (24.3 million combinations): its
+// exact par sheet through the evaluation, and its simulation with the rounds played out.
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <thread>
 
 #include "engine/content/assets.h"
@@ -76,5 +79,70 @@ void BM_FruitPartyFastPath(benchmark::State& state) {
     state.counters["threads"] = threads;
 }
 BENCHMARK(BM_FruitPartyFastPath)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Eight paying symbols, a wild on reels 2 to 4 and a scatter, each reel of 30 drawn at random.
+const report::MachineTables& WaysMachine() {
+    static const report::MachineTables tables = [] {
+        Sorvo::MachineModel m;
+        std::mt19937 pick(4);
+        constexpr int kWild = 8, kScatter = 9;
+        m.symbolCount = 10;
+        m.wild = kWild;
+        m.scatter = kScatter;
+        for (int r = 0; r < 5; ++r) {
+            std::vector<int> strip;
+            for (int i = 0; i < 30; ++i) {
+                const unsigned roll = pick() % 26;
+                strip.push_back(roll < 24                        ? static_cast<int>(roll % 8)
+                                : roll == 24 && r >= 1 && r <= 3 ? kWild
+                                                                 : kScatter);
+            }
+            m.strips.push_back(strip);
+        }
+        for (int symbol = 0; symbol < 8; ++symbol)
+            for (int run = 3; run <= 5; ++run) {
+                Sorvo::PayLine entry;
+                entry.line.assign(5, -1);
+                for (int k = 0; k < run; ++k) entry.line[static_cast<size_t>(k)] = symbol;
+                entry.pay = (symbol / 2 + 1) * run * (run - 2);
+                m.payTableFull.push_back(entry);
+            }
+        m.features.ways = true;
+        m.features.waysCost = 25;
+        m.features.expandingWild = true;
+        m.features.wildMultiplier = 2;
+        m.features.scatterPays = {{3, 2}, {4, 10}};
+        m.features.freeSpinRound = {3, 8, 2, 40};
+        return report::MachineTables(std::move(m));
+    }();
+    return tables;
+}
+
+void BM_WaysMachineExactParSheet(benchmark::State& state) {
+    const auto& t = WaysMachine();
+    for (auto _ : state) {
+        const report::ParSheet p = report::MakeParSheet(t, report::ParSheetOptions{});
+        if (!p.enumerated) state.SkipWithError("not enumerated");
+        benchmark::DoNotOptimize(p.figures.totalReturn);
+    }
+    state.counters["combinations"] = static_cast<double>(t.CycleSize());
+    state.counters["threads"] = report::ThreadCount(0);
+}
+BENCHMARK(BM_WaysMachineExactParSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WaysMachineSimulation(benchmark::State& state) {
+    const auto& t = WaysMachine();
+    const unsigned threads = report::ThreadCount(0);
+    const uint64_t spins = 500'000ull * threads;
+    for (auto _ : state) {
+        const report::SimRun run = report::Simulate(t, spins, threads, 7);
+        benchmark::DoNotOptimize(run.total.coins);
+    }
+    state.counters["spins_per_s"] =
+        benchmark::Counter(static_cast<double>(spins) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_WaysMachineSimulation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -95,7 +95,9 @@ TEST(ReportCommand, JsonHoldsTheSameFiguresAsTheText) {
     nlohmann::json j = nlohmann::json::parse(json.out);
     const auto& figures = j["parSheet"]["figures"];
     for (const FigureInfo& info : FigureList()) {
-        ASSERT_TRUE(figures.contains(info.key)) << info.key;
+        // A machine without features has none of the features' figures.
+        ASSERT_EQ(figures.contains(info.key), info.applies == nullptr) << info.key;
+        if (info.applies) continue;
         const std::string shown = info.text(figures[info.key]["value"].get<double>());
         EXPECT_NE(text.out.find(shown), std::string::npos) << info.key << " " << shown;
     }

@@ -81,6 +81,10 @@ public:
             stops_[r] = static_cast<int>(first % n);
             first /= n;
         }
+        if (t_.Evaluated()) {
+            Evaluated(lead);
+            return;
+        }
         if (!t_.HasTupleTable() || reels_ > MachineTables::kMaxFastReels) {
             Slow(lead);
             return;
@@ -126,6 +130,26 @@ private:
         }
     }
 
+    // A machine with features: every combination through the game's evaluation, the request made
+    // once per walk and only its stops changed.
+    void Evaluated(size_t lead) {
+        if (request_.stops.empty()) request_ = t_.Request();
+        for (size_t r = 0; r < lead; ++r) request_.stops[r] = stops_[r];
+        for (size_t r = lead; r < reels_; ++r) request_.stops[r] = 0;
+        while (true) {
+            const Sorvo::SpinResult result = Sorvo::Evaluate(t_.Model(), request_);
+            out_.Add(MachineTables::ValueOf(result));
+            out_.AddSymbols(result);
+            size_t r = reels_;
+            for (; r > lead; --r) {
+                int& stop = request_.stops[r - 1];
+                if (++stop < static_cast<int>(t_.Strips()[r - 1].size())) break;
+                stop = 0;
+            }
+            if (r == lead) return;
+        }
+    }
+
     void Slow(size_t r) {
         if (r == reels_) {
             out_.Add(t_.Evaluate(stops_.data()));
@@ -143,6 +167,7 @@ private:
     std::vector<int> stops_;
     std::vector<uint32_t> partial_;  // [depth * lines + line]
     std::vector<int> lastRows_;
+    Sorvo::SpinRequest request_;
 };
 
 }  // namespace
@@ -151,7 +176,7 @@ Tally EnumerateCycle(const MachineTables& t, unsigned threads) {
     size_t tasks = 1;
     for (size_t r = 0; r < LeadReels(t.Reels()); ++r) tasks *= t.Strips()[r].size();
     const unsigned workers = std::min<unsigned>(ThreadCount(threads), static_cast<unsigned>(tasks));
-    std::vector<Tally> tallies(workers, Tally(t.Lines()));
+    std::vector<Tally> tallies(workers, Tally(t));
     std::atomic<size_t> next{0};
     auto work = [&](unsigned w) {
         CycleWalk walk(t, tallies[w]);
@@ -161,7 +186,7 @@ Tally EnumerateCycle(const MachineTables& t, unsigned threads) {
     for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work, w);
     work(0);
     for (auto& th : pool) th.join();
-    Tally total(t.Lines());
+    Tally total(t);
     for (const Tally& part : tallies) total.Merge(part);
     return total;
 }

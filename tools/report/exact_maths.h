@@ -3,7 +3,8 @@
 // hit probabilities (stops are uniform and independent, so every row of a reel shows each symbol
 // with its share of the strip, and every line has the same maths). The joint figures of a spin
 // (hit frequency, the win's distribution, its maximum, what the level progress follows) need the
-// lines together: every stop combination of the machine's cycle is evaluated once.
+// lines together: every stop combination of the machine's cycle is evaluated once (on a machine
+// with features by the game's evaluation, which gives every figure).
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,8 @@ struct LineMaths {
 
 LineMaths ExactLineMaths(const MachineTables& t);
 
-// Every stop combination once, split over threads (0 = every core).
+// Every stop combination once, split over threads (0 = every core); the line maths are for plain
+// line machines only.
 Tally EnumerateCycle(const MachineTables& t, unsigned threads);
 
 unsigned ThreadCount(unsigned asked);

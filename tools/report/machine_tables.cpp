@@ -1,5 +1,6 @@
 #include "tools/report/machine_tables.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -41,24 +42,52 @@ MachineTables MachineTables::FromController(const Sorvo::SlotController& sc,
         }
         rows.push_back(std::move(lineRows));
     }
-    MachineTables t(std::move(strips), Sorvo::MakePayTableFull(sc.payTable, &sc), std::move(rows),
-                    static_cast<int>(sc.slotIcons.size()), sc.scatter_id, sc.useAsScatterMajor);
+    // The game's own model, with the rows the win controller's lines read.
+    MachineTables t(Sorvo::MachineModel::FromController(sc, std::move(rows)));
     t.levelUpReward = sc.levelUpReward;
     t.rngType = sc.RandomGenerator;
     t.symbolNames = sc.GetIconNames(false);
     return t;
 }
 
+bool HasFeatures(const Sorvo::MachineFeatures& f) {
+    return f.ways || f.expandingWild || f.wildMultiplier > 1 || !f.scatterPays.empty() ||
+           f.freeSpinRound.scatters > 0;
+}
+
+namespace {
+
+Sorvo::MachineModel ModelOf(std::vector<std::vector<int>> strips,
+                            std::vector<Sorvo::PayLine> payTableFull,
+                            std::vector<std::vector<int>> rows, int symbolCount, int scatterId,
+                            bool useScatter) {
+    Sorvo::MachineModel m;
+    m.strips = std::move(strips);
+    m.payTableFull = std::move(payTableFull);
+    m.lineRows = std::move(rows);
+    m.symbolCount = symbolCount;
+    m.scatter = useScatter ? scatterId : -1;
+    return m;
+}
+
+}  // namespace
+
 MachineTables::MachineTables(std::vector<std::vector<int>> strips,
                              std::vector<Sorvo::PayLine> payTableFull,
                              std::vector<std::vector<int>> rows, int symbolCount, int scatterId,
                              bool useScatter)
-    : strips_(std::move(strips)),
-      payTableFull_(std::move(payTableFull)),
-      rows_(std::move(rows)),
-      symbolCount_(symbolCount),
-      scatterId_(scatterId),
-      useScatter_(useScatter) {
+    : MachineTables(ModelOf(std::move(strips), std::move(payTableFull), std::move(rows),
+                            symbolCount, scatterId, useScatter)) {}
+
+MachineTables::MachineTables(Sorvo::MachineModel model, bool evaluate)
+    : model_(std::move(model)),
+      evaluated_(evaluate || HasFeatures(model_.features)),
+      strips_(model_.strips),
+      payTableFull_(model_.payTableFull),
+      rows_(model_.lineRows),
+      symbolCount_(model_.symbolCount),
+      scatterId_(model_.scatter),
+      useScatter_(model_.scatter >= 0) {
     if (strips_.empty()) throw std::runtime_error("a machine needs at least one reel");
     for (const auto& strip : strips_) {
         if (strip.empty()) throw std::runtime_error("every reel needs a non-empty strip");
@@ -82,14 +111,44 @@ MachineTables::MachineTables(std::vector<std::vector<int>> strips,
         pays_.push_back(e.pay);
         frees_.push_back(e.freeSpins);
     }
-    scatters_.resize(strips_.size());
+    CountScatters();
+    for (size_t l = 0; l < rows_.size(); ++l) allLines_.push_back(static_cast<int>(l));
+    // The tables follow plain lines only; a machine with features is evaluated spin by spin.
+    if (!evaluated_) BuildTupleTable();
+}
+
+void MachineTables::CountScatters() {
+    scatters_.assign(strips_.size(), {});
     for (size_t r = 0; r < strips_.size(); ++r)
         for (int stop = 0; stop < static_cast<int>(strips_[r].size()); ++stop) {
             int n = 0;
             for (int row = 0; row < kRows; ++row) n += Visible(r, stop, row) == scatterId_;
             scatters_[r].push_back(static_cast<uint8_t>(n));
         }
-    BuildTupleTable();
+}
+
+size_t MachineTables::MaxWins() const {
+    return Ways() ? static_cast<size_t>(std::max(symbolCount_, 0)) : rows_.size();
+}
+
+Sorvo::SpinRequest MachineTables::Request(int roundMultiplier) const {
+    Sorvo::SpinRequest q;
+    q.stops.assign(strips_.size(), 0);
+    q.lines = allLines_;
+    q.lineBet = 1;
+    q.roundMultiplier = roundMultiplier;
+    return q;
+}
+
+SpinValue MachineTables::ValueOf(const Sorvo::SpinResult& r) {
+    SpinValue v;
+    v.coins = r.lineCoins;
+    v.freeSpins = r.freeSpins;
+    v.winningLines = static_cast<int>(r.lineWins.size());
+    v.scatter = r.scatterWin;
+    v.scatterCoins = static_cast<int32_t>(r.scatterCoins / std::max(1, r.roundMultiplier));
+    v.roundSpins = static_cast<int16_t>(r.roundSpins);
+    return v;
 }
 
 uint64_t MachineTables::CycleSize() const {
@@ -236,6 +295,11 @@ template SpinValue MachineTables::EvaluateFixed<5>(const int*) const;
 SpinValue MachineTables::Evaluate(const int* stops) const {
     SpinValue v;
     const size_t reels = strips_.size();
+    if (evaluated_) {
+        Sorvo::SpinRequest q = Request();
+        q.stops.assign(stops, stops + reels);
+        return Evaluate(q);
+    }
     if (HasTupleTable() && reels == 5) return EvaluateFixed<5>(stops);
     if (HasTupleTable() && reels == 3) return EvaluateFixed<3>(stops);
     if (HasTupleTable() && reels <= kMaxFastReels) {
@@ -264,7 +328,13 @@ SpinValue MachineTables::Evaluate(const int* stops) const {
     return v;
 }
 
-Sorvo::SpinResult MachineTables::Describe(const std::vector<int>& stops) const {
+Sorvo::SpinResult MachineTables::Describe(const std::vector<int>& stops,
+                                          int roundMultiplier) const {
+    if (evaluated_) {
+        Sorvo::SpinRequest q = Request(roundMultiplier);
+        q.stops = stops;
+        return Sorvo::Evaluate(model_, q);
+    }
     Sorvo::SpinResult r;
     r.stops = stops;
     for (size_t reel = 0; reel < strips_.size(); ++reel) {

@@ -5,10 +5,14 @@
 // strip[stop + 1] (top), strip[stop] (middle), strip[stop - 1] (bottom), and each line's symbol
 // tuple is looked up in a table holding, for every tuple, the pay-table entry the win evaluation
 // keeps (the first match, replaced by a later one with a higher pay or more free spins).
+// A machine with features (game/core/machine_model.h) has no such tables: every spin of it goes
+// through the game's own evaluation (game/core/evaluation.h).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/core/evaluation.h"
+#include "game/core/machine_model.h"
 #include "game/core/pay_line.h"
 #include "game/core/rng_type.h"
 #include "game/core/spin_result.h"
@@ -22,13 +26,21 @@ namespace report {
 
 constexpr int kRows = 3;  // top, middle, bottom
 
-// What one spin pays, in the form the tallies need.
+// What one spin pays at a bet of 1 outside a free-spin round, in the form the tallies need.
 struct SpinValue {
-    int64_t coins = 0;  // line wins, unmultiplied (the line bet is 1)
+    int64_t coins = 0;  // line (or ways) wins, with the wilds' multipliers (the line bet is 1)
     int freeSpins = 0;
-    int winningLines = 0;
-    bool scatter = false;
+    int winningLines = 0;  // line wins, or on a ways machine the symbols that pay
+    // Scatter pays: at most 10000 times a bet of at most 1000 lines or ways units. 32 bits keep the
+    // value as small as the fast path's loops want it.
+    int32_t scatterCoins = 0;
+    int16_t roundSpins = 0;  // spins of a free-spin round it starts (or adds inside one)
+    bool scatter = false;    // the scatter rule: a scatter on every reel
+    int64_t Total() const { return coins + scatterCoins; }
 };
+
+// Whether a machine's features need the evaluation (anything beyond plain lines).
+bool HasFeatures(const Sorvo::MachineFeatures& f);
 
 class MachineTables {
 public:
@@ -44,6 +56,9 @@ public:
     MachineTables(std::vector<std::vector<int>> strips, std::vector<Sorvo::PayLine> payTableFull,
                   std::vector<std::vector<int>> rows, int symbolCount, int scatterId,
                   bool useScatter);
+    // From the game's model of a machine, every line selected. evaluate: every spin through the
+    // evaluation even without features (to check the tables against it).
+    explicit MachineTables(Sorvo::MachineModel model, bool evaluate = false);
 
     // What the figures need beyond the tables (the controller's values).
     int levelUpReward = 3000;
@@ -52,6 +67,20 @@ public:
 
     size_t Reels() const { return strips_.size(); }
     size_t Lines() const { return rows_.size(); }
+    const Sorvo::MachineModel& Model() const { return model_; }
+    // The machine has features: spins are evaluated by the game's evaluation, not the tables.
+    bool Evaluated() const { return evaluated_; }
+    bool Ways() const { return model_.features.ways; }
+    // Whether a spin can win anything: some pay line, or ways to win.
+    bool Plays() const { return Ways() || !rows_.empty(); }
+    // Coins of the figures' spin: every line at a line bet of 1, or a ways spin at a bet of 1.
+    int64_t TotalBet() const { return model_.TotalBet(1, rows_.size()); }
+    // Most wins one spin can hold (lines, or paying symbols on a ways machine).
+    size_t MaxWins() const;
+    // The figures' spin as the evaluation takes it: every line, a bet of 1, stops to be filled.
+    Sorvo::SpinRequest Request(int roundMultiplier = 1) const;
+    // A spin's record as SpinValue holds it (scatter pays back at a multiplier of 1).
+    static SpinValue ValueOf(const Sorvo::SpinResult& r);
     int SymbolCount() const { return symbolCount_; }
     const std::vector<std::vector<int>>& Strips() const { return strips_; }
     const std::vector<Sorvo::PayLine>& PayTableFull() const { return payTableFull_; }
@@ -77,12 +106,17 @@ public:
     bool ScatterWin(const int* stops) const;
 
     SpinValue Evaluate(const int* stops) const;
+    // Evaluated machines: the spin of q with its stops as given.
+    SpinValue Evaluate(const Sorvo::SpinRequest& q) const {
+        return ValueOf(Sorvo::Evaluate(model_, q));
+    }
     // Evaluate for R reels with the tuple table: most lines are settled by their first two
     // symbols.
     template <size_t R>
     SpinValue EvaluateFixed(const int* stops) const;
-    // The whole record the game publishes for a spin (spin number left 0).
-    Sorvo::SpinResult Describe(const std::vector<int>& stops) const;
+    // The whole record the game publishes for a spin (spin number left 0); roundMultiplier: the
+    // free-spin round's, inside one.
+    Sorvo::SpinResult Describe(const std::vector<int>& stops, int roundMultiplier = 1) const;
 
     // Hot-loop access (with the tuple table): the table offsets of reel r stopped at stop, one per
     // row; the entry + 1 of a tuple index (0 = no win); scatter tiles visible on reel r at stop.
@@ -99,8 +133,11 @@ public:
 
 private:
     int BestEntryByScan(const int* symbols) const;
+    void CountScatters();
     void BuildTupleTable();
 
+    Sorvo::MachineModel model_;
+    bool evaluated_ = false;
     std::vector<std::vector<int>> strips_;
     std::vector<Sorvo::PayLine> payTableFull_;
     std::vector<std::vector<int>> rows_;
@@ -118,6 +155,7 @@ private:
     std::vector<std::vector<uint8_t>> scatters_;      // [reel][stop]: visible scatter tiles
     std::vector<int> pays_, frees_;                   // [entry + 1]
     std::vector<uint8_t> flatRows_;                   // [line * reels + reel]
+    std::vector<int> allLines_;
 };
 
 }  // namespace report

@@ -10,6 +10,7 @@
 #include "game/core/rng.h"
 #include "tools/report/exact_maths.h"
 #include "tools/report/level_progress.h"
+#include "tools/report/round_chain.h"
 
 namespace report {
 
@@ -33,7 +34,7 @@ Estimate EstimateOf(const SimRun& run, int levelUpReward, double (*figure)(const
     auto of = [&](const Tally& t) {
         const double ups =
             t.spins ? static_cast<double>(t.levelUps) / static_cast<double>(t.spins) : 0.0;
-        return figure(FiguresOf(t, ups, levelUpReward));
+        return figure(FiguresOf(t, ups, levelUpReward, run.round));
     };
     Estimate e;
     e.value = e.low = e.high = of(run.total);
@@ -57,30 +58,96 @@ namespace {
 
 constexpr uint64_t kProgressChunk = 1 << 16;  // spins between counts of the spins done
 
+// One thread's run of spins, the level progress and any free-spin round carried from spin to spin.
+class Run {
+public:
+    Run(const MachineTables& t, uint64_t seed)
+        : t_(t), rng_(t.rngType, Reels(t), seed), round_(t.Model().features.freeSpinRound) {
+        if (t.Evaluated()) request_ = t.Request();
+    }
+
+    bool InRound() const { return left_ > 0; }
+    bool PlaysRounds() const { return round_.scatters > 0; }
+
+    template <bool kEvaluated>
+    void Spin(Tally& tally) {
+        rng_.Update();
+        if constexpr (!kEvaluated) {
+            const SpinValue v = t_.Evaluate(rng_.GetRandSymbols().data());
+            tally.Add(v);
+            tally.levelUps +=
+                static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
+        } else {
+            // The spin as the game plays it: inside a round at the round's multiplier.
+            const bool inRound = left_ > 0;
+            request_.stops = rng_.GetRandSymbols();
+            request_.roundMultiplier = inRound ? round_.multiplier : 1;
+            const Sorvo::SpinResult r = Sorvo::Evaluate(t_.Model(), request_);
+            const SpinValue v = MachineTables::ValueOf(r);
+            tally.Add(v);
+            const auto ups =
+                static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
+            tally.levelUps += ups;
+            if (!PlaysRounds()) return;
+            if (inRound) {
+                ++tally.roundSpins;
+                tally.roundCoins += static_cast<uint64_t>(r.credit);
+                tally.roundLevelUps += ups;
+                left_ = SpinsLeftAfter(round_, left_, v.roundSpins > 0);
+            } else {
+                ++tally.baseSpins;
+                if (v.roundSpins > 0) {
+                    ++tally.rounds;
+                    left_ = v.roundSpins;
+                }
+            }
+        }
+    }
+
+private:
+    static std::vector<Sorvo::ReelData> Reels(const MachineTables& t) {
+        std::vector<Sorvo::ReelData> reels;
+        for (const auto& strip : t.Strips()) reels.emplace_back(&strip);
+        return reels;
+    }
+
+    const MachineTables& t_;
+    Sorvo::RNG rng_;
+    Sorvo::FreeSpinRound round_;
+    Sorvo::SpinRequest request_;
+    int level_ = 0;  // the level progress along this thread's run
+    int left_ = 0;   // spins left in the round being played
+};
+
+template <bool kEvaluated>
 void RunThread(const MachineTables& t, uint64_t spins, unsigned batches, uint64_t seed,
                std::vector<Tally>& out, std::atomic<uint64_t>& done, const SimProgress& progress) {
-    std::vector<Sorvo::ReelData> reels;
-    for (const auto& strip : t.Strips()) reels.emplace_back(&strip);
-    Sorvo::RNG rng(t.rngType, std::move(reels), seed);
-    int level = 0;  // the level progress along this thread's run
+    Run run(t, seed);
     for (unsigned b = 0; b < batches; ++b) {
-        Tally tally(t.Lines());
+        Tally tally(t);
+        tally.playedOut = run.PlaysRounds();
         const uint64_t n = spins / batches + (b < spins % batches ? 1 : 0);
         for (uint64_t start = 0; start < n; start += kProgressChunk) {
             const uint64_t end = std::min(n, start + kProgressChunk);
-            for (uint64_t i = start; i < end; ++i) {
-                rng.Update();
-                const SpinValue v = t.Evaluate(rng.GetRandSymbols().data());
-                tally.Add(v);
-                tally.levelUps +=
-                    static_cast<uint64_t>(AdvanceProgress(level, v.winningLines, v.scatter));
-            }
+            for (uint64_t i = start; i < end; ++i) run.Spin<kEvaluated>(tally);
             const uint64_t sum =
                 done.fetch_add(end - start, std::memory_order_relaxed) + end - start;
             if (progress) progress(sum);
         }
+        // A batch holds whole rounds, so that each batch's figures are those of whole paid spins.
+        uint64_t extra = 0;
+        for (; run.InRound(); ++extra) run.Spin<kEvaluated>(tally);
+        done.fetch_add(extra, std::memory_order_relaxed);
         out.push_back(std::move(tally));
     }
+}
+
+void RunThread(const MachineTables& t, uint64_t spins, unsigned batches, uint64_t seed,
+               std::vector<Tally>& out, std::atomic<uint64_t>& done, const SimProgress& progress) {
+    if (t.Evaluated())
+        RunThread<true>(t, spins, batches, seed, out, done, progress);
+    else
+        RunThread<false>(t, spins, batches, seed, out, done, progress);
 }
 
 }  // namespace
@@ -112,7 +179,9 @@ SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64
     for (auto& th : pool) th.join();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    run.total = Tally(t.Lines());
+    run.total = Tally(t);
+    run.total.playedOut = t.Model().features.freeSpinRound.scatters > 0;
+    run.round = t.Model().features.freeSpinRound;
     for (auto& part : parts)
         for (Tally& b : part) {
             run.total.Merge(b);

@@ -1,10 +1,12 @@
 #pragma once
 // The Monte Carlo fast path: spins drawn by the machine's own outcome generator (Sorvo::RNG, one
 // independent stream per thread) and evaluated from their stop indices through the machine's
-// tables. Thread 0 runs the stream the game runs for the same seed, so one thread reproduces the
-// game's spins one by one. Each thread's spins are cut into consecutive batches; the spread of the
-// batches' figures gives every figure its confidence interval (batch means), which also holds for
-// the level progress, whose level-ups depend on the spins before them.
+// tables, or on a machine with features by the game's evaluation, its free-spin rounds played out
+// spin by spin at the round's multiplier (a batch ends only between rounds). Thread 0 runs the
+// stream the game runs for the same seed, so one thread reproduces the game's spins one by one.
+// Each thread's spins are cut into consecutive batches; the spread of the batches' figures gives
+// every figure its confidence interval (batch means), which also holds for the level progress,
+// whose level-ups depend on the spins before them.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -16,6 +18,7 @@ namespace report {
 
 struct SimRun {
     Tally total;
+    Sorvo::FreeSpinRound round;  // the machine's
     std::vector<Tally> batches;
     unsigned threads = 1;
     double seconds = 0;     // wall time of the spins

@@ -151,9 +151,9 @@ double WinPanel(Svg& svg, const ParSheet& p, const MachineTables& t, double top)
         if (twoLines) svg.Text(cx, barTop - 8, OneIn(share), 12, kLilac, "middle");
     }
     svg.Text((kLeft + kRight) / 2, plotBottom + 50,
-             "win in multiples of the total bet (" + std::to_string(t.Lines()) +
+             "win in multiples of the total bet (" + std::to_string(t.TotalBet()) +
                  " coins); the largest is " +
-                 Fixed(f.maxWin / static_cast<double>(std::max<size_t>(1, t.Lines())), 2) + "x",
+                 Fixed(f.maxWin / static_cast<double>(std::max<int64_t>(1, t.TotalBet())), 2) + "x",
              13, kLilac, "middle");
     return top + height;
 }
@@ -229,8 +229,7 @@ std::string ParSheetSvg(const ParSheet& p, const MachineTables& t, const std::st
             ? "exact over all " + Grouped(static_cast<double>(p.cycle.spins)) + " stop combinations"
             : "simulated over " + Grouped(static_cast<double>(p.simulation.total.spins)) + " spins";
     body.Text(40, 80,
-              "every line selected (" + std::to_string(t.Lines()) +
-                  "), line bet 1; hit frequency " + Fixed(100.0 * f.hitFrequency, 2) +
+              SpinText(t) + "; hit frequency " + Fixed(100.0 * f.hitFrequency, 2) +
                   " %, standard deviation " + Fixed(f.standardDeviation, 2) + "x bet; " + spins,
               14, kLilac);
     double y = WinPanel(body, p, t, 104);

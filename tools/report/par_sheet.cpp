@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "tools/report/level_progress.h"
+#include "tools/report/round_chain.h"
 
 namespace report {
 
@@ -55,21 +56,45 @@ std::string Bets(double v) {
 
 }  // namespace
 
+namespace {
+
+bool HasScatterPays(const MachineTables& t) {
+    return !t.Model().features.scatterPays.empty();
+}
+bool HasRound(const MachineTables& t) {
+    return t.Model().features.freeSpinRound.scatters > 0;
+}
+
+}  // namespace
+
 const std::vector<FigureInfo>& FigureList() {
     using S = FigureSource;
+    const char* const bet = "percent of the total bet";
     static const std::vector<FigureInfo> list = {
         {S::Lines, "lineReturn", "return to player: line wins",
-         [](const Figures& f) { return f.lineReturn; }, Percent, "percent of the total bet"},
+         [](const Figures& f) { return f.lineReturn; }, Percent, bet},
+        {S::Spin, "scatterPayReturn", "return to player: scatter pays",
+         [](const Figures& f) { return f.scatterPayReturn; }, Percent, bet, HasScatterPays},
         {S::Progress, "levelUpReturn", "return to player: level-up rewards",
-         [](const Figures& f) { return f.levelUpReturn; }, Percent, "percent of the total bet"},
+         [](const Figures& f) { return f.levelUpReturn; }, Percent, bet},
         {S::Lines, "freeSpinsPerSpin", "free spins won per spin",
          [](const Figures& f) { return f.freeSpinsPerSpin; }, Spins, "spins"},
         {S::Progress, "freeSpinReturn", "return to player: free spins",
-         [](const Figures& f) { return f.freeSpinReturn; }, Percent, "percent of the total bet"},
+         [](const Figures& f) { return f.freeSpinReturn; }, Percent, bet},
+        {S::Spin, "roundTriggerRate", "free-spin round: trigger rate",
+         [](const Figures& f) { return f.roundTriggerRate; }, FractionPercent,
+         "fraction of spins outside a round", HasRound},
+        {S::Round, "roundLength", "free-spin round: average length",
+         [](const Figures& f) { return f.roundLength; }, Spins, "spins", HasRound},
+        {S::Round, "roundValue", "free-spin round: average value",
+         [](const Figures& f) { return f.roundValue; }, Bets, "total bets", HasRound},
+        {S::Round, "roundReturn", "return to player: free-spin round",
+         [](const Figures& f) { return f.roundReturn; }, Percent, bet, HasRound},
         {S::Lines, "coinReturn", "return to player: coins (line wins with their free spins)",
-         [](const Figures& f) { return f.coinReturn; }, Percent, "percent of the total bet"},
+         [](const Figures& f) { return f.coinReturn; }, Percent, bet, nullptr,
+         "return to player: coins (wins with their free spins and rounds)"},
         {S::Progress, "totalReturn", "return to player: total (coins and level-up rewards)",
-         [](const Figures& f) { return f.totalReturn; }, Percent, "percent of the total bet"},
+         [](const Figures& f) { return f.totalReturn; }, Percent, bet},
         {S::Spin, "hitFrequency", "hit frequency (any win)",
          [](const Figures& f) { return f.hitFrequency; }, FractionPercent, "fraction of spins"},
         {S::Spin, "scatterFrequency", "scatter frequency",
@@ -101,24 +126,59 @@ const std::vector<FigureInfo>& FigureList() {
     return list;
 }
 
+bool Applies(const FigureInfo& info, const MachineTables& t) {
+    return !info.applies || info.applies(t);
+}
+
+const char* Label(const FigureInfo& info, const MachineTables& t) {
+    return t.Evaluated() && info.featureLabel ? info.featureLabel : info.label;
+}
+
+std::string SpinText(const MachineTables& t) {
+    return t.Ways() ? "ways to win, bet 1"
+                    : "every line selected (" + std::to_string(t.Lines()) + "), line bet 1";
+}
+
+bool Enumerates(const MachineTables& t, const ParSheetOptions& options) {
+    const uint64_t cycle = t.CycleSize();
+    if (!t.Evaluated()) return cycle <= options.maxCycle;
+    const uint64_t perSpin = std::max<uint64_t>(1, t.Ways() ? 1 : t.Lines());
+    return cycle <= options.maxEvaluations / perSpin;
+}
+
+uint64_t SimulatedSpins(const MachineTables& t, const ParSheetOptions& options) {
+    if (!t.Evaluated()) return options.simulatedSpins;
+    const uint64_t perSpin = std::max<uint64_t>(1, t.Ways() ? 1 : t.Lines());
+    return std::min(options.simulatedSpins, options.maxEvaluations / perSpin);
+}
+
 ParSheet MakeParSheet(const MachineTables& t, const ParSheetOptions& options) {
     ParSheet p;
     auto start = Clock::now();
-    p.line = ExactLineMaths(t);
+    if (!t.Evaluated()) p.line = ExactLineMaths(t);
     p.lineSeconds = Seconds(start);
 
     start = Clock::now();
-    p.enumerated = t.CycleSize() <= options.maxCycle;
+    const Sorvo::FreeSpinRound& round = t.Model().features.freeSpinRound;
+    p.enumerated = Enumerates(t, options);
     if (p.enumerated) {
         p.cycle = EnumerateCycle(t, options.threads);
-        p.figures = FiguresOf(p.cycle, LevelUpsPerSpin(OutcomeFractions(p.cycle)), t.levelUpReward);
+        p.figures =
+            FiguresOf(p.cycle, LevelUpsPerSpin(OutcomeFractions(p.cycle)), t.levelUpReward, round);
     } else {
-        p.simulation = Simulate(t, options.simulatedSpins, options.threads, options.seed);
+        p.simulation = Simulate(t, SimulatedSpins(t, options), options.threads, options.seed);
         const Tally& s = p.simulation.total;
         p.figures = FiguresOf(s, static_cast<double>(s.levelUps) / static_cast<double>(s.spins),
-                              t.levelUpReward);
+                              t.levelUpReward, round);
     }
     p.spinSeconds = Seconds(start);
+    if (t.Evaluated()) {
+        // The evaluation's own figures; the lines' share of them for the symbols' returns.
+        p.line.payPercent = p.figures.lineReturn;
+        p.line.freeSpinsPerLine =
+            t.Lines() > 0 ? p.figures.freeSpinsPerSpin / static_cast<double>(t.Lines()) : 0.0;
+        return p;
+    }
     // Line figures from the tuples: exact whichever way the spin figures were found.
     p.figures.lineReturn = p.line.payPercent;
     p.figures.freeSpinsPerSpin = p.line.freeSpinsPerLine * static_cast<double>(t.Lines());
@@ -128,11 +188,16 @@ ParSheet MakeParSheet(const MachineTables& t, const ParSheetOptions& options) {
 
 namespace {
 
-std::string Method(const ParSheet& p, FigureSource source) {
-    if (source == FigureSource::Lines) return "exact: every symbol tuple of a line";
+std::string Method(const ParSheet& p, const MachineTables& t, FigureSource source) {
+    if (source == FigureSource::Lines && !t.Evaluated())
+        return "exact: every symbol tuple of a line";
     std::string spins = p.enumerated
                             ? "exact: all " + std::to_string(p.cycle.spins) + " stop combinations"
                             : "simulated: " + std::to_string(p.simulation.total.spins) + " spins";
+    if (t.Evaluated()) spins += " through the evaluation";
+    if (source == FigureSource::Round)
+        return p.enumerated ? spins + ", spins left in the round as a Markov chain"
+                            : spins + ", rounds played out";
     if (source == FigureSource::Progress)
         return p.enumerated ? spins + ", stationary level progress" : spins;
     return spins;
@@ -143,17 +208,19 @@ std::string Method(const ParSheet& p, FigureSource source) {
 Grid FiguresGrid(const ParSheet& p, const MachineTables& t) {
     Grid g{{"figure", "value", "method"}};
     for (const FigureInfo& info : FigureList()) {
+        if (!Applies(info, t)) continue;
         std::string value = info.text(info.read(p.figures));
         if (std::string(info.key) == "freeSpinReturn" && !p.figures.freeSpinsEnd)
             value = "unbounded: free spins never end on average";
         if (std::string(info.key) == "maxWin")
-            value += " (" + Fixed(p.figures.maxWin / static_cast<double>(t.Lines()), 2) + " x bet)";
-        std::string method = Method(p, info.source);
-        if (!p.enumerated && info.source != FigureSource::Lines) {
+            value +=
+                " (" + Fixed(p.figures.maxWin / static_cast<double>(t.TotalBet()), 2) + " x bet)";
+        std::string method = Method(p, t, info.source);
+        if (!p.enumerated && (info.source != FigureSource::Lines || t.Evaluated())) {
             Estimate e = EstimateOf(p.simulation, t.levelUpReward, info.read);
             method += ", 99 % interval " + info.text(e.low) + " .. " + info.text(e.high);
         }
-        g.push_back({info.label, value, method});
+        g.push_back({Label(info, t), value, method});
         if (std::string(info.key) == "lineReturn")
             g.push_back({"return to player: scatter", Percent(0),
                          "rule: a scatter win pays no coins; it grants a full level"});
@@ -166,6 +233,7 @@ namespace {
 // Entries of the full pay table by what they return, most first (pay-table order on ties), without
 // those that are never paid.
 std::vector<size_t> TopEntries(const ParSheet& p, const MachineTables& t, size_t count) {
+    if (p.line.entryProbability.size() != t.PayTableFull().size()) return {};  // evaluated
     const auto& table = t.PayTableFull();
     std::vector<size_t> order(table.size());
     std::iota(order.begin(), order.end(), 0);
@@ -210,11 +278,18 @@ Grid TopEntriesGrid(const ParSheet& p, const MachineTables& t, size_t count) {
 std::vector<SymbolReturn> SymbolReturns(const ParSheet& p, const MachineTables& t) {
     const auto& table = t.PayTableFull();
     std::vector<double> sums(static_cast<size_t>(std::max(t.SymbolCount(), 0)), 0.0);
-    for (size_t e = 0; e < table.size(); ++e) {
-        const auto lead = std::find_if(table[e].line.begin(), table[e].line.end(),
-                                       [](int id) { return id >= 0; });
-        if (lead == table[e].line.end() || *lead >= static_cast<int>(sums.size())) continue;
-        sums[static_cast<size_t>(*lead)] += 100.0 * p.line.entryProbability[e] * table[e].pay;
+    if (t.Evaluated()) {
+        const Tally& spins = p.enumerated ? p.cycle : p.simulation.total;
+        for (size_t s = 0; s < sums.size() && s < spins.symbolCoins.size() && spins.spins > 0; ++s)
+            sums[s] = 100.0 * static_cast<double>(spins.symbolCoins[s]) /
+                      static_cast<double>(spins.spins) / static_cast<double>(t.TotalBet());
+    } else {
+        for (size_t e = 0; e < table.size(); ++e) {
+            const auto lead = std::find_if(table[e].line.begin(), table[e].line.end(),
+                                           [](int id) { return id >= 0; });
+            if (lead == table[e].line.end() || *lead >= static_cast<int>(sums.size())) continue;
+            sums[static_cast<size_t>(*lead)] += 100.0 * p.line.entryProbability[e] * table[e].pay;
+        }
     }
     std::vector<SymbolReturn> out;
     for (size_t s = 0; s < sums.size(); ++s)
@@ -228,6 +303,17 @@ std::vector<SymbolReturn> SymbolReturns(const ParSheet& p, const MachineTables& 
     return out;
 }
 
+Grid SymbolReturnsGrid(const ParSheet& p, const MachineTables& t) {
+    Grid g{{"rank", "symbol", "return", "share of line return"}};
+    const std::vector<SymbolReturn> symbols = SymbolReturns(p, t);
+    for (size_t k = 0; k < symbols.size(); ++k)
+        g.push_back(
+            {std::to_string(k + 1), symbols[k].name, Percent(symbols[k].returnPercent),
+             Percent(p.line.payPercent > 0 ? 100.0 * symbols[k].returnPercent / p.line.payPercent
+                                           : 0.0)});
+    return g;
+}
+
 const FigureInfo& Figure(const std::string& key) {
     for (const FigureInfo& info : FigureList())
         if (key == info.key) return info;
@@ -238,19 +324,30 @@ nlohmann::json ParSheetJson(const ParSheet& p, const MachineTables& t) {
     nlohmann::json j;
     j["lines"] = t.Lines();
     j["lineBet"] = 1;
-    j["totalBet"] = t.Lines();
+    j["totalBet"] = t.TotalBet();
+    if (t.Evaluated()) {
+        const Sorvo::MachineFeatures& f = t.Model().features;
+        j["ways"] = f.ways;
+        j["evaluated"] = true;
+        if (f.freeSpinRound.scatters > 0)
+            j["freeSpinRound"] = {{"scatters", f.freeSpinRound.scatters},
+                                  {"spins", f.freeSpinRound.spins},
+                                  {"multiplier", f.freeSpinRound.multiplier},
+                                  {"cap", f.freeSpinRound.cap}};
+    }
     j["cycle"] = t.CycleSize();
     j["enumerated"] = p.enumerated;
     j["freeSpinsEnd"] = p.figures.freeSpinsEnd;
     j["scatterReturn"] = 0;
     nlohmann::json figures = nlohmann::json::object();
     for (const FigureInfo& info : FigureList()) {
+        if (!Applies(info, t)) continue;
         nlohmann::json f;
         const double v = info.read(p.figures);
         f["value"] = std::isinf(v) ? nlohmann::json(nullptr) : nlohmann::json(v);
         f["unit"] = info.unit;
-        f["method"] = Method(p, info.source);
-        if (!p.enumerated && info.source != FigureSource::Lines) {
+        f["method"] = Method(p, t, info.source);
+        if (!p.enumerated && (info.source != FigureSource::Lines || t.Evaluated())) {
             Estimate e = EstimateOf(p.simulation, t.levelUpReward, info.read);
             f["low99"] = e.low;
             f["high99"] = e.high;
@@ -258,6 +355,12 @@ nlohmann::json ParSheetJson(const ParSheet& p, const MachineTables& t) {
         figures[info.key] = f;
     }
     j["figures"] = figures;
+    if (t.Evaluated()) {
+        nlohmann::json symbols = nlohmann::json::array();
+        for (const SymbolReturn& s : SymbolReturns(p, t))
+            symbols.push_back({{"symbol", s.name}, {"returnPercent", s.returnPercent}});
+        j["symbolReturns"] = symbols;
+    }
     nlohmann::json top = nlohmann::json::array();
     for (size_t e : TopEntries(p, t, 10)) {
         top.push_back(

@@ -126,7 +126,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // Opened before the figures are computed, so a path that cannot be written fails at once.
     std::ofstream plot;
     if (!o.plot.empty()) {
-        if (tables.Lines() == 0) {
+        if (!tables.Plays()) {
             err << "sorvo-report: cannot plot " << o.machine << ": the machine has no pay lines\n";
             return 1;
         }
@@ -164,9 +164,10 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         j["hitProbabilities"] = GridJson(probabilities);
         j["payTable"] = GridJson(payTable);
         j["payTableSumPercent"] = sum;
-        j["lineReturn"] = {{"payPercent", line.payPercent},
-                           {"hitRate", line.hitRate},
-                           {"freeSpinsPerLine", line.freeSpinsPerLine}};
+        if (!tables.Evaluated())
+            j["lineReturn"] = {{"payPercent", line.payPercent},
+                               {"hitRate", line.hitRate},
+                               {"freeSpinsPerLine", line.freeSpinsPerLine}};
         j["parSheet"] = ParSheetJson(sheet, tables);
         out << j.dump(2) << "\n";
         return 0;
@@ -174,24 +175,32 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     auto format = [&](const Grid& g) { return o.csv ? FormatCsv(g) : FormatAligned(g); };
     out << "machine " << o.machine << ": " << sc.slotGroupsBeh.size() << " reels, "
-        << sc.slotIcons.size() << " symbols, " << tables.Lines() << " pay lines\n\n";
+        << sc.slotIcons.size() << " symbols, "
+        << (tables.Ways() ? std::string("ways to win")
+                          : std::to_string(tables.Lines()) + " pay lines")
+        << "\n\n";
     out << "hit probabilities\n" << format(probabilities) << "\n";
     out << "pay table (" << sc.payTable.size() << " entries, " << sc.payTableFull.size()
         << " with wild variants)\n"
         << format(payTable);
     for (const std::string& l : payLog.Lines()) out << l << "\n";
-    out << "\nline return (best entry per line) = " << Fixed(line.payPercent, 2)
-        << " % of the line bet, hit rate " << Fixed(line.hitRate * 100, 2)
-        << " %, free spins per line spin " << Fixed(line.freeSpinsPerLine, 5) << "\n";
+    if (!tables.Evaluated())
+        out << "\nline return (best entry per line) = " << Fixed(line.payPercent, 2)
+            << " % of the line bet, hit rate " << Fixed(line.hitRate * 100, 2)
+            << " %, free spins per line spin " << Fixed(line.freeSpinsPerLine, 5) << "\n";
 
-    if (tables.Lines() == 0) {
+    if (!tables.Plays()) {
         out << "\nno par sheet: the machine has no pay lines\n";
         return 0;
     }
-    out << "\npar sheet: every line selected (" << tables.Lines() << "), line bet 1, total bet "
-        << tables.Lines() << " coins; level-up reward " << tables.levelUpReward << " coins\n"
+    out << "\npar sheet: " << SpinText(tables) << ", total bet " << tables.TotalBet()
+        << " coins; level-up reward " << tables.levelUpReward << " coins\n"
         << format(FiguresGrid(sheet, tables));
-    out << "\nentries that return the most\n" << format(TopEntriesGrid(sheet, tables));
+    if (tables.Evaluated())
+        out << "\nsymbols that return the most (the wins each leads)\n"
+            << format(SymbolReturnsGrid(sheet, tables));
+    else
+        out << "\nentries that return the most\n" << format(TopEntriesGrid(sheet, tables));
     out << "\nfigures of lines in " << Fixed(sheet.lineSeconds * 1000, 1)
         << " ms, of whole spins in " << Fixed(sheet.spinSeconds * 1000, 1) << " ms\n";
     if (!o.plot.empty()) out << "plot drawn to " << o.plot << "\n";

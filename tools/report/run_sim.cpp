@@ -13,6 +13,7 @@
 #include "tools/report/par_sheet.h"
 #include "tools/report/progress_line.h"
 #include "tools/report/report_table.h"
+#include "tools/report/round_chain.h"
 
 namespace report {
 
@@ -23,7 +24,8 @@ const char* const kUsage =
     "                 [--csv] [--content DIR]\n"
     "  MACHINE      a slot machine's scene name from the build list (FruitParty) or a machine "
     "file\n"
-    "  --spins N    spins to simulate, each with every line selected at a line bet of 1\n"
+    "  --spins N    spins to simulate, each with every line selected at a line bet of 1 (ways: a\n"
+    "               bet of 1); the free-spin rounds they start are played out after them\n"
     "  --threads T  threads, each with a stream of its own (default: every core)\n"
     "  --seed S     the run's seed; thread 0 deals the game's own spins for it (default: clock)\n"
     "  --list K     first print thread 0's first K spins (stops, symbols, wins)\n"
@@ -110,20 +112,47 @@ std::string Stops(const std::vector<int>& v) {
     return s;
 }
 
+std::string SymbolName(const MachineTables& t, int id) {
+    return id >= 0 && static_cast<size_t>(id) < t.symbolNames.size()
+               ? t.symbolNames[static_cast<size_t>(id)]
+               : std::to_string(id);
+}
+
+// Thread 0's first spins as the game plays them, a free-spin round's spins at its multiplier.
 void List(const MachineTables& t, uint64_t count, uint64_t seed, std::ostream& out) {
     std::vector<Sorvo::ReelData> reels;
     for (const auto& strip : t.Strips()) reels.emplace_back(&strip);
     Sorvo::RNG rng(t.rngType, std::move(reels), seed);
+    const Sorvo::FreeSpinRound& round = t.Model().features.freeSpinRound;
+    int left = 0;  // spins left in the round
     for (uint64_t i = 0; i < count; ++i) {
         rng.Update();
-        Sorvo::SpinResult r = t.Describe(rng.GetRandSymbols());
-        out << "spin " << i + 1 << ": stops " << Stops(r.stops) << "; symbols";
+        const bool inRound = left > 0;
+        Sorvo::SpinResult r = t.Describe(rng.GetRandSymbols(), inRound ? round.multiplier : 1);
+        out << "spin " << i + 1 << ": ";
+        if (inRound) out << "round spin, " << left << " left, x" << round.multiplier << "; ";
+        out << "stops " << Stops(r.stops) << "; symbols";
         for (const auto& column : r.visible) out << " [" << Stops(column) << "]";
-        for (const auto& w : r.lineWins)
-            out << "; line " << w.line + 1 << " pays " << w.coins
-                << (w.freeSpins ? " and " + std::to_string(w.freeSpins) + " free spins" : "");
+        for (const int reel : r.expandedReels) out << "; wild fills reel " << reel + 1;
+        for (const auto& w : r.lineWins) {
+            if (w.line >= 0)
+                out << "; line " << w.line + 1 << " pays " << w.coins;
+            else
+                out << "; " << SymbolName(t, w.symbols.empty() ? -1 : w.symbols[0]) << " " << w.ways
+                    << " ways pay " << w.coins;
+            if (w.multiplier > 1) out << " (wilds x" << w.multiplier << ")";
+            if (w.freeSpins) out << " and " << w.freeSpins << " free spins";
+        }
         if (r.scatterWin) out << "; scatter win (" << r.scatterSymbols << " tiles)";
-        out << "; total " << r.lineCoins << "\n";
+        if (r.scatterCoins > 0) out << "; " << r.scatterCount << " scatters pay " << r.scatterCoins;
+        if (r.roundSpins > 0)
+            out << (inRound ? "; the round gains " : "; starts a free-spin round of ")
+                << r.roundSpins << " spins";
+        out << "; total " << (t.Evaluated() ? r.credit : r.lineCoins) << "\n";
+        if (inRound)
+            left = SpinsLeftAfter(round, left, r.roundSpins > 0);
+        else if (round.scatters > 0 && r.roundSpins > 0)
+            left = r.roundSpins;
     }
 }
 
@@ -160,8 +189,10 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const MachineTables& t = *built;
     auto format = [&](const Grid& g) { return o.csv ? FormatCsv(g) : FormatAligned(g); };
 
-    out << "machine " << o.machine << ": " << t.Lines() << " lines, line bet 1, total bet "
-        << t.Lines() << " coins; outcome generator "
+    out << "machine " << o.machine << ": "
+        << (t.Ways() ? std::string("ways to win, bet 1")
+                     : std::to_string(t.Lines()) + " lines, line bet 1")
+        << ", total bet " << t.TotalBet() << " coins; outcome generator "
         << (t.rngType == Sorvo::RNGType::MersenneTwister ? "Mersenne Twister" : "engine")
         << ", seed " << o.seed << "\n";
     if (o.list > 0) {
@@ -191,7 +222,7 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         << " batches for the intervals\n\n";
 
     ParSheet exact;
-    const bool withExact = o.exact && t.CycleSize() <= ParSheetOptions{}.maxCycle;
+    const bool withExact = o.exact && Enumerates(t, ParSheetOptions{});
     if (withExact) {
         ParSheetOptions options;
         options.threads = o.threads;
@@ -203,10 +234,11 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         g[0].push_back("inside");
     }
     for (const FigureInfo& info : FigureList()) {
+        if (!Applies(info, t)) continue;
         const Estimate e = EstimateOf(run, t.levelUpReward, info.read);
         const bool largest = std::string(info.key) == "maxWin";  // no interval for a maximum
         std::vector<std::string> row{
-            info.label, info.text(e.value),
+            Label(info, t), info.text(e.value),
             largest ? "the largest seen" : info.text(e.low) + " .. " + info.text(e.high)};
         if (withExact) {
             const double x = info.read(exact.figures);

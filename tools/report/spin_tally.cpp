@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tools/report/round_chain.h"
+
 namespace report {
 
 const char* const kWinBandNames[kWinBands] = {"0",         "up to 1x",    "1x to 5x",
@@ -14,13 +16,23 @@ void Tally::Merge(const Tally& o) {
     scatters += o.scatters;
     freeSpinWins += o.freeSpinWins;
     coins += o.coins;
+    scatterCoins += o.scatterCoins;
     freeSpins += o.freeSpins;
+    roundTriggers += o.roundTriggers;
     levelUps += o.levelUps;
     coinsSquared += o.coinsSquared;
     for (int b = 0; b < kWinBands; ++b) bands[b] += o.bands[b];
     if (o.maxCoins > maxCoins) maxCoins = o.maxCoins;
     if (outcomes.size() < o.outcomes.size()) outcomes.resize(o.outcomes.size(), 0);
     for (size_t i = 0; i < o.outcomes.size(); ++i) outcomes[i] += o.outcomes[i];
+    if (symbolCoins.size() < o.symbolCoins.size()) symbolCoins.resize(o.symbolCoins.size(), 0);
+    for (size_t i = 0; i < o.symbolCoins.size(); ++i) symbolCoins[i] += o.symbolCoins[i];
+    playedOut |= o.playedOut;
+    baseSpins += o.baseSpins;
+    rounds += o.rounds;
+    roundSpins += o.roundSpins;
+    roundCoins += o.roundCoins;
+    roundLevelUps += o.roundLevelUps;
 }
 
 std::vector<double> OutcomeFractions(const Tally& t) {
@@ -32,26 +44,60 @@ std::vector<double> OutcomeFractions(const Tally& t) {
 }
 
 void DeriveReturns(Figures& f) {
-    // Free spins play the same reels: a paid spin leads to 1 + F + F^2 + ... = 1 / (1 - F) spins.
-    f.freeSpinsEnd = f.freeSpinsPerSpin < 1.0;
+    // Free spins play the same reels, and so do the round's spins: a spin outside a round leads to
+    // 1 + R round spins and F (1 + R) free spins; each of those again, so a paid spin leads to
+    // 1 + F' + F'^2 + ... = 1 / (1 - F') spins outside a round, F' = F (1 + R).
+    const double freeSpinsPerBase = f.freeSpinsPerSpin * (1.0 + f.roundSpinsPerSpin);
+    f.freeSpinsEnd = freeSpinsPerBase < 1.0;
     const double spinsPerPaidSpin =
-        f.freeSpinsEnd ? 1.0 / (1.0 - f.freeSpinsPerSpin) : std::numeric_limits<double>::infinity();
-    const double perSpin = f.lineReturn + f.levelUpReturn;
+        f.freeSpinsEnd ? 1.0 / (1.0 - freeSpinsPerBase) : std::numeric_limits<double>::infinity();
+    f.roundReturn = f.roundCoinReturn + f.roundLevelUpReturn;
+    const double coins = f.lineReturn + f.scatterPayReturn;
+    const double perSpin = coins + f.levelUpReturn + f.roundReturn;
     f.freeSpinReturn = perSpin > 0 ? perSpin * (spinsPerPaidSpin - 1.0) : 0.0;
-    f.coinReturn = f.lineReturn > 0 ? f.lineReturn * spinsPerPaidSpin : 0.0;
+    f.coinReturn = coins > 0 ? (coins + f.roundCoinReturn) * spinsPerPaidSpin : 0.0;
     f.totalReturn = perSpin > 0 ? perSpin * spinsPerPaidSpin : 0.0;
 }
 
-Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward) {
+Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
+                  const Sorvo::FreeSpinRound& round) {
     Figures f;
-    if (t.spins == 0 || t.lines == 0) return f;
+    if (t.spins == 0 || t.bet <= 0) return f;
     const double n = static_cast<double>(t.spins);
-    const double bet = static_cast<double>(t.lines);
+    const double bet = static_cast<double>(t.bet);
     const double meanCoins = static_cast<double>(t.coins) / n;
-    f.lineReturn = 100.0 * meanCoins / bet;
+    f.lineReturn = 100.0 * (static_cast<double>(t.coins - t.scatterCoins) / n) / bet;
+    f.scatterPayReturn = 100.0 * (static_cast<double>(t.scatterCoins) / n) / bet;
     // A reward below 1 raises the level without coins.
+    const double reward = levelUpReward >= 1 ? static_cast<double>(levelUpReward) : 0.0;
     f.levelUpReturn = levelUpReward >= 1 ? 100.0 * levelUpsPerSpin * levelUpReward / bet : 0.0;
     f.freeSpinsPerSpin = static_cast<double>(t.freeSpins) / n;
+    if (t.playedOut) {
+        // Rounds as they were played.
+        const double base = static_cast<double>(t.baseSpins),
+                     rounds = static_cast<double>(t.rounds);
+        if (base > 0) {
+            f.roundTriggerRate = rounds / base;
+            f.roundSpinsPerSpin = static_cast<double>(t.roundSpins) / base;
+            f.roundCoinReturn = 100.0 * static_cast<double>(t.roundCoins) / base / bet;
+            f.roundLevelUpReturn =
+                100.0 * static_cast<double>(t.roundLevelUps) * reward / base / bet;
+        }
+        if (rounds > 0) {
+            f.roundLength = static_cast<double>(t.roundSpins) / rounds;
+            f.roundValue = static_cast<double>(t.roundCoins) / rounds / bet;
+        }
+    } else if (round.scatters > 0) {
+        // Every spin starts (or adds to) a round alike, so the round's length follows from the
+        // trigger rate alone, and each of its spins pays the round's multiplier times a spin.
+        f.roundTriggerRate = static_cast<double>(t.roundTriggers) / n;
+        f.roundLength = RoundLength(round, f.roundTriggerRate);
+        f.roundSpinsPerSpin = f.roundTriggerRate * f.roundLength;
+        const double spinCoins = f.lineReturn + f.scatterPayReturn;
+        f.roundValue = round.multiplier * f.roundLength * spinCoins / 100.0;
+        f.roundCoinReturn = f.roundSpinsPerSpin * round.multiplier * spinCoins;
+        f.roundLevelUpReturn = f.roundSpinsPerSpin * f.levelUpReturn;
+    }
     DeriveReturns(f);
     f.hitFrequency = static_cast<double>(t.hits) / n;
     f.scatterFrequency = static_cast<double>(t.scatters) / n;

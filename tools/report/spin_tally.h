@@ -1,10 +1,12 @@
 #pragma once
 // Sums over spins (every stop combination once, or simulated spins) from which the par sheet's
 // figures follow, and the figures themselves. A spin here is one spin with every line selected at
-// a line bet of 1, so its total bet is the number of lines.
+// a line bet of 1 (on a ways machine: a bet of 1), outside any free-spin round; its total bet is
+// the machine's TotalBet().
 #include <cstdint>
 #include <vector>
 
+#include "game/core/machine_model.h"
 #include "tools/report/machine_tables.h"
 
 namespace report {
@@ -15,40 +17,65 @@ constexpr int kWinBands = 6;
 extern const char* const kWinBandNames[kWinBands];
 
 struct Tally {
-    explicit Tally(size_t lines = 0) : lines(lines), outcomes(2 * (lines + 1), 0) {}
+    Tally() = default;
+    Tally(int64_t bet, size_t maxWins) : bet(bet), outcomes(2 * (maxWins + 1), 0) {}
+    explicit Tally(const MachineTables& t) : Tally(t.TotalBet(), t.MaxWins()) {
+        if (t.Evaluated()) symbolCoins.assign(static_cast<size_t>(t.SymbolCount()), 0);
+    }
 
-    size_t lines;
+    int64_t bet = 0;  // coins of a spin
     uint64_t spins = 0;
-    uint64_t hits = 0;          // any line win or a scatter win
-    uint64_t scatters = 0;      // scatter wins
-    uint64_t freeSpinWins = 0;  // spins that won free spins
-    uint64_t coins = 0;         // line wins, unmultiplied
-    uint64_t freeSpins = 0;     // free spins won
-    uint64_t levelUps = 0;      // simulated runs only: levels reached along the run
-    double coinsSquared = 0;    // sum of coins^2 per spin
+    uint64_t hits = 0;           // any win: a line or ways win, the scatter rule, a scatter pay or
+                                 // a round's start
+    uint64_t scatters = 0;       // scatter wins
+    uint64_t freeSpinWins = 0;   // spins that won free spins
+    uint64_t coins = 0;          // line wins and scatter pays at a multiplier of 1
+    uint64_t scatterCoins = 0;   // of which scatter pays
+    uint64_t freeSpins = 0;      // free spins won (pay-table entries)
+    uint64_t roundTriggers = 0;  // spins whose scatters start (or, inside a round, add to) one
+    uint64_t levelUps = 0;       // simulated runs only: levels reached along the run
+    double coinsSquared = 0;     // sum of coins^2 per spin
     uint64_t bands[kWinBands] = {};
     int64_t maxCoins = 0;
     // [winningLines * 2 + scatter]: how often a spin credits that many lines, with or without a
     // scatter win: what the level progress follows.
     std::vector<uint64_t> outcomes;
+    // Evaluated machines: line or ways coins per symbol that leads the win (the designed symbol
+    // of its first cell; wild variants keep it there).
+    std::vector<uint64_t> symbolCoins;
+
+    // Simulated runs of a machine with a free-spin round, played out: spins outside and inside
+    // rounds (spins = baseSpins + roundSpins), rounds started outside, what round spins credited
+    // (at the round's multiplier) and the levels reached on them.
+    bool playedOut = false;
+    uint64_t baseSpins = 0, rounds = 0, roundSpins = 0, roundCoins = 0, roundLevelUps = 0;
 
     void Add(const SpinValue& v) {
         ++spins;
-        const bool hit = v.winningLines > 0 || v.scatter;
+        const bool hit = v.winningLines > 0 || v.scatter || v.scatterCoins > 0 || v.roundSpins > 0;
         hits += hit;
         scatters += v.scatter;
         freeSpinWins += v.freeSpins > 0;
-        coins += static_cast<uint64_t>(v.coins);
+        const int64_t c = v.Total();
+        coins += static_cast<uint64_t>(c);
+        scatterCoins += static_cast<uint64_t>(v.scatterCoins);
         freeSpins += static_cast<uint64_t>(v.freeSpins);
-        coinsSquared += static_cast<double>(v.coins) * static_cast<double>(v.coins);
-        ++bands[Band(v.coins)];
-        if (v.coins > maxCoins) maxCoins = v.coins;
+        roundTriggers += v.roundSpins > 0;
+        coinsSquared += static_cast<double>(c) * static_cast<double>(c);
+        ++bands[Band(c)];
+        if (c > maxCoins) maxCoins = c;
         ++outcomes[static_cast<size_t>(v.winningLines) * 2 + v.scatter];
+    }
+    // The wins of an evaluated spin by the symbol each leads with.
+    void AddSymbols(const Sorvo::SpinResult& r) {
+        for (const Sorvo::LineWinRecord& w : r.lineWins)
+            if (!w.symbols.empty() && w.symbols[0] >= 0 &&
+                static_cast<size_t>(w.symbols[0]) < symbolCoins.size())
+                symbolCoins[static_cast<size_t>(w.symbols[0])] += static_cast<uint64_t>(w.coins);
     }
     void Merge(const Tally& o);
 
     int Band(int64_t c) const {
-        const auto bet = static_cast<int64_t>(lines);
         if (c <= 0) return 0;
         if (c <= bet) return 1;
         if (c <= 5 * bet) return 2;
@@ -60,25 +87,38 @@ struct Tally {
 
 // Every figure of the par sheet; returns in percent of the total bet.
 struct Figures {
-    double lineReturn = 0;        // line wins of one spin
+    double lineReturn = 0;        // line (or ways) wins of one spin
+    double scatterPayReturn = 0;  // scatter pays of one spin
     double levelUpReturn = 0;     // level-up rewards per spin, under the level progress rules
     double freeSpinsPerSpin = 0;  // expected free spins won by one spin
-    bool freeSpinsEnd = true;     // false when a spin wins one free spin or more on average
+    bool freeSpinsEnd = true;     // false when a spin leads to one free spin or more on average
     double freeSpinReturn = 0;    // what the free spins a paid spin leads to return
-    double coinReturn = 0;        // line wins with their free spins, per paid spin
-    double totalReturn = 0;       // coins and level-up rewards with free spins, per paid spin
+    double coinReturn = 0;        // line wins and scatter pays with their free spins and rounds
+    double totalReturn = 0;       // coins and level-up rewards with free spins and rounds
     double hitFrequency = 0, scatterFrequency = 0, freeSpinFrequency = 0;  // fractions
     double maxWin = 0;                                                     // coins of one spin
     double bands[kWinBands] = {};                                          // fractions
     double standardDeviation = 0;  // of one spin's coin win, in total bets
     double volatility90 = 0, volatility95 = 0;
+
+    // The free-spin round: the share of spins outside one that start it, its spins (with
+    // retriggers), what it credits in total bets, and what the rounds a paid spin starts return
+    // (their coins and level-up rewards), in percent of the total bet.
+    double roundTriggerRate = 0, roundLength = 0, roundValue = 0, roundReturn = 0;
+    // Per spin outside a round: round spins, their coins and their level-up rewards (percent of
+    // the total bet); what DeriveReturns folds in.
+    double roundSpinsPerSpin = 0, roundCoinReturn = 0, roundLevelUpReturn = 0;
 };
 
-// Fills the returns that follow from a spin's line return, level-up return and free spins.
+// Fills the returns that follow from a spin's line, scatter-pay and level-up returns, its free
+// spins and the round spins it leads to.
 void DeriveReturns(Figures& f);
 
-// levelUpsPerSpin: the long-run rate of level-ups per spin (free spins included).
-Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward);
+// levelUpsPerSpin: the long-run rate of level-ups per spin (free spins included); round: the
+// machine's free-spin round, whose length an exact tally's trigger rate gives (a played-out tally
+// measures it).
+Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
+                  const Sorvo::FreeSpinRound& round = {});
 
 // The outcome fractions of a tally, in its outcomes order.
 std::vector<double> OutcomeFractions(const Tally& t);
