@@ -20,6 +20,9 @@ namespace report {
 namespace {
 
 class FastPath : public ::testing::TestWithParam<const char*> {};
+// The interval widths below are for machines of lines; those with features are checked against
+// their exact figures in feature_par_sheet_test.cpp.
+class FastPathIntervals : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FastPath, ReproducesTheGamesSpinsOneByOne) {
     Sorvo::testing::BakedContent content;
@@ -81,7 +84,7 @@ TEST_P(FastPath, ReproducesTheGamesSpinsOneByOne) {
     eng::SceneManager::SetBuildList({});
 }
 
-TEST_P(FastPath, NinetyNinePercentIntervalsHoldTheExactReturns) {
+TEST_P(FastPathIntervals, NinetyNinePercentIntervalsHoldTheExactReturns) {
     Sorvo::testing::BakedContent content;
     LoadedMachine m;
     ASSERT_EQ(LoadMachine(GetParam(), m), "");
@@ -103,7 +106,10 @@ TEST_P(FastPath, NinetyNinePercentIntervalsHoldTheExactReturns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, FastPath, ::testing::Values("FruitParty", "LuckySevens"));
+INSTANTIATE_TEST_SUITE_P(Machines, FastPath,
+                         ::testing::Values("FruitParty", "LuckySevens", "CoralCove"));
+INSTANTIATE_TEST_SUITE_P(Machines, FastPathIntervals,
+                         ::testing::Values("FruitParty", "LuckySevens"));
 
 }  // namespace
 }  // namespace report
