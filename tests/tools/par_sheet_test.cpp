@@ -64,8 +64,20 @@ TEST(ParSheet, EveryFigureOfATinyMachineAsWorkedByHand) {
     EXPECT_EQ(top[3][1], "Payline #5");
     EXPECT_EQ(top[4][1], "Payline #6");
 
-    // The simulation of the same machine agrees within its intervals.
+    // The simulation of the same machine agrees within its intervals, and gives the same figures
+    // whatever the number of threads.
     const SimRun run = Simulate(t, 400'000, 2, 99);
+    for (unsigned threads : {1u, 7u}) {
+        const SimRun other = Simulate(t, 400'000, threads, 99);
+        EXPECT_EQ(other.total.spins, run.total.spins) << threads;
+        EXPECT_EQ(other.total.coins, run.total.coins) << threads;
+        EXPECT_EQ(other.total.hits, run.total.hits) << threads;
+        EXPECT_EQ(other.total.levelUps, run.total.levelUps) << threads;
+        EXPECT_EQ(other.total.coinsSquared, run.total.coinsSquared) << threads;
+        ASSERT_EQ(other.batches.size(), run.batches.size());
+        for (size_t b = 0; b < run.batches.size(); ++b)
+            EXPECT_EQ(other.batches[b].coins, run.batches[b].coins) << threads << " " << b;
+    }
     for (const FigureInfo& info : FigureList()) {
         const Estimate e = EstimateOf(run, t.levelUpReward, info.read);
         const double exact = info.read(f);

@@ -119,35 +119,30 @@ private:
     int left_ = 0;   // spins left in the round being played
 };
 
+// One block: its own stream, its own level progress from 0, whole rounds.
 template <bool kEvaluated>
-void RunThread(const MachineTables& t, uint64_t spins, unsigned batches, uint64_t seed,
-               std::vector<Tally>& out, std::atomic<uint64_t>& done, const SimProgress& progress) {
+Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomic<uint64_t>& done,
+               const SimProgress& progress) {
     Run run(t, seed);
-    for (unsigned b = 0; b < batches; ++b) {
-        Tally tally(t);
-        tally.playedOut = run.PlaysRounds();
-        const uint64_t n = spins / batches + (b < spins % batches ? 1 : 0);
-        for (uint64_t start = 0; start < n; start += kProgressChunk) {
-            const uint64_t end = std::min(n, start + kProgressChunk);
-            for (uint64_t i = start; i < end; ++i) run.Spin<kEvaluated>(tally);
-            const uint64_t sum =
-                done.fetch_add(end - start, std::memory_order_relaxed) + end - start;
-            if (progress) progress(sum);
-        }
-        // A batch holds whole rounds, so that each batch's figures are those of whole paid spins.
-        uint64_t extra = 0;
-        for (; run.InRound(); ++extra) run.Spin<kEvaluated>(tally);
-        done.fetch_add(extra, std::memory_order_relaxed);
-        out.push_back(std::move(tally));
+    Tally tally(t);
+    tally.playedOut = run.PlaysRounds();
+    for (uint64_t start = 0; start < spins; start += kProgressChunk) {
+        const uint64_t end = std::min(spins, start + kProgressChunk);
+        for (uint64_t i = start; i < end; ++i) run.Spin<kEvaluated>(tally);
+        const uint64_t sum = done.fetch_add(end - start, std::memory_order_relaxed) + end - start;
+        if (progress) progress(sum);
     }
+    // A block holds whole rounds, so that its figures are those of whole paid spins.
+    uint64_t extra = 0;
+    for (; run.InRound(); ++extra) run.Spin<kEvaluated>(tally);
+    done.fetch_add(extra, std::memory_order_relaxed);
+    return tally;
 }
 
-void RunThread(const MachineTables& t, uint64_t spins, unsigned batches, uint64_t seed,
-               std::vector<Tally>& out, std::atomic<uint64_t>& done, const SimProgress& progress) {
-    if (t.Evaluated())
-        RunThread<true>(t, spins, batches, seed, out, done, progress);
-    else
-        RunThread<false>(t, spins, batches, seed, out, done, progress);
+Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomic<uint64_t>& done,
+               const SimProgress& progress) {
+    return t.Evaluated() ? RunBlock<true>(t, spins, seed, done, progress)
+                         : RunBlock<false>(t, spins, seed, done, progress);
 }
 
 }  // namespace
@@ -155,23 +150,26 @@ void RunThread(const MachineTables& t, uint64_t spins, unsigned batches, uint64_
 SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64_t seed,
                 const SimProgress& progress) {
     SimRun run;
-    run.threads = static_cast<unsigned>(std::max<uint64_t>(
-        1, std::min<uint64_t>(ThreadCount(threads), std::max<uint64_t>(1, spins))));
-    const unsigned perThread = (kMinBatches + run.threads - 1) / run.threads;
-    std::vector<std::vector<Tally>> parts(run.threads);
+    // The spins are cut into fixed blocks, each with its own stream from the seed and the block's
+    // index, and merged in block order: the figures do not depend on how many threads ran them.
+    const uint64_t blocks = std::max<uint64_t>(1, std::min<uint64_t>(kMinBatches, spins));
+    run.threads = static_cast<unsigned>(
+        std::max<uint64_t>(1, std::min<uint64_t>(ThreadCount(threads), blocks)));
+    std::vector<Tally> results(blocks, Tally(t));
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    std::atomic<uint64_t> done{0};
+    std::atomic<uint64_t> done{0}, next{0};
+    auto work = [&](const SimProgress& tell) {
+        for (uint64_t b; (b = next.fetch_add(1)) < blocks;) {
+            const uint64_t n = spins / blocks + (b < spins % blocks ? 1 : 0);
+            results[b] = RunBlock(t, n, ThreadSeed(seed, static_cast<unsigned>(b)), done, tell);
+        }
+    };
     const SimProgress none;
     std::vector<std::thread> pool;
-    for (unsigned i = 1; i < run.threads; ++i)
-        pool.emplace_back([&, i] {
-            const uint64_t n = spins / run.threads + (i < spins % run.threads ? 1 : 0);
-            RunThread(t, n, perThread, ThreadSeed(seed, i), parts[i], done, none);
-        });
+    for (unsigned i = 1; i < run.threads; ++i) pool.emplace_back([&] { work(none); });
     // This thread tells the progress, still while the others finish.
-    RunThread(t, spins / run.threads + (spins % run.threads ? 1 : 0), perThread, seed, parts[0],
-              done, progress);
+    work(progress);
     while (progress && done.load(std::memory_order_relaxed) < spins) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         progress(done.load(std::memory_order_relaxed));
@@ -182,11 +180,10 @@ SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64
     run.total = Tally(t);
     run.total.playedOut = t.Model().features.freeSpinRound.scatters > 0;
     run.round = t.Model().features.freeSpinRound;
-    for (auto& part : parts)
-        for (Tally& b : part) {
-            run.total.Merge(b);
-            if (b.spins > 0) run.batches.push_back(std::move(b));
-        }
+    for (Tally& b : results) {
+        run.total.Merge(b);
+        if (b.spins > 0) run.batches.push_back(std::move(b));
+    }
     return run;
 }
 

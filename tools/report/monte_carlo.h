@@ -1,12 +1,13 @@
 #pragma once
 // The Monte Carlo fast path: spins drawn by the machine's own outcome generator (Sorvo::RNG, one
-// independent stream per thread) and evaluated from their stop indices through the machine's
-// tables, or on a machine with features by the game's evaluation, its free-spin rounds played out
-// spin by spin at the round's multiplier (a batch ends only between rounds). Thread 0 runs the
-// stream the game runs for the same seed, so one thread reproduces the game's spins one by one.
-// Each thread's spins are cut into consecutive batches; the spread of the batches' figures gives
-// every figure its confidence interval (batch means), which also holds for the level progress,
-// whose level-ups depend on the spins before them.
+// independent stream per block of spins) and evaluated from their stop indices through the
+// machine's tables, or on a machine with features by the game's evaluation, its free-spin rounds
+// played out spin by spin at the round's multiplier (a block ends only between rounds). The spins
+// are cut into kMinBatches fixed blocks, whatever the number of threads, so a seed and a number of
+// spins give the same figures on any machine; block 0 runs the stream the game runs for the same
+// seed, so it reproduces the game's spins one by one. The spread of the blocks' figures gives every
+// figure its confidence interval (batch means), which also holds for the level progress, whose
+// level-ups depend on the spins before them.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,8 +29,8 @@ struct SimRun {
 
 constexpr unsigned kMinBatches = 100;
 
-// Thread 0 gets the seed itself; the others seeds mixed from it (SplitMix64).
-uint64_t ThreadSeed(uint64_t seed, unsigned thread);
+// Block 0 gets the seed itself; the others seeds mixed from it and their index (SplitMix64).
+uint64_t ThreadSeed(uint64_t seed, unsigned block);
 
 // Told the spins done so far by all threads together, now and then, on the calling thread.
 using SimProgress = std::function<void(uint64_t done)>;
