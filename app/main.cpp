@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "engine/platform/memory.h"
+#include "engine/services/memory.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/app_options.h"
-#include "engine/input/input_script.h"
+#include "engine/ui/input_player.h"
 
 namespace eng {
 class World;

@@ -13,7 +13,7 @@ APT_PACKAGES=(
   libgles2-mesa-dev libegl1-mesa-dev libegl-mesa0 libgl1-mesa-dri libgles2
   fonts-lato
   xvfb xauth
-  clang-format
+  clang-format python3
 )
 WEB_PACKAGES=(emscripten chromium nodejs)
 if [ "${1:-}" = "--web" ]; then APT_PACKAGES+=("${WEB_PACKAGES[@]}"); fi

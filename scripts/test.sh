@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 bash scripts/setup.sh
+# The folder tables of engine/ and game/ (a fraction of a second).
+python3 scripts/check_includes.py
 extra=()
 # CI treats warnings as errors.
 if [ "${CI:-}" = "true" ]; then extra+=(-DSORVO_WERROR=ON); fi

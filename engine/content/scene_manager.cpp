@@ -5,8 +5,8 @@
 #include "engine/content/assets.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
-#include "engine/platform/memory.h"
 #include "engine/services/log.h"
+#include "engine/services/memory.h"
 
 namespace eng {
 

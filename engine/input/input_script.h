@@ -13,7 +13,8 @@
 //
 // Frames count the world's steps from 1: the events of frame N reach the queue just before the
 // N-th step. Screen pixels have their origin at the bottom left. A named object's centre is its UI
-// rectangle's centre, else its world position through the main camera.
+// rectangle's centre, else its world position through the main camera (eng::InputPlayer in
+// engine/ui/input_player.h plays a script into a world).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,8 +24,6 @@
 #include "engine/platform/platform_event.h"
 
 namespace eng {
-
-class World;
 
 struct ScriptedEvent {
     unsigned frame = 0;
@@ -47,24 +46,5 @@ bool LoadInputScript(const std::string& path, InputScript* out, std::string* err
 
 // One event as a script line ("30 down 0 640 360").
 std::string FormatScriptedEvent(unsigned frame, const PlatformEvent& event);
-
-// Feeds a script's events to a world, one frame at a time.
-class InputPlayer {
-public:
-    explicit InputPlayer(InputScript script) : script_(std::move(script)) {}
-
-    // Queues the events of `frame` (call it before that frame's step, with world.frameCount() + 1).
-    // False with *error when a named object cannot be found.
-    bool Feed(World& world, unsigned frame, std::string* error);
-    bool finished() const { return next_ >= script_.events.size(); }
-    const InputScript& script() const { return script_; }
-
-private:
-    InputScript script_;
-    size_t next_ = 0;
-};
-
-// The screen position of a named object's centre (see above); false when there is no such object.
-bool ObjectScreenCentre(const World& world, const std::string& path, float* x, float* y);
 
 }  // namespace eng

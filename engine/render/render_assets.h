@@ -8,7 +8,7 @@
 namespace eng::RenderAssets {
 
 // Headless runs need only sizes: textures then read just their PNG header. Default: decoded, when
-// the build has an image codec (see engine/platform/image_io.h).
+// the build has an image codec (see engine/render/image_io.h).
 void SetDecodePixels(bool decode);
 bool decodePixels();
 

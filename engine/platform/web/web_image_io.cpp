@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/platform/image_io.h"
+#include "engine/render/image_io.h"
 
 namespace eng {
 

@@ -1,12 +1,7 @@
-// The scripted input format: what it accepts, what it rejects (naming the line), and its events
-// reaching the world's queue by frame.
+// The scripted input format: what it accepts and what it rejects (naming the line).
 #include "engine/input/input_script.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/input/input_queue.h"
-#include "engine/ui/rect_transform.h"
-#include "tests/engine/ui/ui_test_scene.h"
 
 namespace eng {
 namespace {
@@ -62,27 +57,6 @@ TEST(InputScriptTest, RejectsBadLinesNamingThem) {
         EXPECT_NE(error.find("in.txt line 2: "), std::string::npos) << error;
         EXPECT_NE(error.find(what), std::string::npos) << error;
     }
-}
-
-TEST(InputScriptTest, FeedsEachFrameItsEventsAndFindsNamedObjects) {
-    testing_ui::UiScene ui{800, 600};
-    ui.Box("Spin", {700, 100}, {100, 50});
-    ui.Frame();
-    InputScript s;
-    std::string error;
-    ASSERT_TRUE(ParseInputScript("3 down 1 @Canvas/Spin\n3 up 1 10 10\n5 down 1 @Canvas/Nothing\n",
-                                 "f.txt", &s, &error));
-    InputPlayer player(std::move(s));
-    InputQueue& queue = InputQueue::Of(ui.world);
-    ASSERT_TRUE(player.Feed(ui.world, 2, &error));
-    EXPECT_TRUE(queue.empty());
-    ASSERT_TRUE(player.Feed(ui.world, 3, &error));
-    auto events = queue.Drain();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_FLOAT_EQ(events[0].x, 700);
-    EXPECT_FLOAT_EQ(events[0].y, 100);
-    EXPECT_FALSE(player.Feed(ui.world, 5, &error));
-    EXPECT_EQ(error, "f.txt line 3: no object 'Canvas/Nothing' in the scene at frame 5");
 }
 
 }  // namespace

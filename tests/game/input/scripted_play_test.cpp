@@ -7,10 +7,10 @@
 
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
-#include "engine/input/input_script.h"
 #include "engine/render/render_assets.h"
 #include "engine/services/log.h"
 #include "engine/services/random.h"
+#include "engine/ui/input_player.h"
 #include "game/core/slot_controller.h"
 #include "game/presentation/line_behavior.h"
 #include "tests/engine/ui/ui_test_scene.h"

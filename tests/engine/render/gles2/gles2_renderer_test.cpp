@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/platform/image_io.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gles2/gl_program.h"
 #include "engine/render/gles2/gl_shaders.h"
+#include "engine/render/image_io.h"
 #include "engine/render/material.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/texture.h"

@@ -9,10 +9,10 @@
 
 #include "engine/content/content_loader.h"
 #include "engine/core/world.h"
-#include "engine/platform/image_io.h"
 #include "engine/platform/sdl/sdl_video.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
+#include "engine/render/image_io.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/random.h"
 #include "tests/engine/render/gles2/offscreen_fixture.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/image_io.h"
+#include "engine/render/image_io.h"
 
 #include <optional>
 

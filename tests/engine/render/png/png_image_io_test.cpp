@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/content/assets.h"
-#include "engine/platform/image_io.h"
+#include "engine/render/image_io.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "tests/support/temp_dir.h"

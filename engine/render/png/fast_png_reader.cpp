@@ -1,4 +1,4 @@
-#include "engine/platform/png/fast_png_reader.h"
+#include "engine/render/png/fast_png_reader.h"
 
 #include <libdeflate.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/memory.h"
+#include "engine/services/memory.h"
 
 #include <cstdlib>  // defines __GLIBC__ where it applies
 

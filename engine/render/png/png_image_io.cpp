@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/platform/image_io.h"
-#include "engine/platform/png/fast_png_reader.h"
+#include "engine/render/image_io.h"
+#include "engine/render/png/fast_png_reader.h"
 
 namespace eng {
 
