@@ -195,13 +195,17 @@ void CheckMachine(const SlotController& sc) {
     CheckPayTable(sc, at, symbols, range);
 }
 
-void CheckBuiltMachine(const SlotController& sc, size_t payLines) {
+void CheckMachineLimits(const SlotController& sc, size_t payLines) {
     const Place at(sc);
     if (payLines == 0 && !sc.features.ways)
         at.Fail("lines", "the machine has no pay lines (LineBehavior objects): no spin could win");
     CheckWinLimits(sc, at, payLines);
     CheckScale(sc, at);
-    CheckReadPoints(sc, at);
+}
+
+void CheckBuiltMachine(const SlotController& sc, size_t payLines) {
+    CheckMachineLimits(sc, payLines);
+    CheckReadPoints(sc, Place(sc));
 }
 
 }  // namespace Sorvo

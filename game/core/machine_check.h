@@ -20,6 +20,9 @@ void CheckMachine(const SlotController& sc);
 // a pay line, the most a spin can win fits a coin count, the reels and their parents have a
 // positive scale, and each read point sees the tile of its row, so the pay follows the picture.
 void CheckBuiltMachine(const SlotController& sc, size_t payLines);
+// The part of it that needs no built reels (the design tools, which never build the tiles, refuse
+// with it what the game refuses): a pay line, the most a spin can win, positive scales.
+void CheckMachineLimits(const SlotController& sc, size_t payLines);
 
 // The limits, for the messages and the tests.
 inline constexpr int kMinTilesCount = 5;  // the three rows face the viewer, a hidden back remains

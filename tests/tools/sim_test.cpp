@@ -52,18 +52,19 @@ TEST(SimCommand, ListsTheFirstSpinsAndEveryFigureBesideTheExactOne) {
     EXPECT_NE(r.out.find("yes"), std::string::npos);
 }
 
-TEST(ReportCommand, AMachineWithoutLinesHasNoParSheet) {
+// The tools refuse what the game refuses, in the game's words.
+TEST(ReportCommand, AMachineTheGameRefusesIsRefused) {
     Sorvo::testing::BakedContent content;
     nlohmann::json machine = Sorvo::testing::SmallMachine();
     machine.erase("lines");
     std::string file = Sorvo::testing::WriteMachineFile(machine, "nolines");
+    const std::string said = "field 'lines': the machine has no pay lines";
     std::ostringstream out, err;
-    EXPECT_EQ(RunReport({file}, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("no par sheet: the machine has no pay lines"), std::string::npos);
-    std::ostringstream plotOut, plotErr;
-    EXPECT_EQ(RunReport({file, "--plot", file + ".svg"}, plotOut, plotErr), 1);
-    EXPECT_NE(plotErr.str().find("cannot plot " + file + ": the machine has no pay lines"),
-              std::string::npos);
+    EXPECT_EQ(RunReport({file}, out, err), 1);
+    EXPECT_NE(err.str().find(said), std::string::npos) << err.str();
+    std::ostringstream simOut, simErr;
+    EXPECT_NE(RunSim({file, "--spins", "1000"}, simOut, simErr), 0);
+    EXPECT_NE(simErr.str().find(said), std::string::npos) << simErr.str();
 }
 
 }  // namespace

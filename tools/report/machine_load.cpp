@@ -1,5 +1,7 @@
 #include "tools/report/machine_load.h"
 
+#include "game/core/machine_check.h"
+
 #include <filesystem>
 
 #include "engine/content/assets.h"
@@ -8,6 +10,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/services/log.h"
 #include "game/core/machine_builder.h"
+#include "game/core/machine_check.h"
 #include "game/core/slot_controller.h"
 #include "game/presentation/line_behavior.h"
 
@@ -69,6 +72,12 @@ std::string LoadMachine(const std::string& machine, LoadedMachine& out) {
     if (!out.controller) return machine + " holds no slot machine";
     // The win controller's own lookup, made when the controller starts.
     out.lines = out.world.FindObjectsOfType<Sorvo::LineBehavior>();
+    // What the game refuses when the machine starts, the tools refuse too, in the same words.
+    try {
+        Sorvo::CheckMachineLimits(*out.controller, out.lines.size());
+    } catch (const eng::ContentError& e) {
+        return e.what();
+    }
     return {};
 }
 
