@@ -158,7 +158,9 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     if (o.json) {
         nlohmann::json j;
-        j["machine"] = o.machine;
+        // The machine's own name; the file or scene it was read from beside it.
+        j["machine"] = sc.machineName.empty() ? o.machine : sc.machineName;
+        j["source"] = o.machine;
         j["reels"] = sc.slotGroupsBeh.size();
         j["symbols"] = sc.slotIcons.size();
         j["hitProbabilities"] = GridJson(probabilities);
