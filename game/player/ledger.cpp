@@ -383,7 +383,7 @@ void Ledger::SetFreeSpins(int spins) {
 void Ledger::SetLevel(int level) {
     const Values before = Read();
     Values after = before;
-    after.level = level;
+    after.level = std::max(0, level);  // what the store may hold
     Commit(before, after, {});
 }
 
@@ -392,7 +392,8 @@ void Ledger::SetProgress(float progress) {
     Values after = before;
     std::vector<LevelUp> levelUps;
     after.progress = 0;
-    AddProgress(after, progress, levelUps);
+    // A progress that is no number or below 0 would be set aside at the next read.
+    AddProgress(after, std::isfinite(progress) ? std::max(0.0f, progress) : 0.0f, levelUps);
     Commit(before, after, {}, levelUps);
 }
 

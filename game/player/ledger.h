@@ -93,7 +93,8 @@ public:
     // credit refused when it is already set.
     bool Credit(int64_t coins, const std::string& flagKey = "");
 
-    // Direct writes, clamped at 0 (a debug balance, the start settings, tests).
+    // Direct writes, clamped at 0 (a debug balance, the start settings, tests); a progress that is
+    // no number counts as 0.
     void SetCoins(int64_t coins);
     void SetFreeSpins(int spins);
     void SetLevel(int level);
