@@ -53,6 +53,9 @@ std::string Coins(double v) {
 std::string Bets(double v) {
     return Fixed(v, 4) + " x bet";
 }
+std::string OneIn(double v) {
+    return v > 0 ? "1 in " + Fixed(v, 3) : "never";
+}
 
 }  // namespace
 
@@ -97,6 +100,12 @@ const std::vector<FigureInfo>& FigureList() {
          [](const Figures& f) { return f.totalReturn; }, Percent, bet},
         {S::Spin, "hitFrequency", "hit frequency (any win)",
          [](const Figures& f) { return f.hitFrequency; }, FractionPercent, "fraction of spins"},
+        {S::Spin, "hitOdds", "hit odds (any win)", [](const Figures& f) { return f.hitOdds; },
+         OneIn, "spins per win"},
+        {S::Spin, "coinHitFrequency", "hit frequency (a coin win)",
+         [](const Figures& f) { return f.coinHitFrequency; }, FractionPercent, "fraction of spins"},
+        {S::Spin, "coinHitOdds", "hit odds (a coin win)",
+         [](const Figures& f) { return f.coinHitOdds; }, OneIn, "spins per coin win"},
         {S::Spin, "scatterFrequency", "scatter frequency",
          [](const Figures& f) { return f.scatterFrequency; }, FractionPercent, "fraction of spins"},
         {S::Spin, "freeSpinFrequency", "free-spin frequency",

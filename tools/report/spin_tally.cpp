@@ -13,6 +13,7 @@ const char* const kWinBandNames[kWinBands] = {"0",         "up to 1x",    "1x to
 void Tally::Merge(const Tally& o) {
     spins += o.spins;
     hits += o.hits;
+    coinHits += o.coinHits;
     scatters += o.scatters;
     freeSpinWins += o.freeSpinWins;
     coins += o.coins;
@@ -100,6 +101,9 @@ Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
     }
     DeriveReturns(f);
     f.hitFrequency = static_cast<double>(t.hits) / n;
+    f.coinHitFrequency = static_cast<double>(t.coinHits) / n;
+    f.hitOdds = t.hits > 0 ? n / static_cast<double>(t.hits) : 0.0;
+    f.coinHitOdds = t.coinHits > 0 ? n / static_cast<double>(t.coinHits) : 0.0;
     f.scatterFrequency = static_cast<double>(t.scatters) / n;
     f.freeSpinFrequency = static_cast<double>(t.freeSpinWins) / n;
     f.maxWin = static_cast<double>(t.maxCoins);

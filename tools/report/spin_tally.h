@@ -27,6 +27,7 @@ struct Tally {
     uint64_t spins = 0;
     uint64_t hits = 0;           // any win: a line or ways win, the scatter rule, a scatter pay or
                                  // a round's start
+    uint64_t coinHits = 0;       // spins that win coins
     uint64_t scatters = 0;       // scatter wins
     uint64_t freeSpinWins = 0;   // spins that won free spins
     uint64_t coins = 0;          // line wins and scatter pays at a multiplier of 1
@@ -54,6 +55,7 @@ struct Tally {
         ++spins;
         const bool hit = v.winningLines > 0 || v.scatter || v.scatterCoins > 0 || v.roundSpins > 0;
         hits += hit;
+        coinHits += v.Total() > 0;
         scatters += v.scatter;
         freeSpinWins += v.freeSpins > 0;
         const int64_t c = v.Total();
@@ -96,6 +98,8 @@ struct Figures {
     double coinReturn = 0;        // line wins and scatter pays with their free spins and rounds
     double totalReturn = 0;       // coins and level-up rewards with free spins and rounds
     double hitFrequency = 0, scatterFrequency = 0, freeSpinFrequency = 0;  // fractions
+    double coinHitFrequency = 0;                                           // spins that win coins
+    double hitOdds = 0, coinHitOdds = 0;                                   // 1 in so many spins
     double maxWin = 0;                                                     // coins of one spin
     double bands[kWinBands] = {};                                          // fractions
     double standardDeviation = 0;  // of one spin's coin win, in total bets
