@@ -209,6 +209,10 @@ try {
   await sleep(1000);
   await screenshot("phone.png");
 
+  // The lobby's sounds arrive after its first frame, and its sound master takes them.
+  const arrived = page.console.find((l) => /^content: \d+ sounds arrived/.test(l));
+  check(!!arrived && !/^content: 0 /.test(arrived), `the sounds come after the first frame (${arrived || "never"})`);
+
   // The deferred music arrives after the first frame.
   const music = await page.waitFor(`performance.getEntriesByType("resource")
       .filter((e) => e.name.endsWith("music_loop.wav")).map((e) => e.startTime)[0]`, 30000, "the music");
@@ -238,6 +242,7 @@ try {
         (problems.length ? `: ${problems.slice(0, 5).join(" | ")}` : ""));
 
   await laterVisits();
+  const slow = await slowLink();
 
   // Bad input: a broken content file shows its message on the page; so does a browser without WebGL.
   const broken = await openPhonePage(true);
@@ -291,7 +296,7 @@ try {
   const work = (await probe()).workMs;
   const summary = { firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: bytesBefore,
                     frameMs: Number(frameMs.toFixed(2)), workMsPerFrame: Number(work.toFixed(2)),
-                    framesPerSecondSpinning: Number(spinFps.toFixed(1)) };
+                    framesPerSecondSpinning: Number(spinFps.toFixed(1)), slowLink: slow };
   writeFileSync(join(out, "phone_test.json"), JSON.stringify(summary, null, 1) + "\n");
   console.log(`     time to first frame ${summary.firstFrameMs} ms; idle frame time ${summary.frameMs} ms ` +
               `(game work ${summary.workMsPerFrame} ms per frame); ${summary.framesPerSecondSpinning} frames ` +
@@ -313,6 +318,37 @@ if (failures.length) {
   process.exit(1);
 }
 console.log("all checks passed");
+
+// The first visit on a slow phone link (DevTools' emulation: 1.6 Mbps down, 150 ms latency), as
+// figures: when the loading panel is painted, when the lobby draws its first frame and takes
+// taps, and the bytes before it. Measured, not checked: the times are the link's, not the code's.
+async function slowLink() {
+  const p = await Page.open(chromium.browser, true);
+  try {
+    for (const m of ["Runtime.enable", "Page.enable", "Network.enable"]) await p.send(m);
+    await p.send("Emulation.setDeviceMetricsOverride", PHONE);
+    await p.send("Network.emulateNetworkConditions",
+                 { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+    await p.send("Page.navigate", { url });
+    await p.waitFor("window.sorvoFirstFrameMs || window.sorvoError", 120000, "the first frame on a slow link");
+    const r = await p.eval(`(() => {
+        const t = window.sorvoFirstFrameMs;
+        const paint = performance.getEntriesByName("first-contentful-paint")[0];
+        const all = [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")];
+        return { panelMs: paint ? paint.startTime : null, firstFrameMs: t,
+                 bytes: all.filter((e) => e.responseEnd <= t).reduce((sum, e) => sum + e.transferSize, 0) };
+      })()`);
+    const lobby = await p.waitFor(`(() => { const p = ${PROBE}; return p.scene === "Lobby" && p.frames >= 2; })()`,
+                                  20000, "the lobby on a slow link").catch(() => false);
+    const figures = { panelMs: Math.round(r.panelMs), lobbyMs: Math.round(r.firstFrameMs), bytesBeforeFirstFrame: r.bytes };
+    console.log(`     slow link (1.6 Mbps, 150 ms): loading panel at ${figures.panelMs} ms, lobby ` +
+                `${lobby ? "playable" : "NOT running"} at ${figures.lobbyMs} ms after ${(r.bytes / 1e6).toFixed(2)} MB`);
+    check(!!lobby, "the lobby opens on a slow link");
+    return figures;
+  } finally {
+    await p.close().catch(() => {});
+  }
+}
 
 // Visits after the first, on a copy of the site served on its own: a second visit online asks
 // again for the page and packages.json only (and has 304s for them); one with the network off
