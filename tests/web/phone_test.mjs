@@ -1,8 +1,11 @@
 // The browser build on a phone: headless chromium emulating a landscape phone (844x390 CSS
 // pixels, pixel ratio 3, touch) opens the served page and checks that the first frame appears
 // within the download budget, that tapping the spin button spins, that tapping a line button
-// changes the lines, and that a reload keeps the balance; it writes screenshots and prints the
-// time to the first frame and the frame time.
+// changes the lines, and that a reload keeps the balance; that a later visit downloads nothing it
+// has, that one with the network off plays, and that a new build replaces the kept one; it writes
+// screenshots and prints the time to the first frame (also on a slow link) and the frame time.
+// The second visits and the new build use a copy of SITE_DIR and pack its content again from
+// the baked content beside it (build/web/content).
 // Before the game, it runs the platform checks page (build/web/checks, beside SITE_DIR) once and
 // again after a reload.
 //   node tests/web/phone_test.mjs SITE_DIR OUT_DIR
