@@ -122,7 +122,7 @@ void LoadArrivedSounds() {
                 }
             };
             sound->Fields(load);
-            eng::Log("content: " + std::to_string(loaded) + " sounds arrived");
+            if (loaded) eng::Log("content: " + std::to_string(loaded) + " sounds arrived");
         }
     }
 }
