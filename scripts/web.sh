@@ -3,8 +3,9 @@
 # build/web/site and serves it on localhost.
 #   scripts/web.sh [PORT]          build, then serve (PORT 8080 unless given; 0 picks a free one)
 #   scripts/web.sh --build-only    build only
-#   scripts/web.sh --test [DIR]    build, then run the phone test in headless chromium; its
-#                                  screenshots and timings go to DIR (build/web/test unless given)
+#   scripts/web.sh --test [DIR]    build, then check the server's caching and run the phone test in
+#                                  headless chromium; its screenshots and timings go to DIR
+#                                  (build/web/test unless given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=serve
@@ -30,6 +31,6 @@ cmake --build --preset web
 
 case "$mode" in
   build) echo "web: build/web/site is ready" ;;
-  test) node tests/web/phone_test.mjs build/web/site "$out" ;;
+  test) node tests/web/serve_test.mjs && node tests/web/phone_test.mjs build/web/site "$out" ;;
   serve) exec node scripts/web_serve.mjs build/web/site "$port" ;;
 esac

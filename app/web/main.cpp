@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/frame_loop.h"
@@ -42,6 +43,7 @@ struct WebGame {
     uint64_t frames = 0;
     uint64_t drawnFrames = 0;  // frames that drew something new
     double workSeconds = 0;    // summed over the drawn frames
+    bool soundsHere = false;   // the packages fetched after the first frame have arrived
 };
 WebGame* g_game = nullptr;
 
@@ -73,6 +75,17 @@ void FetchDeferredContent() {
 }
 
 // clang-format off
+// The files of the packages the page fetches after the first frame (the sounds), one a line.
+EM_JS(char*, sorvo_background_files, (), {
+    var text = window.sorvoBackgroundFiles ? window.sorvoBackgroundFiles() : "";
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+EM_JS(int, sorvo_background_ready, (), {
+    return window.sorvoBackgroundReady && window.sorvoBackgroundReady() ? 1 : 0;
+});
 // The page's ?scene=NAME, as the desktop's --scene NAME; a malloc'd copy, or 0 without one.
 EM_JS(char*, sorvo_query_scene, (), {
     var name = new URLSearchParams(window.location.search).get("scene");
@@ -83,6 +96,36 @@ EM_JS(char*, sorvo_query_scene, (), {
     return out;
 });
 // clang-format on
+
+// The sound master of a scene that started before the sounds arrived has its effects empty: they
+// are loaded now from the fields of the prefab that made it (a scene opened later loads them as
+// usual, and the page makes every scene after the first wait for them).
+void LoadArrivedSounds() {
+    Sorvo::SoundMasterController* sound = Sorvo::SoundMasterController::Instance.Get();
+    std::string text;
+    if (!sound || !eng::Assets::ReadText("prefabs/sound_master.json", &text, nullptr)) return;
+    const nlohmann::json prefab = nlohmann::json::parse(text, nullptr, false);
+    if (!prefab.is_object() || !prefab.contains("objects")) return;
+    for (const nlohmann::json& object : prefab["objects"]) {
+        if (!object.is_object() || !object.contains("components")) continue;
+        for (const nlohmann::json& component : object["components"]) {
+            if (!component.is_object() || component.value("type", "") != "SoundMasterController")
+                continue;
+            int loaded = 0;
+            auto load = [&](const char* name, auto& field) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(field)>,
+                                             Sorvo::SoundMasterController::Clip>) {
+                    auto ref = component.find(name);
+                    if (field || ref == component.end() || !ref->is_string()) return;
+                    if ((field = eng::Assets::Load<eng::AudioClip>(ref->get<std::string>())))
+                        ++loaded;
+                }
+            };
+            sound->Fields(load);
+            if (loaded) eng::Log("content: " + std::to_string(loaded) + " sounds arrived");
+        }
+    }
+}
 
 void Stop(const std::string& message) {
     eng::LogError(message);
@@ -103,6 +146,10 @@ void RunFrame() {
     if (g_game->loop->lastFrameDrawn()) {
         ++g_game->drawnFrames;
         g_game->workSeconds += g_game->loop->lastWorkSeconds();
+    }
+    if (!g_game->soundsHere && g_game->frames > 0 && sorvo_background_ready()) {
+        g_game->soundsHere = true;
+        LoadArrivedSounds();
     }
     if (++g_game->frames == 1) {
         eng::NotifyFirstFrame();
@@ -181,6 +228,11 @@ int main() {
     std::istringstream list(SORVO_WEB_DEFERRED);
     for (std::string ref; std::getline(list, ref, ';');)
         if (!ref.empty()) later.push_back(ref);
+    char* background = sorvo_background_files();
+    std::istringstream files(background);
+    std::free(background);
+    for (std::string path; std::getline(files, path);)
+        if (!path.empty()) later.push_back(path);
     eng::Assets::SetArrivesLater(later);
     std::string error;
     if (!app::StartSession(options, g_game->session, &error)) {

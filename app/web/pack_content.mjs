@@ -8,11 +8,15 @@
 //   content/<REF>                   each --later file, fetched by the game after its first frame
 //                                   (a WAV becomes mono at half its rate: the music, in the
 //                                   background, at a quarter of the bytes)
-//   packages.json                   what the page fetches for which scene (index.html reads it)
+//   packages.json                   what the page fetches for which scene, and in the background
+//                                   after the first frame (index.html reads it)
 //   sw.js                           the offline worker, with this build's list of files
 // A file goes with the first scene of the build list when that scene needs it, when no scene
 // names it (the code may load it) or when it is a JSON file (small, and read by every scene);
-// otherwise into the package of exactly the scenes that need it.
+// otherwise into the package of exactly the scenes that need it. Sounds the first scene would
+// take go in the "sounds" package instead, which the page fetches after the first frame (the
+// first picture does not wait for them, the game plays on without a sound until it is here) and
+// which every other scene waits for.
 import { createHash } from "node:crypto";
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join, relative, sep } from "node:path";
@@ -98,11 +102,14 @@ const sceneNeeds = scenes.map((s) => {
 
 // Package name per file: "base" for the first scene's, else the scenes that need it.
 const packageOf = new Map();
+const BACKGROUND = "sounds";
+// What the content build leaves beside the baked files.
+const notContent = (ref) => ref === "cmake_install.cmake" || ref.startsWith("CMakeFiles/");
 for (const ref of all) {
-  if (later.includes(ref)) continue;
+  if (later.includes(ref) || notContent(ref)) continue;
   const users = scenes.filter((_, i) => sceneNeeds[i].has(ref)).map((s) => s.name);
   const base = ref.endsWith(".json") || users.length === 0 || users.includes(scenes[0].name);
-  packageOf.set(ref, base ? "base" : users.map((n) => n.toLowerCase()).join("+"));
+  packageOf.set(ref, !base ? users.map((n) => n.toLowerCase()).join("+") : ref.endsWith(".wav") ? BACKGROUND : "base");
 }
 
 for (const entry of readdirSync(join(siteDir))) {
@@ -204,10 +211,14 @@ const sceneList = {};
 scenes.forEach((s, i) => {
   const names = new Set(["base"]);
   for (const ref of sceneNeeds[i]) if (packageOf.has(ref)) names.add(packageOf.get(ref));
+  // Sounds no scene names may be loaded by the code of any.
+  if (i > 0 && packages[BACKGROUND]) names.add(BACKGROUND);
+  if (i === 0) names.delete(BACKGROUND);
   sceneList[s.name] = [...names].sort((a, b) => (a === "base" ? -1 : b === "base" ? 1 : a.localeCompare(b)));
 });
 
-const manifest = { program, packages, scenes: sceneList, firstScene: scenes[0].name, later: laterUrls };
+const background = packages[BACKGROUND] ? [BACKGROUND] : [];
+const manifest = { program, packages, scenes: sceneList, firstScene: scenes[0].name, background, later: laterUrls };
 const build = hash(JSON.stringify(manifest) + later.map((u) => hash(readFileSync(join(siteDir, "content", u)))).join());
 const text = JSON.stringify({ build, ...manifest }, null, 1) + "\n";
 writeFileSync(join(siteDir, "packages.json"), text);

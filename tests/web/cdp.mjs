@@ -105,11 +105,12 @@ export class Page {
     if (isolated) params.browserContextId = (await browser.send("Target.createBrowserContext")).browserContextId;
     const { targetId } = await browser.send("Target.createTarget", params);
     const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
-    return new Page(browser, sessionId);
+    return new Page(browser, sessionId, targetId);
   }
-  constructor(browser, sessionId) {
+  constructor(browser, sessionId, targetId) {
     this.browser = browser;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.console = [];
     this.problems = [];  // console warnings and errors, exceptions, the browser's own warnings
     browser.on((msg) => {
@@ -133,6 +134,9 @@ export class Page {
   }
   send(method, params) {
     return this.browser.send(method, params, this.sessionId);
+  }
+  close() {
+    return this.browser.send("Target.closeTarget", { targetId: this.targetId });
   }
   onEvent(method, handler) {
     this.browser.on((msg) => {

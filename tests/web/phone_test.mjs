@@ -1,13 +1,19 @@
 // The browser build on a phone: headless chromium emulating a landscape phone (844x390 CSS
 // pixels, pixel ratio 3, touch) opens the served page and checks that the first frame appears
 // within the download budget, that tapping the spin button spins, that tapping a line button
-// changes the lines, and that a reload keeps the balance; it writes screenshots and prints the
-// time to the first frame and the frame time.
+// changes the lines, and that a reload keeps the balance; that a later visit downloads nothing it
+// has, that one with the network off plays, and that a new build replaces the kept one; it writes
+// screenshots and prints the time to the first frame (also on a slow link) and the frame time.
+// The second visits and the new build use a copy of SITE_DIR and pack its content again from
+// the baked content beside it (build/web/content).
 // Before the game, it runs the platform checks page (build/web/checks, beside SITE_DIR) once and
 // again after a reload.
 //   node tests/web/phone_test.mjs SITE_DIR OUT_DIR
-import { mkdirSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { appendFileSync, cpSync, mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { serve } from "../../scripts/web_serve.mjs";
 import { launchChromium, Page } from "./cdp.mjs";
 
@@ -30,6 +36,10 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+const PROBE = "JSON.parse(Module.ccall('sorvo_probe', 'string', [], []))";
+const probeOn = async (p) => JSON.parse(await p.eval("Module.ccall('sorvo_probe', 'string', [], [])"));
+const locateOn = async (p, path) =>
+  JSON.parse(await p.eval(`Module.ccall('sorvo_locate', 'string', ['string'], [${JSON.stringify(path)}])`));
 
 const server = await serve(site, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -202,6 +212,10 @@ try {
   await sleep(1000);
   await screenshot("phone.png");
 
+  // The lobby's sounds arrive after its first frame, and its sound master takes them.
+  const arrived = page.console.find((l) => /^content: \d+ sounds arrived/.test(l));
+  check(!!arrived && !/^content: 0 /.test(arrived), `the sounds come after the first frame (${arrived || "never"})`);
+
   // The deferred music arrives after the first frame.
   const music = await page.waitFor(`performance.getEntriesByType("resource")
       .filter((e) => e.name.endsWith("music_loop.wav")).map((e) => e.startTime)[0]`, 30000, "the music");
@@ -229,6 +243,9 @@ try {
   const problems = page.problems.filter((l) => !/WebGL context was lost|GL Driver Message/.test(l));
   check(problems.length === 0, `no console warning or error in a normal session` +
         (problems.length ? `: ${problems.slice(0, 5).join(" | ")}` : ""));
+
+  await laterVisits();
+  const slow = await slowLink();
 
   // Bad input: a broken content file shows its message on the page; so does a browser without WebGL.
   const broken = await openPhonePage(true);
@@ -282,7 +299,7 @@ try {
   const work = (await probe()).workMs;
   const summary = { firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: bytesBefore,
                     frameMs: Number(frameMs.toFixed(2)), workMsPerFrame: Number(work.toFixed(2)),
-                    framesPerSecondSpinning: Number(spinFps.toFixed(1)) };
+                    framesPerSecondSpinning: Number(spinFps.toFixed(1)), slowLink: slow };
   writeFileSync(join(out, "phone_test.json"), JSON.stringify(summary, null, 1) + "\n");
   console.log(`     time to first frame ${summary.firstFrameMs} ms; idle frame time ${summary.frameMs} ms ` +
               `(game work ${summary.workMsPerFrame} ms per frame); ${summary.framesPerSecondSpinning} frames ` +
@@ -304,6 +321,146 @@ if (failures.length) {
   process.exit(1);
 }
 console.log("all checks passed");
+
+// The first visit on a slow phone link (DevTools' emulation: 1.6 Mbps down, 150 ms latency), as
+// figures: when the loading panel is painted, when the lobby draws its first frame and takes
+// taps, and the bytes before it. Measured, not checked: the times are the link's, not the code's.
+async function slowLink() {
+  const p = await Page.open(chromium.browser, true);
+  try {
+    for (const m of ["Runtime.enable", "Page.enable", "Network.enable"]) await p.send(m);
+    await p.send("Emulation.setDeviceMetricsOverride", PHONE);
+    await p.send("Network.emulateNetworkConditions",
+                 { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+    await p.send("Page.navigate", { url });
+    await p.waitFor("window.sorvoFirstFrameMs || window.sorvoError", 120000, "the first frame on a slow link");
+    const r = await p.eval(`(() => {
+        const t = window.sorvoFirstFrameMs;
+        const paint = performance.getEntriesByName("first-contentful-paint")[0];
+        const all = [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")];
+        return { panelMs: paint ? paint.startTime : null, firstFrameMs: t,
+                 bytes: all.filter((e) => e.responseEnd <= t).reduce((sum, e) => sum + e.transferSize, 0) };
+      })()`);
+    const lobby = await p.waitFor(`(() => { const p = ${PROBE}; return p.scene === "Lobby" && p.frames >= 2; })()`,
+                                  20000, "the lobby on a slow link").catch(() => false);
+    const figures = { panelMs: Math.round(r.panelMs), lobbyMs: Math.round(r.firstFrameMs), bytesBeforeFirstFrame: r.bytes };
+    console.log(`     slow link (1.6 Mbps, 150 ms): loading panel at ${figures.panelMs} ms, lobby ` +
+                `${lobby ? "playable" : "NOT running"} at ${figures.lobbyMs} ms after ${(r.bytes / 1e6).toFixed(2)} MB`);
+    check(!!lobby, "the lobby opens on a slow link");
+    return figures;
+  } finally {
+    await p.close().catch(() => {});
+  }
+}
+
+// Visits after the first, on a copy of the site served on its own: a second visit online asks
+// again for the page and packages.json only (and has 304s for them); one with the network off
+// opens the lobby and plays a machine; a new build replaces the kept one whole.
+async function laterVisits() {
+  const copy = mkdtempSync(join(tmpdir(), "sorvo-site-"));
+  cpSync(site, copy, { recursive: true });
+  let host = await serve(copy, 0);
+  const port = host.address().port;
+  const home = `http://127.0.0.1:${port}/`;
+  let asked = [];
+  const listen = (h) => h.on("request", (req, res) => res.on("finish", () => asked.push(`${res.statusCode} ${req.url}`)));
+  listen(host);
+  const visitor = await Page.open(chromium.browser, true);
+  try {
+    for (const m of ["Runtime.enable", "Page.enable", "Network.enable"]) await visitor.send(m);
+    await visitor.send("Emulation.setDeviceMetricsOverride", PHONE);
+    await visitor.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    const opened = async (what) => {
+      await visitor.waitFor("window.sorvoFirstFrameMs || window.sorvoError", 60000, what);
+      const error = await visitor.eval("window.sorvoError || ''");
+      if (error) throw new Error(`${what}: the page shows an error: ${error}`);
+    };
+    // Kept: the worker is active once every file of the build is in its cache.
+    const kept = async () => {
+      await visitor.waitFor("navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === 'activated'",
+                            60000, "the offline worker");
+      return visitor.eval("caches.keys()");
+    };
+    await visitor.send("Page.navigate", { url: home });
+    await opened("the first visit");
+    const build = await visitor.eval("manifest.build");
+    const cachesFirst = await kept();
+    check(cachesFirst.length === 1 && cachesFirst[0] === `sorvo-${build}`, `the first visit keeps build ${build} (${cachesFirst})`);
+
+    asked = [];
+    await visitor.send("Page.reload");
+    await sleep(300);
+    await opened("the second visit");
+    await visitor.waitFor(`${PROBE}.frames >= 10`, 20000, "10 frames of the second visit");
+    const sent = asked.filter((a) => a.startsWith("200 ") && !a.endsWith("/sw.js"));
+    check(sent.length === 0 && asked.some((a) => a === "304 /packages.json"),
+          `a second visit downloads nothing it has (asked: ${asked.join(", ")})`);
+
+    // Network off: the server gone, and the page offline.
+    host.closeAllConnections();
+    await new Promise((ok) => host.close(ok));
+    await visitor.send("Network.emulateNetworkConditions",
+                       { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await visitor.send("Page.reload");
+    await sleep(300);
+    await opened("the visit with the network off");
+    const lobby = await visitor.waitFor(`(() => { const p = ${PROBE}; return p.scene === "Lobby" && p.frames >= 10 && p; })()`,
+                                        20000, "the lobby offline");
+    const tile = await locateOn(visitor, "LobbyHUD/FruitParty");
+    await visitor.tap(tile.x, tile.y);
+    await visitor.waitFor(`(() => { const p = ${PROBE}; return p.scene === "FruitParty" && p.spins !== undefined && !p.spinning; })()`,
+                          30000, "FruitParty offline");
+    await sleep(1500);  // the loading panel fades out
+    const spin = await locateOn(visitor, "SlotHUD/HUD/Bottom/Spin");
+    const before = await probeOn(visitor);
+    await visitor.tap(spin.x, spin.y);
+    await visitor.waitFor(`(() => { const p = ${PROBE}; return p.spins > ${before.spins} && !p.spinning; })()`,
+                          20000, "a spin offline").catch(() => {});
+    const after = await probeOn(visitor);
+    check(lobby.scene === "Lobby" && after.scene === "FruitParty" && after.spins === before.spins + 1,
+          `with the network off the lobby opens and FruitParty spins (${before.spins} -> ${after.spins} spins)`);
+    const { data } = await visitor.send("Page.captureScreenshot", { format: "png" });
+    writeFileSync(join(out, "phone_offline.png"), Buffer.from(data, "base64"));
+
+    // A new build: the same program with one content file changed, packed again.
+    const content = mkdtempSync(join(tmpdir(), "sorvo-content-"));
+    cpSync(join(dirname(site), "content"), content, { recursive: true });
+    appendFileSync(join(content, "scenes", "lobby.json"), "\n");
+    const packer = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "app", "web", "pack_content.mjs");
+    const packed = JSON.parse(await visitor.eval("JSON.stringify(manifest)"));
+    execFileSync(process.execPath, [packer, content, copy, ...packed.later.map((u) => ["--later", u.replace(/^content\//, "")]).flat()],
+                 { stdio: "ignore" });
+    rmSync(content, { recursive: true, force: true });
+    host = await serve(copy, port);
+    listen(host);
+    await visitor.send("Network.emulateNetworkConditions",
+                       { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await visitor.send("Page.reload");
+    await sleep(300);
+    await opened("the visit after a new build");
+    const newBuild = await visitor.eval("manifest.build");
+    // The new worker takes over once it has every file of the new build; the old cache goes.
+    const cachesNew = await visitor.waitFor(`caches.keys().then((k) => k.length === 1 && k[0] === "sorvo-${newBuild}" && k)`,
+                                            60000, "the new build's cache").catch(() => visitor.eval("caches.keys()"));
+    const runs = await visitor.waitFor(`${PROBE}.frames >= 10`, 20000, "10 frames of the new build").catch(() => false);
+    check(newBuild !== build && !!runs && cachesNew.length === 1 && cachesNew[0] === `sorvo-${newBuild}`,
+          `a new build replaces the kept one (${build} -> ${newBuild}; kept: ${cachesNew})`);
+    // The page of the next visit is the new build's, from the new cache with the network off.
+    await visitor.send("Network.emulateNetworkConditions",
+                       { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    host.closeAllConnections();
+    await new Promise((ok) => host.close(ok));
+    await visitor.send("Page.reload");
+    await sleep(300);
+    await opened("the new build offline");
+    const offlineBuild = await visitor.eval("manifest.build");
+    check(offlineBuild === newBuild, `offline after the new build, the page runs build ${offlineBuild}`);
+  } finally {
+    host.close();
+    await visitor.close().catch(() => {});
+    rmSync(copy, { recursive: true, force: true });
+  }
+}
 
 async function screenshot_on_failure(p) {
   try {
