@@ -11,6 +11,8 @@
 #include "engine/content/assets.h"
 #include "engine/services/log.h"
 #include "game/core/slot_controller.h"
+#include "game/core/spin_log.h"
+#include "tools/report/dead_entries.h"
 #include "tools/report/machine_load.h"
 #include "tools/report/par_plot.h"
 #include "tools/report/par_sheet.h"
@@ -122,6 +124,11 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 1;
     }
     const MachineTables& tables = *built;
+    std::vector<std::string> symbolNames;
+    for (size_t s = 0; s < sc.slotIcons.size(); ++s)
+        symbolNames.push_back(Sorvo::SymbolName(sc.slotIcons, static_cast<int>(s)));
+    const std::vector<DeadEntry> dead = DeadEntries(tables.Model(), sc.payTable, symbolNames);
+    for (const DeadEntry& d : dead) err << "warning: " << d.why << "\n";
 
     // Opened before the figures are computed, so a path that cannot be written fails at once.
     std::ofstream plot;
@@ -166,6 +173,8 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         j["hitProbabilities"] = GridJson(probabilities);
         j["payTable"] = GridJson(payTable);
         j["payTableSumPercent"] = sum;
+        j["warnings"] = nlohmann::json::array();
+        for (const DeadEntry& d : dead) j["warnings"].push_back(d.why);
         if (!tables.Evaluated())
             j["lineReturn"] = {{"payPercent", line.payPercent},
                                {"hitRate", line.hitRate},
