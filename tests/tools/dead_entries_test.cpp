@@ -13,10 +13,10 @@ TEST(DeadEntries, AnEntryReplacedOnEveryLineOrAskingForWhatNoReelShowsIsNamed) {
     m.lineRows = {{1, 1, 1}};
     m.symbolCount = 3;
     const std::vector<Sorvo::PayLine> table = {
-        Sorvo::PayLine({A, A, A}, 10),    // every line showing it pays the free spins below
+        Sorvo::PayLine({A, A, A}, 10),  // every line showing it pays the free spins below
         Sorvo::PayLine({A, A, -1}, 0, 5),
-        Sorvo::PayLine({B, B, B}, 20),    // paid: nothing else matches
-        Sorvo::PayLine({C, C, C}, 50),    // no reel shows C
+        Sorvo::PayLine({B, B, B}, 20),  // paid: nothing else matches
+        Sorvo::PayLine({C, C, C}, 50),  // no reel shows C
     };
     m.payTableFull = table;
     const std::vector<DeadEntry> dead = DeadEntries(m, table, {"ace", "bell", "crown"});

@@ -13,10 +13,10 @@ constexpr size_t kMaxTuples = 1 << 18;  // symbol tuples tried per entry
 std::string Pattern(const Sorvo::PayLine& e, const std::vector<std::string>& names) {
     std::string s;
     for (int c : e.line)
-        s += (s.empty() ? "" : " ") +
-             (c < 0 ? std::string("any")
-                    : static_cast<size_t>(c) < names.size() ? names[static_cast<size_t>(c)]
-                                                             : std::to_string(c));
+        s += (s.empty() ? "" : " ") + (c < 0 ? std::string("any")
+                                       : static_cast<size_t>(c) < names.size()
+                                           ? names[static_cast<size_t>(c)]
+                                           : std::to_string(c));
     return s;
 }
 
@@ -77,14 +77,15 @@ std::vector<DeadEntry> DeadEntries(const Sorvo::MachineModel& m,
                 ++instead[best];
             more = false;
             for (size_t r = 0; r < at.size() && !more; ++r) {
-                if (++at[r] < choices[r].size()) more = true;
-                else at[r] = 0;
+                if (++at[r] < choices[r].size())
+                    more = true;
+                else
+                    at[r] = 0;
             }
         }
         if (paid || instead.empty()) continue;
-        const auto most = std::max_element(instead.begin(), instead.end(), [](auto& a, auto& b) {
-            return a.second < b.second;
-        });
+        const auto most = std::max_element(instead.begin(), instead.end(),
+                                           [](auto& a, auto& b) { return a.second < b.second; });
         std::string by = Pattern(*most->first, names);
         for (size_t j = 0; j < payTable.size(); ++j)
             if (Same(payTable[j], *most->first)) by = name(j);

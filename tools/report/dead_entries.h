@@ -11,8 +11,8 @@
 namespace report {
 
 struct DeadEntry {
-    size_t entry = 0;              // index in the file's pay table
-    std::string why;               // for the report, naming the entry that pays instead
+    size_t entry = 0;  // index in the file's pay table
+    std::string why;   // for the report, naming the entry that pays instead
 };
 
 // payTable: the file's own entries; names: the symbols' names, by id.

@@ -1,5 +1,6 @@
 #include "tools/report/run_report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -180,6 +181,13 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                {"hitRate", line.hitRate},
                                {"freeSpinsPerLine", line.freeSpinsPerLine}};
         j["parSheet"] = ParSheetJson(sheet, tables);
+        j["returnByLineBet"] = nlohmann::json::array();
+        for (int b = 1; b <= std::max(1, sc.maxLineBet); ++b)
+            j["returnByLineBet"].push_back(
+                {{"lineBet", b},
+                 {"coinsPercent", sheet.figures.coinReturn},
+                 {"levelUpPercent", sheet.figures.levelUpReturn / b},
+                 {"totalPercent", sheet.figures.coinReturn + sheet.figures.levelUpReturn / b}});
         out << j.dump(2) << "\n";
         return 0;
     }
@@ -207,6 +215,21 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     out << "\npar sheet: " << SpinText(tables) << ", total bet " << tables.TotalBet()
         << " coins; level-up reward " << tables.levelUpReward << " coins\n"
         << format(FiguresGrid(sheet, tables));
+    // The level-up reward is a fixed number of coins: its share of the bet falls as the bet rises.
+    const int maxBet = std::max(1, sc.maxLineBet);
+    out << "\nreturn by line bet (level-up rewards are fixed coins, "
+        << Fixed(sheet.figures.levelUpReturn * static_cast<double>(tables.TotalBet()) /
+                     (100.0 * std::max(1, tables.levelUpReward)),
+                 6)
+        << " level-ups per spin)\n";
+    Grid byBet = {{"line bet", "coins", "level-up rewards", "total"}};
+    for (int b = 1; b <= maxBet; ++b) {
+        const double level = sheet.figures.levelUpReturn / b;
+        byBet.push_back({std::to_string(b), Fixed(sheet.figures.coinReturn, 4) + " %",
+                         Fixed(level, 4) + " %",
+                         Fixed(sheet.figures.coinReturn + level, 4) + " %"});
+    }
+    out << format(byBet);
     if (tables.Evaluated())
         out << "\nsymbols that return the most (the wins each leads)\n"
             << format(SymbolReturnsGrid(sheet, tables));
