@@ -18,6 +18,7 @@
 #include "tools/report/par_plot.h"
 #include "tools/report/par_sheet.h"
 #include "tools/report/report_table.h"
+#include "tools/report/special_worth.h"
 
 namespace report {
 
@@ -181,6 +182,11 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                {"hitRate", line.hitRate},
                                {"freeSpinsPerLine", line.freeSpinsPerLine}};
         j["parSheet"] = ParSheetJson(sheet, tables);
+        j["specialWorth"] = nlohmann::json::array();
+        for (const SpecialWorth& w : SpecialWorths(tables, sheet, options))
+            j["specialWorth"].push_back({{"symbol", w.name},
+                                         {"coinsPercent", w.coinReturn},
+                                         {"totalPercent", w.totalReturn}});
         j["returnByLineBet"] = nlohmann::json::array();
         for (int b = 1; b <= std::max(1, sc.maxLineBet); ++b)
             j["returnByLineBet"].push_back(
@@ -230,6 +236,14 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
                          Fixed(sheet.figures.coinReturn + level, 4) + " %"});
     }
     out << format(byBet);
+    const std::vector<SpecialWorth> worth = SpecialWorths(tables, sheet, options);
+    if (!worth.empty()) {
+        out << "\nworth of the special symbols (the return lost without it)\n";
+        Grid grid = {{"symbol", "coins", "total"}};
+        for (const SpecialWorth& w : worth)
+            grid.push_back({w.name, Fixed(w.coinReturn, 4) + " %", Fixed(w.totalReturn, 4) + " %"});
+        out << format(grid);
+    }
     if (tables.Evaluated())
         out << "\nsymbols that return the most (the wins each leads)\n"
             << format(SymbolReturnsGrid(sheet, tables));
