@@ -43,7 +43,8 @@ std::vector<SpecialWorth> SpecialWorths(const MachineTables& tables, const ParSh
         without.wild = -1;
         without.features.expandingWild = false;
         without.features.wildMultiplier = 1;
-        worth.push_back(Worth(tables, sheet, options, std::move(without), Named(tables, "wild", m.wild)));
+        worth.push_back(
+            Worth(tables, sheet, options, std::move(without), Named(tables, "wild", m.wild)));
     }
     if (m.scatter >= 0) {
         Sorvo::MachineModel without = m;

@@ -11,9 +11,9 @@
 namespace report {
 
 struct SpecialWorth {
-    std::string name;         // "wild (symbol_wild)"
-    double coinReturn = 0;    // percentage points of the coin return
-    double totalReturn = 0;   // of the total return, level-up rewards included
+    std::string name;        // "wild (symbol_wild)"
+    double coinReturn = 0;   // percentage points of the coin return
+    double totalReturn = 0;  // of the total return, level-up rewards included
 };
 
 std::vector<SpecialWorth> SpecialWorths(const MachineTables& tables, const ParSheet& sheet,
