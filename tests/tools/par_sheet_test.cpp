@@ -160,3 +160,26 @@ INSTANTIATE_TEST_SUITE_P(Machines, ShippedMachine, ::testing::Values("FruitParty
 
 }  // namespace
 }  // namespace report
+
+namespace report {
+namespace {
+
+// Half the spins win nothing, half win 2 coins and a free spin: a paid game is 2 coins times the
+// number of wins before the first miss, a geometric count of mean 1 and variance 2, so its win has
+// variance 8, against 1 for one spin.
+TEST(PaidGame, ItsDeviationCountsTheFreeSpinsItWins) {
+    Tally t(1, 1);
+    SpinValue miss, win;
+    win.coins = 2;
+    win.freeSpins = 1;
+    win.winningLines = 1;
+    t.Add(miss);
+    t.Add(win);
+    const Figures f = FiguresOf(t, 0, 0, {});
+    EXPECT_NEAR(f.standardDeviation, 1, 1e-12);
+    EXPECT_NEAR(f.paidGameDeviation, std::sqrt(8.0), 1e-12);
+    EXPECT_NEAR(f.paidGameVolatility95, 1.959963984540054 * std::sqrt(8.0), 1e-9);
+}
+
+}  // namespace
+}  // namespace report

@@ -5,8 +5,10 @@
 #include <iterator>
 #include <sstream>
 
+#include "tests/game/core/machine_rig.h"
 #include "tests/support/temp_dir.h"
 #include "tools/report/exact_maths.h"
+#include "tools/report/machine_load.h"
 #include "tools/report/par_sheet.h"
 #include "tools/report/report_table.h"
 #include "tools/report/run_report.h"
@@ -94,10 +96,14 @@ TEST(ReportCommand, JsonHoldsTheSameFiguresAsTheText) {
     ASSERT_EQ(json.code, 0) << json.err;
     nlohmann::json j = nlohmann::json::parse(json.out);
     const auto& figures = j["parSheet"]["figures"];
+    Sorvo::testing::BakedContent content;
+    LoadedMachine loaded;
+    ASSERT_EQ(LoadMachine("LuckySevens", loaded), "");
+    const MachineTables tables = MachineTables::FromController(*loaded.controller, loaded.lines);
     for (const FigureInfo& info : FigureList()) {
         // A machine without features has none of the features' figures.
-        ASSERT_EQ(figures.contains(info.key), info.applies == nullptr) << info.key;
-        if (info.applies) continue;
+        ASSERT_EQ(figures.contains(info.key), Applies(info, tables)) << info.key;
+        if (!Applies(info, tables)) continue;
         const std::string shown = info.text(figures[info.key]["value"].get<double>());
         EXPECT_NE(text.out.find(shown), std::string::npos) << info.key << " " << shown;
     }

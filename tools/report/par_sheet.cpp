@@ -64,6 +64,11 @@ namespace {
 bool HasScatterPays(const MachineTables& t) {
     return !t.Model().features.scatterPays.empty();
 }
+bool HasRound(const MachineTables& t);
+bool NoRound(const MachineTables& t) {
+    return !HasRound(t);
+}
+
 bool HasRound(const MachineTables& t) {
     return t.Model().features.freeSpinRound.scatters > 0;
 }
@@ -131,6 +136,13 @@ const std::vector<FigureInfo>& FigureList() {
          [](const Figures& f) { return f.volatility90; }, Bets, "total bets"},
         {S::Spin, "volatility95", "volatility index at 95 %",
          [](const Figures& f) { return f.volatility95; }, Bets, "total bets"},
+        {S::Spin, "paidGameDeviation",
+         "standard deviation of a paid game's win (with its free spins)",
+         [](const Figures& f) { return f.paidGameDeviation; }, Bets, "total bets", NoRound},
+        {S::Spin, "paidGameVolatility90", "volatility index of a paid game at 90 %",
+         [](const Figures& f) { return f.paidGameVolatility90; }, Bets, "total bets", NoRound},
+        {S::Spin, "paidGameVolatility95", "volatility index of a paid game at 95 %",
+         [](const Figures& f) { return f.paidGameVolatility95; }, Bets, "total bets", NoRound},
     };
     return list;
 }

@@ -22,6 +22,8 @@ void Tally::Merge(const Tally& o) {
     roundTriggers += o.roundTriggers;
     levelUps += o.levelUps;
     coinsSquared += o.coinsSquared;
+    freeSpinsSquared += o.freeSpinsSquared;
+    coinsTimesFreeSpins += o.coinsTimesFreeSpins;
     for (int b = 0; b < kWinBands; ++b) bands[b] += o.bands[b];
     if (o.maxCoins > maxCoins) maxCoins = o.maxCoins;
     if (outcomes.size() < o.outcomes.size()) outcomes.resize(o.outcomes.size(), 0);
@@ -115,6 +117,18 @@ Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
     // spin, so that the return over n spins lies within +-VI / sqrt(n) of its mean that often.
     f.volatility90 = 1.6448536269514722 * f.standardDeviation;
     f.volatility95 = 1.959963984540054 * f.standardDeviation;
+    // A paid game T is its spin's coins C plus a game for each of its F free spins, so with
+    // mu = E[C] / (1 - E[F]): Var T = (Var C + mu^2 Var F + 2 mu Cov(C, F)) / (1 - E[F]).
+    const double meanSpins = static_cast<double>(t.freeSpins) / n;
+    if (meanSpins < 1) {
+        const double mu = meanCoins / (1 - meanSpins);
+        const double varSpins = std::max(0.0, t.freeSpinsSquared / n - meanSpins * meanSpins);
+        const double cov = t.coinsTimesFreeSpins / n - meanCoins * meanSpins;
+        const double game = (variance + mu * mu * varSpins + 2 * mu * cov) / (1 - meanSpins);
+        f.paidGameDeviation = std::sqrt(std::max(0.0, game)) / bet;
+        f.paidGameVolatility90 = 1.6448536269514722 * f.paidGameDeviation;
+        f.paidGameVolatility95 = 1.959963984540054 * f.paidGameDeviation;
+    }
     return f;
 }
 

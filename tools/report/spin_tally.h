@@ -25,17 +25,19 @@ struct Tally {
 
     int64_t bet = 0;  // coins of a spin
     uint64_t spins = 0;
-    uint64_t hits = 0;           // any win: a line or ways win, the scatter rule, a scatter pay or
-                                 // a round's start
-    uint64_t coinHits = 0;       // spins that win coins
-    uint64_t scatters = 0;       // scatter wins
-    uint64_t freeSpinWins = 0;   // spins that won free spins
-    uint64_t coins = 0;          // line wins and scatter pays at a multiplier of 1
-    uint64_t scatterCoins = 0;   // of which scatter pays
-    uint64_t freeSpins = 0;      // free spins won (pay-table entries)
-    uint64_t roundTriggers = 0;  // spins whose scatters start (or, inside a round, add to) one
-    uint64_t levelUps = 0;       // simulated runs only: levels reached along the run
-    double coinsSquared = 0;     // sum of coins^2 per spin
+    uint64_t hits = 0;            // any win: a line or ways win, the scatter rule, a scatter pay or
+                                  // a round's start
+    uint64_t coinHits = 0;        // spins that win coins
+    uint64_t scatters = 0;        // scatter wins
+    uint64_t freeSpinWins = 0;    // spins that won free spins
+    uint64_t coins = 0;           // line wins and scatter pays at a multiplier of 1
+    uint64_t scatterCoins = 0;    // of which scatter pays
+    uint64_t freeSpins = 0;       // free spins won (pay-table entries)
+    uint64_t roundTriggers = 0;   // spins whose scatters start (or, inside a round, add to) one
+    uint64_t levelUps = 0;        // simulated runs only: levels reached along the run
+    double coinsSquared = 0;      // sum of coins^2 per spin
+    double freeSpinsSquared = 0;  // sum of free spins^2 per spin
+    double coinsTimesFreeSpins = 0;  // sum of coins x free spins per spin
     uint64_t bands[kWinBands] = {};
     int64_t maxCoins = 0;
     // [winningLines * 2 + scatter]: how often a spin credits that many lines, with or without a
@@ -64,6 +66,8 @@ struct Tally {
         freeSpins += static_cast<uint64_t>(v.freeSpins);
         roundTriggers += v.roundSpins > 0;
         coinsSquared += static_cast<double>(c) * static_cast<double>(c);
+        freeSpinsSquared += static_cast<double>(v.freeSpins) * static_cast<double>(v.freeSpins);
+        coinsTimesFreeSpins += static_cast<double>(c) * static_cast<double>(v.freeSpins);
         ++bands[Band(c)];
         if (c > maxCoins) maxCoins = c;
         ++outcomes[static_cast<size_t>(v.winningLines) * 2 + v.scatter];
@@ -103,6 +107,9 @@ struct Figures {
     double maxWin = 0;                                                     // coins of one spin
     double bands[kWinBands] = {};                                          // fractions
     double standardDeviation = 0;  // of one spin's coin win, in total bets
+    // Of a paid game: the paid spin with the free spins it wins and theirs in turn (machines
+    // without a free-spin round).
+    double paidGameDeviation = 0, paidGameVolatility90 = 0, paidGameVolatility95 = 0;
     double volatility90 = 0, volatility95 = 0;
 
     // The free-spin round: the share of spins outside one that start it, its spins (with
