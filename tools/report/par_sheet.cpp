@@ -89,6 +89,10 @@ const std::vector<FigureInfo>& FigureList() {
          [](const Figures& f) { return f.freeSpinsPerSpin; }, Spins, "spins"},
         {S::Progress, "freeSpinReturn", "return to player: free spins",
          [](const Figures& f) { return f.freeSpinReturn; }, Percent, bet},
+        {S::Progress, "freeSpinCoinReturn", "return to player: free spins, their coins",
+         [](const Figures& f) { return f.freeSpinCoinReturn; }, Percent, bet},
+        {S::Progress, "freeSpinLevelUpReturn", "return to player: free spins, their level-ups",
+         [](const Figures& f) { return f.freeSpinLevelUpReturn; }, Percent, bet},
         {S::Spin, "roundTriggerRate", "free-spin round: trigger rate",
          [](const Figures& f) { return f.roundTriggerRate; }, FractionPercent,
          "fraction of spins outside a round", HasRound},
@@ -231,7 +235,8 @@ Grid FiguresGrid(const ParSheet& p, const MachineTables& t) {
     for (const FigureInfo& info : FigureList()) {
         if (!Applies(info, t)) continue;
         std::string value = info.text(info.read(p.figures));
-        if (std::string(info.key) == "freeSpinReturn" && !p.figures.freeSpinsEnd)
+        if (std::string(info.key).rfind("freeSpin", 0) == 0 &&
+            std::string(info.key).find("Return") != std::string::npos && !p.figures.freeSpinsEnd)
             value = "unbounded: free spins never end on average";
         if (std::string(info.key) == "maxWin")
             value +=

@@ -187,6 +187,10 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             j["specialWorth"].push_back({{"symbol", w.name},
                                          {"coinsPercent", w.coinReturn},
                                          {"totalPercent", w.totalReturn}});
+        j["levelUpReward"] = tables.levelUpReward;
+        j["levelUpsPerSpin"] = sheet.figures.levelUpReturn *
+                               static_cast<double>(tables.TotalBet()) /
+                               (100.0 * std::max(1, tables.levelUpReward));
         j["returnByLineBet"] = nlohmann::json::array();
         for (int b = 1; b <= std::max(1, sc.maxLineBet); ++b)
             j["returnByLineBet"].push_back(

@@ -58,6 +58,11 @@ void DeriveReturns(Figures& f) {
     const double coins = f.lineReturn + f.scatterPayReturn;
     const double perSpin = coins + f.levelUpReturn + f.roundReturn;
     f.freeSpinReturn = perSpin > 0 ? perSpin * (spinsPerPaidSpin - 1.0) : 0.0;
+    // The same, apart: the coins the free spins win, and the level-up rewards they bring.
+    f.freeSpinCoinReturn = coins + f.roundCoinReturn > 0
+                               ? (coins + f.roundCoinReturn) * (spinsPerPaidSpin - 1.0)
+                               : 0.0;
+    f.freeSpinLevelUpReturn = f.freeSpinReturn - f.freeSpinCoinReturn;
     f.coinReturn = coins > 0 ? (coins + f.roundCoinReturn) * spinsPerPaidSpin : 0.0;
     f.totalReturn = perSpin > 0 ? perSpin * spinsPerPaidSpin : 0.0;
 }

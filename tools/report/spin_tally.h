@@ -99,8 +99,9 @@ struct Figures {
     double freeSpinsPerSpin = 0;  // expected free spins won by one spin
     bool freeSpinsEnd = true;     // false when a spin leads to one free spin or more on average
     double freeSpinReturn = 0;    // what the free spins a paid spin leads to return
-    double coinReturn = 0;        // line wins and scatter pays with their free spins and rounds
-    double totalReturn = 0;       // coins and level-up rewards with free spins and rounds
+    double freeSpinCoinReturn = 0, freeSpinLevelUpReturn = 0;  // of which coins, level-up rewards
+    double coinReturn = 0;   // line wins and scatter pays with their free spins and rounds
+    double totalReturn = 0;  // coins and level-up rewards with free spins and rounds
     double hitFrequency = 0, scatterFrequency = 0, freeSpinFrequency = 0;  // fractions
     double coinHitFrequency = 0;                                           // spins that win coins
     double hitOdds = 0, coinHitOdds = 0;                                   // 1 in so many spins
