@@ -68,6 +68,8 @@ public:
 
     bool InRound() const { return left_ > 0; }
     bool PlaysRounds() const { return round_.scatters > 0; }
+    int Level() const { return level_; }
+    void SetLevel(int level) { level_ = level; }
 
     template <bool kEvaluated>
     void Spin(Tally& tally) {
@@ -120,10 +122,21 @@ private:
 };
 
 // One block: its own stream, its own level progress from 0, whole rounds.
+// Spins a block plays on a stream of its own before its counted spins, only to bring its level
+// progress near the long run's: a block that started at 0 % would count too few level-ups.
+constexpr uint64_t kWarmUpSpins = 2000;
+
 template <bool kEvaluated>
 Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomic<uint64_t>& done,
                const SimProgress& progress) {
     Run run(t, seed);
+    {
+        Run warm(t, ThreadSeed(~seed, 1));
+        Tally ignored(t);
+        for (uint64_t i = 0; i < kWarmUpSpins || warm.InRound(); ++i)
+            warm.Spin<kEvaluated>(ignored);
+        run.SetLevel(warm.Level());
+    }
     Tally tally(t);
     tally.playedOut = run.PlaysRounds();
     for (uint64_t start = 0; start < spins; start += kProgressChunk) {
