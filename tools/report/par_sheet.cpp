@@ -248,8 +248,7 @@ Grid FiguresGrid(const ParSheet& p, const MachineTables& t) {
         }
         g.push_back({Label(info, t), value, method});
         if (std::string(info.key) == "lineReturn")
-            g.push_back({"return to player: scatter", Percent(0),
-                         "rule: a scatter win pays no coins; it grants a full level"});
+            g.push_back({kScatterReturnLabel, Percent(0), kScatterReturnRule});
     }
     return g;
 }

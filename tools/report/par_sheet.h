@@ -46,6 +46,11 @@ struct ParSheet {
 
 ParSheet MakeParSheet(const MachineTables& t, const ParSheetOptions& options);
 
+// The scatter rule's row, after the line wins in every listing: it pays no coins by itself.
+inline constexpr const char* kScatterReturnLabel = "return to player: scatter";
+inline constexpr const char* kScatterReturnRule =
+    "rule: a scatter win pays no coins; it grants a full level";
+
 // One named figure of Figures: its key (JSON), its label, and how it is read and written.
 // Symbol tuples, level chain, whole spins, the round's chain.
 enum class FigureSource { Lines, Progress, Spin, Round };

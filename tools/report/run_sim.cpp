@@ -248,6 +248,14 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
             row.push_back(inside ? "yes" : "NO");
         }
         g.push_back(std::move(row));
+        if (std::string(info.key) == "lineReturn") {
+            std::vector<std::string> rule{kScatterReturnLabel, "0.0000 %", kScatterReturnRule};
+            if (withExact) {
+                rule.push_back("0.0000 %");
+                rule.push_back("yes");
+            }
+            g.push_back(std::move(rule));
+        }
     }
     out << format(g);
     return 0;
