@@ -1,0 +1,138 @@
+#include "tools/report/strip_tuner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <stdexcept>
+
+#include "tools/report/exact_maths.h"
+#include "tools/report/par_sheet.h"
+
+namespace report {
+
+namespace {
+
+// Squared distance to the targets, each in units of its tolerance; infinite when the free spins
+// never end.
+double Distance(const TuneFigures& f, const TuneTargets& targets) {
+    if (!f.bounded) return std::numeric_limits<double>::infinity();
+    double d = 0;
+    auto add = [&](const std::optional<double>& target, double value, double tolerance) {
+        if (!target) return;
+        const double e = (value - *target) / tolerance;
+        d += e * e;
+    };
+    add(targets.coinReturn, f.coinReturn, kReturnTolerance);
+    add(targets.hitPercent, f.hitPercent, kHitTolerance);
+    add(targets.volatility, f.volatility, kVolatilityTolerance);
+    return d;
+}
+
+bool Within(const std::optional<double>& target, double value, double tolerance) {
+    // A hair over the tolerance still counts: the figures are sums of doubles.
+    return !target || std::abs(value - *target) <= tolerance + 1e-9;
+}
+
+}  // namespace
+
+MachineTables WithStrips(const MachineTables& t, std::vector<std::vector<int>> strips) {
+    Sorvo::MachineModel model = t.Model();
+    model.strips = std::move(strips);
+    MachineTables out(std::move(model));
+    out.levelUpReward = t.levelUpReward;
+    out.rngType = t.rngType;
+    out.symbolNames = t.symbolNames;
+    return out;
+}
+
+TuneFigures MeasureFigures(const MachineTables& t, const TuneTargets& targets, unsigned threads) {
+    TuneFigures f;
+    if (!t.Evaluated() && !targets.NeedsSpins()) {
+        // Plain lines: the coin return is the line return with the free spins it leads to.
+        const LineMaths line = ExactLineMaths(t);
+        const double freeSpins = line.freeSpinsPerLine * static_cast<double>(t.Lines());
+        f.bounded = freeSpins < 1.0;
+        f.coinReturn = f.bounded ? line.payPercent / (1.0 - freeSpins) : 0.0;
+        return f;
+    }
+    ParSheetOptions options;
+    options.threads = threads;
+    if (!Enumerates(t, options))
+        throw std::runtime_error(
+            "its spin figures would be simulated, not exact: only --return can be tuned on it");
+    const ParSheet sheet = MakeParSheet(t, options);
+    f.bounded = sheet.figures.freeSpinsEnd;
+    f.coinReturn = sheet.figures.coinReturn;
+    f.hitPercent = sheet.figures.hitFrequency * 100.0;
+    f.volatility = sheet.figures.volatility90;
+    return f;
+}
+
+bool Met(const TuneFigures& f, const TuneTargets& targets) {
+    return f.bounded && Within(targets.coinReturn, f.coinReturn, kReturnTolerance) &&
+           Within(targets.hitPercent, f.hitPercent, kHitTolerance) &&
+           Within(targets.volatility, f.volatility, kVolatilityTolerance);
+}
+
+TuneResult TuneStrips(const MachineTables& t, const TuneTargets& targets,
+                      const TuneOptions& options) {
+    TuneResult r;
+    r.strips = t.Strips();
+    r.before = MeasureFigures(t, targets, options.threads);
+    r.after = r.before;
+    r.evaluations = 1;
+    double best = Distance(r.before, targets);
+
+    // The symbols a strip may take: those some strip already shows (no bonus symbol appears
+    // where the designer put none).
+    std::vector<int> symbols;
+    for (const auto& strip : r.strips)
+        for (int s : strip)
+            if (std::find(symbols.begin(), symbols.end(), s) == symbols.end()) symbols.push_back(s);
+    std::sort(symbols.begin(), symbols.end());
+
+    std::mt19937_64 rng(options.seed);
+    auto pick = [&](size_t n) {
+        return static_cast<size_t>(std::uniform_int_distribution<uint64_t>(0, n - 1)(rng));
+    };
+    // Swaps change nothing the line maths see: with only the return asked on plain lines, every
+    // change is another symbol.
+    const bool swaps = t.Evaluated() || targets.NeedsSpins();
+    // Changes that alter nothing are drawn again, but not forever (a machine of one symbol).
+    for (int64_t draws = 0; !Met(r.after, targets) && r.evaluations < options.maxEvaluations &&
+                            draws < int64_t{100} * options.maxEvaluations;
+         ++draws) {
+        std::vector<std::vector<int>> candidate = r.strips;
+        auto& strip = candidate[pick(candidate.size())];
+        const size_t at = pick(strip.size());
+        if (!swaps || pick(2) == 0) {
+            // Another symbol at one position: the symbol counts change. A symbol's last copy on a
+            // reel stays, so no pay-table entry that could be paid becomes dead.
+            if (std::count(strip.begin(), strip.end(), strip[at]) == 1) continue;
+            std::vector<int> others;
+            for (int s : symbols)
+                if (s != strip[at]) others.push_back(s);
+            if (others.empty()) continue;
+            strip[at] = others[pick(others.size())];
+        } else {
+            // Two positions of a reel swapped: the counts stay, the neighbours change.
+            const size_t other = pick(strip.size());
+            if (strip[other] == strip[at]) continue;
+            std::swap(strip[at], strip[other]);
+        }
+        const TuneFigures f =
+            MeasureFigures(WithStrips(t, candidate), targets, options.threads);
+        ++r.evaluations;
+        const double d = Distance(f, targets);
+        if (d < best) {
+            best = d;
+            r.strips = std::move(candidate);
+            r.after = f;
+        }
+    }
+    r.met = Met(r.after, targets);
+    return r;
+}
+
+}  // namespace report
