@@ -37,8 +37,7 @@ struct TuneRun {
     nlohmann::json written;
 };
 
-TuneRun Tune(const std::string& machine, std::vector<std::string> args,
-             const std::string& output) {
+TuneRun Tune(const std::string& machine, std::vector<std::string> args, const std::string& output) {
     args.insert(args.begin(), machine);
     args.insert(args.end(), {"-o", output});
     std::ostringstream out, err;
@@ -105,11 +104,10 @@ TEST(Tune, SaysWhichTargetsCannotBeMetTogether) {
 }
 
 TEST(Tune, WrongCommandLinesExitTwo) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"FruitParty"},
-          {"FruitParty", "--return", "lots"},
-          {"FruitParty", "--return", "95", "--hit", "120"},
-          {"--return", "95"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"FruitParty"},
+                                                 {"FruitParty", "--return", "lots"},
+                                                 {"FruitParty", "--return", "95", "--hit", "120"},
+                                                 {"--return", "95"}}) {
         std::ostringstream out, err;
         EXPECT_EQ(RunTune(args, out, err), 2) << args.size();
         EXPECT_NE(err.str().find("usage: sorvo-tune"), std::string::npos);

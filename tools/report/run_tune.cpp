@@ -91,8 +91,8 @@ int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
             o.contentDir = v;
         } else if (a == "--return" || a == "--hit") {
             if (!Number(v, x) || x < 0 || (a == "--hit" && x > 100))
-                return wrong(a + " takes a percentage" + (a == "--hit" ? " from 0 to 100" : " of 0 or more") +
-                             ", not " + v);
+                return wrong(a + " takes a percentage" +
+                             (a == "--hit" ? " from 0 to 100" : " of 0 or more") + ", not " + v);
             (a == "--return" ? o.targets.coinReturn : o.targets.hitPercent) = x;
         } else if (a == "--volatility") {
             if (!Number(v, x) || x < 0) return wrong("--volatility takes 0 or more, not " + v);
@@ -115,7 +115,9 @@ int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
     return 0;
 }
 
-std::string Percent(double v) { return Fixed(v, 4) + " %"; }
+std::string Percent(double v) {
+    return Fixed(v, 4) + " %";
+}
 
 // Each symbol's count on every reel whose counts changed: "reel 2: cherry 3 -> 4, bell 2 -> 1".
 std::vector<std::string> CountChanges(const std::vector<std::vector<int>>& before,
@@ -130,8 +132,9 @@ std::vector<std::string> CountChanges(const std::vector<std::vector<int>>& befor
         for (const auto& [s, c] : counts) {
             if (c.first == c.second) continue;
             const auto id = static_cast<size_t>(s);
-            line += (line.empty() ? "" : ", ") + (id < names.size() ? names[id] : std::to_string(s)) +
-                    " " + std::to_string(c.first) + " -> " + std::to_string(c.second);
+            line += (line.empty() ? "" : ", ") +
+                    (id < names.size() ? names[id] : std::to_string(s)) + " " +
+                    std::to_string(c.first) + " -> " + std::to_string(c.second);
         }
         if (before[r] != after[r])
             lines.push_back("reel " + std::to_string(r + 1) + ": " +
@@ -253,8 +256,8 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                         Fixed(before.volatility, 4) + " x bet",
                         Fixed(after.volatility, 4) + " x bet"});
     }
-    out << "machine " << o.machine << ": strips tuned in " << result.evaluations
-        << " par sheets, " << Fixed(seconds, 1) << " s (seed " << o.seed << ")\n"
+    out << "machine " << o.machine << ": strips tuned in " << result.evaluations << " par sheets, "
+        << Fixed(seconds, 1) << " s (seed " << o.seed << ")\n"
         << FormatAligned(grid);
     std::vector<std::string> names;
     for (const auto& symbol : doc["symbols"]) names.push_back(symbol.value("name", ""));
@@ -270,8 +273,8 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         missed += std::string(missed.empty() ? "" : "; ") + name + " " + Fixed(*t, 4) + unit +
                   " (closest " + Fixed(value, 4) + unit + ")";
     };
-    miss("return to player: coins", o.targets.coinReturn, result.after.coinReturn,
-         kReturnTolerance, " %");
+    miss("return to player: coins", o.targets.coinReturn, result.after.coinReturn, kReturnTolerance,
+         " %");
     miss("hit frequency", o.targets.hitPercent, result.after.hitPercent, kHitTolerance, " %");
     miss("volatility index at 90 %", o.targets.volatility, result.after.volatility,
          kVolatilityTolerance, " x bet");

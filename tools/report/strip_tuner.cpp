@@ -121,8 +121,7 @@ TuneResult TuneStrips(const MachineTables& t, const TuneTargets& targets,
             if (strip[other] == strip[at]) continue;
             std::swap(strip[at], strip[other]);
         }
-        const TuneFigures f =
-            MeasureFigures(WithStrips(t, candidate), targets, options.threads);
+        const TuneFigures f = MeasureFigures(WithStrips(t, candidate), targets, options.threads);
         ++r.evaluations;
         const double d = Distance(f, targets);
         if (d < best) {

@@ -20,8 +20,8 @@ struct TuneTargets {
 };
 
 // How close a figure must come to count as met.
-inline constexpr double kReturnTolerance = 0.1;      // percentage points
-inline constexpr double kHitTolerance = 0.1;         // percentage points
+inline constexpr double kReturnTolerance = 0.1;       // percentage points
+inline constexpr double kHitTolerance = 0.1;          // percentage points
 inline constexpr double kVolatilityTolerance = 0.05;  // x bet
 
 struct TuneFigures {
