@@ -5,6 +5,7 @@
 // exact par sheet through the evaluation, and its simulation with the rounds played out.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <random>
 #include <thread>
 
@@ -79,6 +80,63 @@ void BM_FruitPartyFastPath(benchmark::State& state) {
     state.counters["threads"] = threads;
 }
 BENCHMARK(BM_FruitPartyFastPath)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Six reels of 30 to 34 stops (1.245 billion combinations), eight paying symbols and a scatter,
+// ten lines across the three rows: the exact par sheet on every core.
+const report::MachineTables& SixReelMachine() {
+    static const report::MachineTables tables = [] {
+        std::mt19937 pick(6);
+        constexpr int kScatter = 8;
+        std::vector<std::vector<int>> strips;
+        for (int length : {34, 34, 34, 33, 32, 30}) {
+            std::vector<int> strip;
+            for (int i = 0; i < length; ++i) {
+                const unsigned roll = pick() % 25;
+                strip.push_back(roll < 24 ? static_cast<int>(roll % 8) : kScatter);
+            }
+            strips.push_back(strip);
+        }
+        std::vector<Sorvo::PayLine> pays;
+        for (int symbol = 0; symbol < 8; ++symbol)
+            for (int run = 3; run <= 6; ++run) {
+                Sorvo::PayLine entry;
+                entry.line.assign(6, -1);
+                for (int k = 0; k < run; ++k) entry.line[static_cast<size_t>(k)] = symbol;
+                entry.pay = (symbol / 2 + 1) * run * (run - 2);
+                entry.freeSpins = symbol == 7 && run == 6 ? 5 : 0;
+                pays.push_back(entry);
+            }
+        std::vector<std::vector<int>> rows;
+        for (int line = 0; line < 10; ++line) {
+            std::vector<int> row;
+            for (int r = 0; r < 6; ++r)
+                row.push_back(line < 3 ? line : static_cast<int>(pick() % 3));
+            rows.push_back(row);
+        }
+        return report::MachineTables(std::move(strips), std::move(pays), std::move(rows), 9,
+                                     kScatter, true);
+    }();
+    return tables;
+}
+
+void BM_SixReelExactParSheet(benchmark::State& state) {
+    const auto& t = SixReelMachine();
+    report::ParSheetOptions options;
+    options.maxCycle = t.CycleSize();
+    double cpu = 0;
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        const report::ParSheet p = report::MakeParSheet(t, options);
+        cpu += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        if (!p.enumerated) state.SkipWithError("not enumerated");
+        benchmark::DoNotOptimize(p.figures.totalReturn);
+    }
+    state.counters["combinations"] = static_cast<double>(t.CycleSize());
+    state.counters["threads"] = report::ThreadCount(0);
+    // Processor time of all threads per run: what sharing cache lines between them would inflate.
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SixReelExactParSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Eight paying symbols, a wild on reels 2 to 4 and a scatter, each reel of 30 drawn at random.
 const report::MachineTables& WaysMachine() {

@@ -12,34 +12,11 @@ void Pcg32::Seed(uint64_t seed, uint64_t stream) {
     NextU32();
 }
 
-uint32_t Pcg32::NextU32() {
-    const uint64_t old = state_;
-    state_ = old * 6364136223846793005ull + increment_;
-    const auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-    const auto rotation = static_cast<uint32_t>(old >> 59u);
-    return (xorshifted >> rotation) | (xorshifted << ((0u - rotation) & 31u));
-}
-
 namespace {
 
 Pcg32 g_builtin;
 RandomSource* g_source = &g_builtin;
 uint64_t g_seed = 0;
-
-// Uniform in [0, span) without modulo bias: multiply-shift, rejecting the few low products that
-// would make some results more likely (Lemire's method).
-uint32_t Below(RandomSource& source, uint32_t span) {
-    uint64_t product = uint64_t{source.NextU32()} * span;
-    auto low = static_cast<uint32_t>(product);
-    if (low < span) {
-        const uint32_t threshold = (0u - span) % span;
-        while (low < threshold) {
-            product = uint64_t{source.NextU32()} * span;
-            low = static_cast<uint32_t>(product);
-        }
-    }
-    return static_cast<uint32_t>(product >> 32u);
-}
 
 }  // namespace
 
@@ -50,9 +27,7 @@ int Range(int a, int b) {
 }
 
 int Range(RandomSource& source, int a, int b) {
-    if (a >= b) return a;
-    const auto span = static_cast<uint32_t>(int64_t{b} - int64_t{a});
-    return static_cast<int>(int64_t{a} + Below(source, span));
+    return RangeOf(source, a, b);
 }
 
 float Value() {

@@ -13,27 +13,7 @@ RNG::RNG(RNGType type, std::vector<ReelData> reels, uint64_t seed)
     if (rngType == RNGType::MersenneTwister) {
         randomMT = std::make_unique<RandomMT>();
         randomMT->SeedMT(seed);  // the fixed default seed would deal every run the same spins
-        UpdateRNGAction = [this] { MersenneTwisterDraw(); };
-    } else {
-        UpdateRNGAction = [this] { EngineDraw(); };
     }
-}
-
-void RNG::Update() {
-    fresh_ = false;
-}
-
-const std::vector<int>& RNG::GetRandSymbols() {
-    if (!fresh_) {
-        UpdateRNGAction();
-        fresh_ = true;
-    }
-    return randSymb;
-}
-
-void RNG::EngineDraw() {
-    for (size_t i = 0; i < reelsData.size(); ++i)
-        randSymb[i] = eng::Random::Range(engineStream, 0, reelsData[i].Length());
 }
 
 void RNG::MersenneTwisterDraw() {

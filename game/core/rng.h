@@ -5,7 +5,6 @@
 // randomness (lamps, effects, timing spreads): the same seed gives the same stops whatever is on
 // screen, and design tools replay a machine's spins from its seed alone.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,25 +23,37 @@ public:
     // Seeded from the run's seed (eng::Random::SeedValue).
     RNG(RNGType rngType, std::vector<ReelData> reelsData);
     RNG(RNGType rngType, std::vector<ReelData> reelsData, uint64_t seed);
-    // The bound draw refers to this object, so it stays where it was made.
+    // One stream of outcomes: a copy would deal the same spins twice.
     RNG(const RNG&) = delete;
     RNG& operator=(const RNG&) = delete;
 
     // Renews the draw: the next read of the stops takes a fresh stop for every reel. The stream
     // moves on once per read, not once per frame, so the stops of the n-th spin depend on the seed
     // and n only, never on how many frames passed between spins.
-    void Update();
-    const std::vector<int>& GetRandSymbols();
+    // Inline, and the draw chosen by a plain test: tools draw hundreds of millions of spins.
+    void Update() { fresh_ = false; }
+    const std::vector<int>& GetRandSymbols() {
+        if (!fresh_) {
+            if (rngType == RNGType::MersenneTwister)
+                MersenneTwisterDraw();
+            else
+                EngineDraw();
+            fresh_ = true;
+        }
+        return randSymb;
+    }
 
     std::vector<int> randSymb;
     RNGType rngType;
-    std::function<void()> UpdateRNGAction;
     std::vector<ReelData> reelsData;
     std::unique_ptr<RandomMT> randomMT;  // only for RNGType::MersenneTwister
     eng::Pcg32 engineStream;             // only for RNGType::Engine
 
 private:
-    void EngineDraw();
+    void EngineDraw() {
+        for (size_t i = 0; i < reelsData.size(); ++i)
+            randSymb[i] = eng::Random::RangeOf(engineStream, 0, reelsData[i].Length());
+    }
     void MersenneTwisterDraw();
 
     bool fresh_ = false;  // randSymb holds the draw of the current Update

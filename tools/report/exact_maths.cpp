@@ -176,18 +176,26 @@ Tally EnumerateCycle(const MachineTables& t, unsigned threads) {
     size_t tasks = 1;
     for (size_t r = 0; r < LeadReels(t.Reels()); ++r) tasks *= t.Strips()[r].size();
     const unsigned workers = std::min<unsigned>(ThreadCount(threads), static_cast<unsigned>(tasks));
-    std::vector<Tally> tallies(workers, Tally(t));
+    // Each task tallies into a Tally its thread made (its counters and arrays on that thread's
+    // own cache lines, never beside another thread's), kept apart until the end; the tasks are
+    // then merged in task order, so the sums do not depend on which thread ran which task.
+    std::vector<Tally> parts(tasks);
     std::atomic<size_t> next{0};
-    auto work = [&](unsigned w) {
-        CycleWalk walk(t, tallies[w]);
-        for (size_t task; (task = next.fetch_add(1)) < tasks;) walk.From(task);
+    auto work = [&] {
+        Tally tally(t);
+        CycleWalk walk(t, tally);
+        for (size_t task; (task = next.fetch_add(1)) < tasks;) {
+            tally = Tally(t);
+            walk.From(task);
+            parts[task] = std::move(tally);
+        }
     };
     std::vector<std::thread> pool;
-    for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work, w);
-    work(0);
+    for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
+    work();
     for (auto& th : pool) th.join();
     Tally total(t);
-    for (const Tally& part : tallies) total.Merge(part);
+    for (const Tally& part : parts) total.Merge(part);
     return total;
 }
 

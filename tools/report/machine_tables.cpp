@@ -211,16 +211,30 @@ void MachineTables::BuildTupleTable() {
     std::vector<uint8_t> wins(pairs, 0);
     for (size_t i = 0; i < best_.size(); ++i)
         if (best_[i]) wins[i % pairs] = 1;
+    // Block 0 wins nothing: the pairs that cannot win share it, so every line is looked up alike.
+    rest_.assign(restCells, 0);
     pairBlock_.assign(pairs, 0);
     for (size_t pair = 0; pair < pairs; ++pair) {
         if (!wins[pair]) continue;
-        pairBlock_[pair] = static_cast<uint32_t>(rest_.size() + 1);
+        pairBlock_[pair] = static_cast<uint32_t>(rest_.size());
         for (size_t k = 0; k < restCells; ++k) rest_.push_back(best_[pair + k * pairs]);
     }
     restOffsets_.assign(reels, {});
     for (size_t r = 2; r < reels; ++r)
         for (uint32_t offset : offsets_[r])
             restOffsets_[r].push_back(offset / static_cast<uint32_t>(pairs));
+    // The same offsets by line, each reel's stop holding its lines side by side: a spin then sums
+    // contiguous rows, with no row lookups.
+    uint64_t lineCells = 0;
+    for (const auto& strip : strips_) lineCells += strip.size() * rows_.size();
+    if (lineCells > kMaxLineCells) return;
+    lineOffsets_.assign(reels, {});
+    for (size_t r = 0; r < reels; ++r)
+        for (int stop = 0; stop < static_cast<int>(strips_[r].size()); ++stop)
+            for (const auto& line : rows_) {
+                const size_t at = static_cast<size_t>(stop) * kRows + static_cast<size_t>(line[r]);
+                lineOffsets_[r].push_back(r < 2 ? offsets_[r][at] : restOffsets_[r][at]);
+            }
 }
 
 int MachineTables::BestEntryByScan(const int* symbols) const {
@@ -267,24 +281,46 @@ bool MachineTables::ScatterWin(const int* stops) const {
 template <size_t R>
 SpinValue MachineTables::EvaluateFixed(const int* stops) const {
     SpinValue v;
+    const size_t lines = rows_.size();
+    // Without branches: a line that does not win reads entry 0, which pays nothing; most lines do
+    // not win, and in no order a branch could foresee.
+    int wins = 0, frees = 0;
+    int64_t coins = 0;
+    if (!lineOffsets_.empty()) {
+        const uint32_t* cell[R];
+        for (size_t r = 0; r < R; ++r)
+            cell[r] = lineOffsets_[r].data() + static_cast<size_t>(stops[r]) * lines;
+        for (size_t l = 0; l < lines; ++l) {
+            uint32_t index = pairBlock_[cell[0][l] + cell[1][l]];
+            for (size_t r = 2; r < R; ++r) index += cell[r][l];
+            const uint16_t e = rest_[index];
+            wins += e != 0;
+            coins += pays_[e];
+            frees += frees_[e];
+        }
+        v.winningLines = wins;
+        v.coins = coins;
+        v.freeSpins = frees;
+        v.scatter = ScatterWin(stops);
+        return v;
+    }
     const uint32_t* base[R];
     base[0] = CellOffsets(0, stops[0]);
     base[1] = CellOffsets(1, stops[1]);
     for (size_t r = 2; r < R; ++r)
         base[r] = restOffsets_[r].data() + static_cast<size_t>(stops[r]) * kRows;
     const uint8_t* row = flatRows_.data();
-    const size_t lines = rows_.size();
     for (size_t l = 0; l < lines; ++l, row += R) {
-        const uint32_t block = pairBlock_[base[0][row[0]] + base[1][row[1]]];
-        if (!block) continue;
-        uint32_t index = block - 1;
+        uint32_t index = pairBlock_[base[0][row[0]] + base[1][row[1]]];
         for (size_t r = 2; r < R; ++r) index += base[r][row[r]];
-        if (const uint16_t e = rest_[index]) {
-            ++v.winningLines;
-            v.coins += pays_[e];
-            v.freeSpins += frees_[e];
-        }
+        const uint16_t e = rest_[index];
+        wins += e != 0;
+        coins += pays_[e];
+        frees += frees_[e];
     }
+    v.winningLines = wins;
+    v.coins = coins;
+    v.freeSpins = frees;
     v.scatter = ScatterWin(stops);
     return v;
 }

@@ -48,6 +48,8 @@ public:
     // is matched against the entries one by one (the same rule, slower).
     static constexpr uint64_t kMaxTupleCells = uint64_t{1} << 25;
     static constexpr size_t kMaxFastReels = 16;
+    // Offsets by line are kept while they have at most this many cells (4 MiB).
+    static constexpr uint64_t kMaxLineCells = uint64_t{1} << 20;
 
     // lines: the controller's pay lines in the win controller's order; all count as selected.
     static MachineTables FromController(const Sorvo::SlotController& sc,
@@ -148,10 +150,11 @@ private:
     std::vector<uint16_t> best_;  // per symbol tuple: entry + 1, 0 = no win
     // The table again, cut by the first two reels' symbols and keeping only the pairs that can win
     // (a small part for most machines, so the spins' lookups stay in a core's own cache).
-    std::vector<uint32_t> pairBlock_;                 // per pair s0 + s1 * S: block start + 1, or 0
-    std::vector<uint16_t> rest_;                      // per block: entry + 1 by the other reels
+    std::vector<uint32_t> pairBlock_;  // per pair s0 + s1 * S: block start, 0 for pairs never won
+    std::vector<uint16_t> rest_;       // per block: entry + 1 by the other reels; block 0 all 0
     std::vector<std::vector<uint32_t>> restOffsets_;  // [reel][stop * 3 + row], from reel 2 on
     std::vector<std::vector<uint32_t>> offsets_;      // [reel][stop * 3 + row]: symbol * radix^reel
+    std::vector<std::vector<uint32_t>> lineOffsets_;  // [reel][stop * lines + line]: as above
     std::vector<std::vector<uint8_t>> scatters_;      // [reel][stop]: visible scatter tiles
     std::vector<int> pays_, frees_;                   // [entry + 1]
     std::vector<uint8_t> flatRows_;                   // [line * reels + reel]
