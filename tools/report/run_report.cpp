@@ -13,6 +13,7 @@
 #include "engine/services/log.h"
 #include "game/core/slot_controller.h"
 #include "game/core/spin_log.h"
+#include "tools/report/command_line.h"
 #include "tools/report/dead_entries.h"
 #include "tools/report/machine_load.h"
 #include "tools/report/par_plot.h"
@@ -109,14 +110,8 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         return rc;
     }
-    if (!o.contentDir.empty()) eng::Assets::SetRoot(o.contentDir);
-
     LoadedMachine m;
-    if (std::string why = LoadMachine(o.machine, m); !why.empty()) {
-        err << "sorvo-report: " << why << "\n";
-        return 1;
-    }
-    for (const std::string& w : m.warnings) err << w << "\n";
+    if (!LoadForTool("sorvo-report", o.contentDir, o.machine, m, err)) return 1;
     Sorvo::SlotController& sc = *m.controller;
     std::optional<MachineTables> built;
     try {

@@ -9,6 +9,7 @@
 #include "engine/content/assets.h"
 #include "game/core/rng.h"
 #include "game/core/slot_controller.h"
+#include "tools/report/command_line.h"
 #include "tools/report/machine_load.h"
 #include "tools/report/par_sheet.h"
 #include "tools/report/progress_line.h"
@@ -44,16 +45,6 @@ struct Options {
     std::string contentDir, machine;
 };
 
-bool Number(const std::string& text, uint64_t max, uint64_t& value) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-    if (*end || errno == ERANGE || v > max) return false;
-    value = v;
-    return true;
-}
-
 // 0 parsed, 2 a wrong command line, -1 help was asked for.
 int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
     auto fail = [&](const std::string& why) {
@@ -75,21 +66,21 @@ int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
             if (a == "--content") {
                 o.contentDir = v;
             } else if (a == "--spins") {
-                if (!Number(v, uint64_t{1} << 50, n) || n == 0)
+                if (!ParseCount(v, uint64_t{1} << 50, n) || n == 0)
                     return fail("--spins takes a count from 1 to 2^50, not " + v);
                 o.spins = n;
                 o.spinsGiven = true;
             } else if (a == "--threads") {
-                if (!Number(v, 1024, n) || n == 0)
+                if (!ParseCount(v, 1024, n) || n == 0)
                     return fail("--threads takes a count from 1 to 1024, not " + v);
                 o.threads = static_cast<unsigned>(n);
             } else if (a == "--seed") {
-                if (!Number(v, UINT64_MAX, n))
+                if (!ParseCount(v, UINT64_MAX, n))
                     return fail("--seed takes a whole number from 0 to 2^64 - 1, not " + v);
                 o.seed = n;
                 o.seedGiven = true;
             } else {
-                if (!Number(v, 1'000'000, n))
+                if (!ParseCount(v, 1'000'000, n))
                     return fail("--list takes a count from 0 to 1000000, not " + v);
                 o.list = n;
             }
@@ -168,17 +159,12 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         return rc;
     }
-    if (!o.contentDir.empty()) eng::Assets::SetRoot(o.contentDir);
     if (!o.seedGiven)
         o.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
                                        std::chrono::milliseconds(1));
 
     LoadedMachine m;
-    if (std::string why = LoadMachine(o.machine, m); !why.empty()) {
-        err << "sorvo-sim: " << why << "\n";
-        return 1;
-    }
-    for (const std::string& w : m.warnings) err << w << "\n";
+    if (!LoadForTool("sorvo-sim", o.contentDir, o.machine, m, err)) return 1;
     std::optional<MachineTables> built;
     try {
         built.emplace(MachineTables::FromController(*m.controller, m.lines));

@@ -16,6 +16,7 @@
 #include "engine/content/content_loader.h"
 #include "game/core/machine_builder.h"
 #include "game/core/slot_controller.h"
+#include "tools/report/command_line.h"
 #include "tools/report/machine_load.h"
 #include "tools/report/par_sheet.h"
 #include "tools/report/report_table.h"
@@ -51,15 +52,6 @@ bool Number(const std::string& v, double& out) {
     errno = 0;
     out = std::strtod(v.c_str(), &end);
     return !v.empty() && !*end && errno == 0 && std::isfinite(out);
-}
-
-bool Count(const std::string& v, uint64_t max, uint64_t& out) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-    if (v.empty() || *end || v[0] == '-' || errno != 0 || n > max) return false;
-    out = n;
-    return true;
 }
 
 // 0 parsed, 2 a wrong command line, -1 help was asked for.
@@ -98,14 +90,15 @@ int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
             if (!Number(v, x) || x < 0) return wrong("--volatility takes 0 or more, not " + v);
             o.targets.volatility = x;
         } else if (a == "--seed") {
-            if (!Count(v, UINT64_MAX, n)) return wrong("--seed takes a whole number, not " + v);
+            if (!ParseCount(v, UINT64_MAX, n))
+                return wrong("--seed takes a whole number, not " + v);
             o.seed = n;
         } else if (a == "--evaluations") {
-            if (!Count(v, 1'000'000, n) || n < 1)
+            if (!ParseCount(v, 1'000'000, n) || n < 1)
                 return wrong("--evaluations takes a count from 1 to 1000000, not " + v);
             o.evaluations = static_cast<int>(n);
         } else {
-            if (!Count(v, 1024, n) || n < 1)
+            if (!ParseCount(v, 1024, n) || n < 1)
                 return wrong("--threads takes a count from 1 to 1024, not " + v);
             o.threads = static_cast<unsigned>(n);
         }
@@ -176,14 +169,8 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         return rc;
     }
-    if (!o.contentDir.empty()) eng::Assets::SetRoot(o.contentDir);
-
     LoadedMachine m;
-    if (std::string why = LoadMachine(o.machine, m); !why.empty()) {
-        err << "sorvo-tune: " << why << "\n";
-        return 1;
-    }
-    for (const std::string& w : m.warnings) err << w << "\n";
+    if (!LoadForTool("sorvo-tune", o.contentDir, o.machine, m, err)) return 1;
     const auto* builder = m.world.FindObjectOfType<Sorvo::MachineBuilder>(true);
     if (!builder) {
         err << "sorvo-tune: " << o.machine << " is not built from a machine file\n";
