@@ -33,19 +33,21 @@ std::string SettingText(const SettingValue& value) {
     return std::get<std::string>(value);
 }
 
-SettingsChange& SettingsChange::SetInt(const std::string& key, int64_t value) {
-    entries_.push_back({key, SettingValue(value)});
+SettingsChange& SettingsChange::Set(const std::string& key, const SettingValue& value) {
+    entries_.push_back({key, value});
     return *this;
+}
+
+SettingsChange& SettingsChange::SetInt(const std::string& key, int64_t value) {
+    return Set(key, SettingValue(value));
 }
 
 SettingsChange& SettingsChange::SetFloat(const std::string& key, float value) {
-    entries_.push_back({key, SettingValue(value)});
-    return *this;
+    return Set(key, SettingValue(value));
 }
 
 SettingsChange& SettingsChange::SetString(const std::string& key, const std::string& value) {
-    entries_.push_back({key, SettingValue(value)});
-    return *this;
+    return Set(key, SettingValue(value));
 }
 
 SettingsChange& SettingsChange::Delete(const std::string& key) {

@@ -28,6 +28,8 @@ public:
         std::optional<SettingValue> value;  // none deletes the key
     };
 
+    // A value of whatever type it holds.
+    SettingsChange& Set(const std::string& key, const SettingValue& value);
     SettingsChange& SetInt(const std::string& key, int64_t value);
     SettingsChange& SetFloat(const std::string& key, float value);
     SettingsChange& SetString(const std::string& key, const std::string& value);

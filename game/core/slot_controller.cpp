@@ -277,12 +277,9 @@ eng::Coroutine SlotController::RunSlotsAsync() {
             winController->cellWins.push_back(std::move(shown));
         }
     }
-    Ledger* ledger = WithInstance<SlotPlayer>([](SlotPlayer& p) { return &p.ledger(); },
-                                              static_cast<Ledger*>(nullptr));
     if (!lastSpin_.AnyWin()) {
         WithInstance<SoundMasterController>(
             [](SoundMasterController& sound) { sound.SoundPlaySlotLoose(0, false, nullptr); });
-        if (ledger) Announce(*this, ledger->EndSpin());
     } else {
         // What is shown is what is credited: the evaluated coins, times the line bet.
         const int64_t coins = lastSpin_.credit;
@@ -316,9 +313,9 @@ eng::Coroutine SlotController::RunSlotsAsync() {
         // (A named awaitable: g++ 12 destroys a temporary one twice.)
         const eng::WaitUntil showOver{[showEnd] { return *showEnd; }};
         co_await showOver;
-        // Whatever the show did not reach is credited now, with the record's end.
-        WithInstance<SlotPlayer>([this](SlotPlayer& p) { Announce(*this, p.ledger().EndSpin()); });
     }
+    // Whatever the show did not reach is credited now, with the record's end.
+    WithInstance<SlotPlayer>([this](SlotPlayer& p) { Announce(*this, p.ledger().EndSpin()); });
 
     SetInputActivity(true);
     slotsRunned = false;

@@ -158,6 +158,13 @@ void Ledger::AddLine(Values& v, const LineWinRecord& win, int64_t multiplier, bo
     AddProgress(v, kLinePercent, levelUps);
 }
 
+void Ledger::AddScatter(Values& v, const SpinResult& outcome, bool roundSpin,
+                        std::vector<LevelUp>& levelUps) const {
+    v.coins = AddCoins(v.coins, outcome.scatterCoins);
+    if (roundSpin) v.roundTotal = AddCoins(v.roundTotal, outcome.scatterCoins);
+    if (outcome.scatterWin) AddProgress(v, kScatterPercent, levelUps);
+}
+
 void Ledger::KeepRecord(eng::SettingsChange& change) const {
     if (spin_ && !machine_.empty())
         change.SetString(PendingSpinKey(machine_), spin_->record.ToText());
@@ -171,20 +178,16 @@ void Ledger::Commit(const Values& before, const Values& after, eng::SettingsChan
         if (after.level != before.level) change.SetInt(player_.saveLevelKey, after.level);
         if (after.progress != before.progress)
             change.SetFloat(player_.saveLevelProgressKey, after.progress);
-        if (after.reward != before.reward) {
-            if (after.reward > 0)
-                change.SetInt(kLevelRewardKey, after.reward);
+        // Counts that are usually 0 are kept only while they are not.
+        auto count = [&](const std::string& key, int64_t was, int64_t now) {
+            if (now == was) return;
+            if (now > 0)
+                change.SetInt(key, now);
             else
-                change.Delete(kLevelRewardKey);
-        }
+                change.Delete(key);
+        };
+        count(kLevelRewardKey, before.reward, after.reward);
         if (!machine_.empty()) {
-            auto count = [&](const std::string& key, int64_t was, int64_t now) {
-                if (now == was) return;
-                if (now > 0)
-                    change.SetInt(key, now);
-                else
-                    change.Delete(key);
-            };
             count(FreeSpinsKey(machine_), before.freeSpins, after.freeSpins);
             count(RoundSpinsKey(machine_), before.roundSpins, after.roundSpins);
             count(RoundTotalKey(machine_), before.roundTotal, after.roundTotal);
@@ -258,10 +261,7 @@ void Ledger::CreditScatter() {
     const Values before = Read();
     Values after = before;
     std::vector<LevelUp> levelUps;
-    after.coins = AddCoins(after.coins, outcome.scatterCoins);
-    if (spin_->record.roundSpin)
-        after.roundTotal = AddCoins(after.roundTotal, outcome.scatterCoins);
-    if (outcome.scatterWin) AddProgress(after, kScatterPercent, levelUps);
+    AddScatter(after, outcome, spin_->record.roundSpin, levelUps);
     spin_->record.scatterCredited = true;
     eng::SettingsChange change;
     KeepRecord(change);
@@ -282,11 +282,7 @@ Ledger::SpinEnd Ledger::Settle(const PendingSpin& record, const SpinResult& outc
     const auto& wins = outcome.lineWins;
     for (size_t i = static_cast<size_t>(std::max(0, record.creditedLines)); i < wins.size(); ++i)
         AddLine(after, wins[i], outcome.payMultiplier, record.roundSpin, levelUps);
-    if (!record.scatterCredited) {
-        after.coins = AddCoins(after.coins, outcome.scatterCoins);
-        if (record.roundSpin) after.roundTotal = AddCoins(after.roundTotal, outcome.scatterCoins);
-        if (outcome.scatterWin) AddProgress(after, kScatterPercent, levelUps);
-    }
+    if (!record.scatterCredited) AddScatter(after, outcome, record.roundSpin, levelUps);
     if (!outcome.AnyWin()) AddProgress(after, kNoWinPercent, levelUps);
     SpinEnd end;
     // The round's spins won: a new round, or more of this one, never past its cap.

@@ -64,7 +64,6 @@ public:
     // Takes a spin of the free-spin round, else a free spin, else the record's bet, and keeps the
     // record with its outcome. False, changing nothing, when none can be taken.
     bool StartSpin(PendingSpin record, const SpinResult& outcome);
-    bool SpinInProgress() const { return spin_.has_value(); }
     const SpinResult* Outcome() const { return spin_ ? &spin_->outcome : nullptr; }
     // Credits the next line win of the spin's outcome: its coins (times the outcome's
     // payMultiplier), its free spins and 2 % progress. False when every line is credited.
@@ -119,6 +118,9 @@ private:
     // fields, offers the new level rewards and refreshes the screens once.
     void Commit(const Values& before, const Values& after, eng::SettingsChange extra,
                 const std::vector<LevelUp>& levelUps = {});
+    // Adds the outcome's scatter pay (to the round's total on a round spin) and its full level.
+    void AddScatter(Values& v, const SpinResult& outcome, bool roundSpin,
+                    std::vector<LevelUp>& levelUps) const;
     void KeepRecord(eng::SettingsChange& change) const;
     bool Saving() const;
 

@@ -70,8 +70,8 @@ void SlotPlayer::OfferReward(int64_t reward, int newLevel) {
     if (shown) offered_ += reward;
 }
 
+// The ledger reads the store while saving is on, and these fields otherwise.
 int64_t SlotPlayer::Coins() {
-    if (!saveData) return coins;
     return ledger_.Read().coins;
 }
 
@@ -84,7 +84,7 @@ void SlotPlayer::SetFreeSpins(int value) {
 }
 
 int SlotPlayer::Level() {
-    return saveData ? ledger_.Read().level : level;
+    return ledger_.Read().level;
 }
 
 void SlotPlayer::SetLevel(int value) {
@@ -92,7 +92,7 @@ void SlotPlayer::SetLevel(int value) {
 }
 
 float SlotPlayer::LevelProgress() {
-    return saveData ? ledger_.Read().progress : levelProgress;
+    return ledger_.Read().progress;
 }
 
 void SlotPlayer::SetLevelProgress(float value) {

@@ -252,15 +252,7 @@ void LocalStorageSettings::MoveToMemory(const std::string& why) {
         for (const auto& entry : ours) {
             std::string item;
             if (!Item(entry.first, &item)) continue;
-            const SettingValue value = ParseItem(item);
-            SettingsChange one;
-            if (const auto* i = std::get_if<int64_t>(&value))
-                one.SetInt(entry.first, *i);
-            else if (const auto* f = std::get_if<float>(&value))
-                one.SetFloat(entry.first, *f);
-            else
-                one.SetString(entry.first, std::get<std::string>(value));
-            memory->Apply(one);
+            memory->Apply(SettingsChange().Set(entry.first, ParseItem(item)));
         }
     }
     std::free(keys);

@@ -247,14 +247,8 @@ std::unique_ptr<MemorySettings> ReadAll(sqlite3* db, const std::string& problem)
         SettingsChange change;
         while (sqlite3_step(all) == SQLITE_ROW) {
             const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-            std::optional<SettingValue> value = ColumnValue(all, 1);
-            if (!key || !value) continue;
-            if (const auto* i = std::get_if<int64_t>(&*value))
-                change.SetInt(key, *i);
-            else if (const auto* f = std::get_if<float>(&*value))
-                change.SetFloat(key, *f);
-            else
-                change.SetString(key, std::get<std::string>(*value));
+            const std::optional<SettingValue> value = ColumnValue(all, 1);
+            if (key && value) change.Set(key, *value);
         }
         memory->Apply(change);
     }

@@ -67,14 +67,7 @@ TEST_F(LedgerTest, ABadStoredValueCostsOnlyItsOwnKeyAndIsKeptAside) {
         store.SetInt("sv_slot_level", 7);
         store.SetFloat("sv_slot_level_progress", 42.5f);
         store.SetInt("sv_volume_kept", 3);
-        eng::SettingsChange bad;
-        if (const auto* i = std::get_if<int64_t>(&c.stored))
-            bad.SetInt(c.key, *i);
-        else if (const auto* f = std::get_if<float>(&c.stored))
-            bad.SetFloat(c.key, *f);
-        else
-            bad.SetString(c.key, std::get<std::string>(c.stored));
-        store.Apply(bad);
+        store.Apply(eng::SettingsChange().Set(c.key, c.stored));
 
         eng::World scene;
         auto& p = scene.CreateObject("Player").AddComponent<SlotPlayer>();
