@@ -25,6 +25,7 @@ struct AppOptions {
     bool pressSpin = false;    // --spin: the screenshot mode presses the spin button
     std::string dataDir;       // --data-dir DIR; empty = the player's data folder
     std::string contentDir;    // --content DIR; empty = the baked content next to the build
+    bool watch = false;        // --watch: the window reloads a machine whose file is saved
 };
 
 // Each mode returns the process exit code.

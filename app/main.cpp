@@ -16,6 +16,9 @@ const char* kUsage =
     "usage: sorvo [options]\n"
     "  (no mode)                     open a window on the first scene of the build list\n"
     "      [--scene NAME] [--size WxH] [--frames N (close after N frames)]\n"
+    "      [--watch]                 reload a machine when its file is saved: the next spin\n"
+    "                                plays the new strips and pays; a file that does not\n"
+    "                                load is shown and the machine plays on as it was\n"
     "  --screenshot FILE             render offscreen and write frame N as a PNG\n"
     "      [--frames N] [--scene NAME] [--size WxH] [--seed S] [--spin]\n"
     "      [--show message|bigwin|loader|settings|shop|paytable|level|levelup|about|bigdeal]\n"
@@ -115,6 +118,8 @@ int Run(int argc, char** argv) {
             o.spinLogFile = v;
         } else if (a == "--spin") {
             o.pressSpin = true;
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--size") {
             const char* v = value();
             int w = 0, h = 0;
@@ -156,6 +161,8 @@ int Run(int argc, char** argv) {
     if ((o.coins || !o.spinLogFile.empty()) && (!headless || o.machine.empty()))
         return UsageError("--coins and --log-spins go with --headless --machine NAME");
     if (o.pressSpin && o.screenshotFile.empty()) return UsageError("--spin goes with --screenshot");
+    if (o.watch && (headless || !o.screenshotFile.empty()))
+        return UsageError("--watch goes with the window only");
     if (headless) {
         if (o.machine.empty() && o.scene.empty())
             return UsageError("--headless needs --scene NAME or --machine NAME");

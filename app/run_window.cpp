@@ -17,6 +17,7 @@
 #include "engine/platform/video.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
+#include "game/core/machine_watcher.h"
 
 namespace app {
 
@@ -66,6 +67,12 @@ int RunWindow(const AppOptions& options) {
     eng::FrameRenderer& frames = eng::FrameRenderer::Of(world);
     frames.SetOutput(&video->renderer());
     frames.SetSkipUnchangedFrames(true);  // an idle game draws and presents nothing
+    if (options.watch) {
+        // Survives the scene loads: it follows whichever machine is open.
+        eng::GameObject& watcher = world.CreateObject("MachineWatcher");
+        watcher.DontDestroyOnLoad();
+        watcher.AddComponent<Sorvo::MachineWatcher>();
+    }
     try {
         eng::SceneManager::LoadScene(world, SceneToOpen(options));
     } catch (const eng::ContentError& e) {

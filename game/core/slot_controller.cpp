@@ -319,7 +319,32 @@ eng::Coroutine SlotController::RunSlotsAsync() {
 
     SetInputActivity(true);
     slotsRunned = false;
+    if (replacement_) ApplyReplacement();
     if (auto_) RunSlots();
+}
+
+bool SlotController::ReplaceMachine(MachineModel model, std::vector<PayLine> table) {
+    replacement_ = Replacement{std::move(model), std::move(table)};
+    const bool spinning =
+        slotsRunned || WithInstance<SlotPlayer>(
+                           [](SlotPlayer& p) { return p.ledger().Outcome() != nullptr; }, false);
+    if (spinning) return false;
+    ApplyReplacement();
+    return true;
+}
+
+void SlotController::ApplyReplacement() {
+    Replacement r = std::move(*replacement_);
+    replacement_.reset();
+    for (size_t i = 0; i < slotGroupsBeh.size() && i < r.model.strips.size(); ++i)
+        if (slotGroupsBeh[i]) slotGroupsBeh[i]->ReplaceStrip(r.model.strips[i]);
+    payTable = std::move(r.payTable);
+    payTableFull = r.model.payTableFull;
+    useLineBetMultiplier = r.model.lineBetMultiplier;
+    features = r.model.features;
+    model_ = std::move(r.model);
+    eng::Log("Machine replaced: the next spin plays the new strips and pays");
+    WithInstance<SlotMenuController>([](SlotMenuController& menu) { menu.Refresh(); });
 }
 
 void SlotController::PublishSpin() {

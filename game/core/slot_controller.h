@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,12 @@ public:
     // The machine as its spins are evaluated; built when the scene starts.
     const MachineModel& Model() const { return model_; }
 
+    // Plays `model` from the next spin on: the reels' strips, the pay table (`payTable` as the
+    // pay-table window lists it, `model.payTableFull` as spins are paid) and the features. The
+    // symbols, the reels and the lines stay the scene's. While a spin is in progress (its record
+    // refers to the old strips) it waits for the spin's end; true when applied at once.
+    bool ReplaceMachine(MachineModel model, std::vector<PayLine> payTable);
+
     // The banner of a free-spin round starting (with its spins), or its total when it ends.
     void ShowRound(bool started, bool over, int spins, int64_t total);
 
@@ -195,7 +202,15 @@ private:
     // Fills every reel a wild landed on with wilds, before the wins are shown.
     void ExpandWilds();
 
+    // A replacement waiting for the spin in progress to end.
+    struct Replacement {
+        MachineModel model;
+        std::vector<PayLine> payTable;
+    };
+    void ApplyReplacement();
+
     MachineModel model_;
+    std::optional<Replacement> replacement_;
     SpinResult lastSpin_;
     SpinResult spinOutcome_;            // the spin in progress, as evaluated when its bet was taken
     eng::WaitForSeconds wait0_2{0.2f};  // reused by every cycle's polling

@@ -94,6 +94,26 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& icons, i
     symbProbabilities = GetReelSymbHitPropabilities(sprites);
 }
 
+void SlotGroupBehavior::ReplaceStrip(std::vector<int> strip) {
+    if (strip.empty()) return;
+    symbOrder = std::move(strip);
+    const int64_t length = StripLength();
+    // A tile with running number p shows strip position p modulo the length, and `next` is the
+    // running number the next re-skinned tile takes.
+    for (SlotSymbol* tile : slotSymbols) {
+        if (!tile) continue;
+        const int64_t p = tile->Position();
+        const int s = symbOrder[static_cast<size_t>(((p % length) + length) % length)];
+        if (s >= 0 && static_cast<size_t>(s) < sprites.size())
+            tile->SetIcon(sprites[static_cast<size_t>(s)], s);
+    }
+    if (middleRayCaster)
+        if (const SlotSymbol* front = middleRayCaster->GetSymbol())
+            currOrderPosition = static_cast<int>(((front->Position() % length) + length) % length);
+    currOrderPosition %= static_cast<int>(length);
+    symbProbabilities = GetReelSymbHitPropabilities(sprites);
+}
+
 float SlotGroupBehavior::CylinderRadius(int tiles) {
     return static_cast<float>(tiles + 1) * kTileSpacing / kTwoPi;
 }

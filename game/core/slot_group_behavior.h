@@ -66,6 +66,10 @@ public:
 
     void CreateSlotCylinder(const std::vector<SlotIcon>& sprites, int tileCount,
                             const std::shared_ptr<eng::Prefab>& tileTemplate);
+    // Puts a new strip on a reel at rest: every tile shows the new strip's symbol for its running
+    // number, and the strip position at the front is the one the front tile now shows, so the next
+    // spin turns to its drawn stop as before. The symbol ids must be the reel's own.
+    void ReplaceStrip(std::vector<int> strip);
     // One spin to strip position nextOrderPosition; mainRotateTimeRandomize is a fraction.
     // rotCallBack runs once, when the reel has stopped.
     void NextRotateCylinderEase(EaseAnim mainRotType, EaseAnim inRotType, EaseAnim outRotType,

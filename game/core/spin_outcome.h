@@ -3,6 +3,10 @@
 // each row, the selected lines and the rows each line reads.
 #include <vector>
 
+namespace eng {
+class GameObject;
+}
+
 namespace Sorvo {
 
 class SlotController;
@@ -16,5 +20,9 @@ std::vector<int> SelectedLines(const SlotController& controller);
 // The row each pay line reads on every reel (-1 where its read point is none of the reel's), in
 // the win controller's line order.
 std::vector<std::vector<int>> LineRows(const SlotController& controller);
+// The same for a machine built under root without its win controller (found in the order a win
+// controller finds them).
+std::vector<std::vector<int>> LineRowsUnder(const SlotController& controller,
+                                            const eng::GameObject& root);
 
 }  // namespace Sorvo

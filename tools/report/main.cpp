@@ -1,4 +1,5 @@
-// sorvo-report MACHINE [--csv | --json] [--plot FILE.svg]: a machine's reports and par sheet.
+// sorvo-report MACHINE [--csv | --json] [--plot FILE.svg] [--watch]: a machine's reports and par
+// sheet.
 #include <iostream>
 #include <string>
 #include <vector>

@@ -19,6 +19,7 @@
 #include "tools/report/par_plot.h"
 #include "tools/report/par_sheet.h"
 #include "tools/report/report_table.h"
+#include "tools/report/report_watch.h"
 #include "tools/report/special_worth.h"
 
 namespace report {
@@ -26,17 +27,20 @@ namespace report {
 namespace {
 
 const char* const kUsage =
-    "usage: sorvo-report [--csv | --json] [--plot FILE.svg] [--threads T] [--content DIR] MACHINE\n"
+    "usage: sorvo-report [--csv | --json] [--plot FILE.svg] [--threads T] [--content DIR] "
+    "[--watch] MACHINE\n"
     "  MACHINE      a slot machine's scene name from the build list (FruitParty) or a machine "
     "file\n"
     "  --csv        comma-separated tables instead of aligned columns\n"
     "  --json       one JSON document with the same figures\n"
     "  --plot FILE  also draw the win distribution and each symbol's return as an SVG picture\n"
     "  --threads T  threads for the figures of whole spins (default: every core)\n"
-    "  --content DIR  the baked content folder (default: the build's)\n";
+    "  --content DIR  the baked content folder (default: the build's)\n"
+    "  --watch      print it all again each time the machine's file is saved; a save that\n"
+    "               does not load is said and the watch goes on (Ctrl-C ends it)\n";
 
 struct Options {
-    bool csv = false, json = false;
+    bool csv = false, json = false, watch = false;
     unsigned threads = 0;
     std::string contentDir;
     std::string plot;
@@ -51,6 +55,8 @@ int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
             o.csv = true;
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "-h" || a == "--help") {
             return -1;
         } else if (a == "--content" || a == "--threads" || a == "--plot") {
@@ -93,6 +99,8 @@ int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
     return 0;
 }
 
+int PrintReport(const Options& o, std::ostream& out, std::ostream& err);
+
 nlohmann::json GridJson(const Grid& g) {
     nlohmann::json rows = nlohmann::json::array();
     for (const auto& row : g) rows.push_back(row);
@@ -102,6 +110,11 @@ nlohmann::json GridJson(const Grid& g) {
 }  // namespace
 
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunReport(args, out, err, WatchControl{});
+}
+
+int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const WatchControl& watch) {
     Options o;
     if (int rc = Parse(args, o, err); rc != 0) {
         if (rc == -1) {
@@ -110,6 +123,21 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         return rc;
     }
+    if (!o.watch) return PrintReport(o, out, err);
+    if (!o.contentDir.empty()) eng::Assets::SetRoot(o.contentDir);
+    std::string why;
+    const std::string file = MachineFileOf(o.machine, &why);
+    if (file.empty()) {
+        err << "sorvo-report: cannot watch " << o.machine << ": " << why << "\n";
+        return 1;
+    }
+    return WatchAndPrint(
+        file, [&] { return PrintReport(o, out, err); }, out, err, watch);
+}
+
+namespace {
+
+int PrintReport(const Options& o, std::ostream& out, std::ostream& err) {
     LoadedMachine m;
     if (!LoadForTool("sorvo-report", o.contentDir, o.machine, m, err)) return 1;
     Sorvo::SlotController& sc = *m.controller;
@@ -253,5 +281,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!o.plot.empty()) out << "plot drawn to " << o.plot << "\n";
     return 0;
 }
+
+}  // namespace
 
 }  // namespace report

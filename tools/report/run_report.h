@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/report/report_watch.h"
+
 namespace report {
 
 // Exit codes: 0 printed, 1 the machine cannot be found or built or the plot cannot be written, 2 a
 // wrong command line.
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// With --watch, watched as `watch` says (the tests' short intervals and end).
+int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const WatchControl& watch);
 
 }  // namespace report
