@@ -116,7 +116,8 @@ void MachineWatcher::Reload(SlotController& controller) {
     if (!lastError_.empty()) {
         eng::LogWarning("machine not reloaded, the old one plays on: " + lastError_);
         WithInstance<GuiController>([this](GuiController& gui) {
-            gui.ShowMessageWithCloseButton("MACHINE NOT RELOADED", lastError_, nullptr);
+            // A close button: the box stays until the designer has read it.
+            gui.ShowMessageWithCloseButton("MACHINE NOT RELOADED", lastError_, [] {});
         });
         return;
     }
