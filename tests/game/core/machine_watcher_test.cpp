@@ -71,6 +71,7 @@ TEST_F(WatchedMachine, ASaveReplacesStripsAndPaysForTheNextSpin) {
     rig.Step(3);
     EXPECT_TRUE(log.Contains("Machine reloaded from " + path)) << log.Lines().back();
     EXPECT_EQ(watcher->LastError(), "");
+    EXPECT_EQ(rig.sc->payTable.at(0).pay, 50);  // what the pay-table window lists
     for (size_t r = 0; r < 3; ++r) EXPECT_EQ(MiddleSymbol(r), 1) << "reel " << r + 1;  // lemon
     EXPECT_EQ(Spin(), 9 * LineBet());
 
