@@ -71,7 +71,9 @@ int RunWindow(const AppOptions& options) {
         // Survives the scene loads: it follows whichever machine is open.
         eng::GameObject& watcher = world.CreateObject("MachineWatcher");
         watcher.DontDestroyOnLoad();
-        watcher.AddComponent<Sorvo::MachineWatcher>();
+        auto& watching = watcher.AddComponent<Sorvo::MachineWatcher>();
+        // The baked content of this build is watched through the folder it was made from.
+        if (options.contentDir.empty()) watching.authoredDir = SORVO_AUTHORED_CONTENT_DIR;
     }
     try {
         eng::SceneManager::LoadScene(world, SceneToOpen(options));

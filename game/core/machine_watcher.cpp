@@ -1,6 +1,8 @@
 #include "game/core/machine_watcher.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "engine/content/assets.h"
 #include "engine/content/content_error.h"
@@ -104,7 +106,14 @@ void MachineWatcher::Follow(SlotController* controller) {
         return;
     }
     ref_ = builder->machine;
-    file_ = std::make_unique<eng::FileWatcher>(eng::Assets::PathOf(ref_), settleSeconds);
+    copyFrom_.clear();
+    std::string path = eng::Assets::PathOf(ref_);
+    if (!authoredDir.empty() && std::filesystem::path(ref_).is_relative()) {
+        const std::filesystem::path authored = std::filesystem::path(authoredDir) / ref_;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(authored, error)) path = copyFrom_ = authored.string();
+    }
+    file_ = std::make_unique<eng::FileWatcher>(path, settleSeconds);
     eng::Log("Watching " + file_->path() + " for changes");
 }
 
@@ -112,7 +121,8 @@ void MachineWatcher::Reload(SlotController& controller) {
     eng::Log("Machine file changed: " + file_->path());
     MachineModel model;
     std::vector<PayLine> payTable;
-    lastError_ = LoadReplacement(ref_, controller, model, payTable);
+    lastError_ = CopyAuthored();
+    if (lastError_.empty()) lastError_ = LoadReplacement(ref_, controller, model, payTable);
     if (!lastError_.empty()) {
         eng::LogWarning("machine not reloaded, the old one plays on: " + lastError_);
         WithInstance<GuiController>([this](GuiController& gui) {
@@ -125,6 +135,15 @@ void MachineWatcher::Reload(SlotController& controller) {
         eng::Log("Machine reloaded from " + file_->path());
     else
         eng::Log("Machine reloaded from " + file_->path() + "; it plays when this spin ends");
+}
+
+std::string MachineWatcher::CopyAuthored() const {
+    if (copyFrom_.empty()) return {};
+    const std::string baked = eng::Assets::PathOf(ref_);
+    std::error_code error;
+    std::filesystem::copy_file(copyFrom_, baked, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    return error ? baked + ": cannot write (" + error.message() + ")" : std::string();
 }
 
 }  // namespace Sorvo

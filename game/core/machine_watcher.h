@@ -24,6 +24,11 @@ class MachineWatcher : public eng::Component {
 public:
     float pollSeconds = 0.25f;   // game seconds between looks at the file
     float settleSeconds = 0.2f;  // how long a save must rest before it is read
+    // The folder the content is authored in (the game reads a baked copy of it). When the machine's
+    // file is there, that file is watched and a save is copied over the baked one before it is
+    // read, so a designer edits the file they know and a later opening plays it too. Empty: the
+    // baked file itself is watched.
+    std::string authoredDir;
 
     template <class F>
     void Fields(F& f) {
@@ -39,9 +44,12 @@ public:
 private:
     void Follow(SlotController* controller);
     void Reload(SlotController& controller);
+    // Copies the authored file over the baked one; why it could not, or empty.
+    std::string CopyAuthored() const;
 
     eng::Ref<SlotController> watched_;
     std::string ref_;  // the machine file's asset reference, as the builder read it
+    std::string copyFrom_;  // the authored file, when that is the one watched
     std::unique_ptr<eng::FileWatcher> file_;
     double nextPoll_ = 0;
     std::string lastError_;
