@@ -227,6 +227,43 @@ TEST(FeatureParSheet, ARoundThatRetriggersAtItsCap) {
     ExpectIntervalsHold(t, p, 2'000'000);
 }
 
+TEST(FeatureParSheet, APaidGameSpreadHoldsItsRoundRetriggeredAtTheCap) {
+    constexpr int S = 0, X = 1, A = 2, B = 3;
+    MachineModel m;
+    // Reel 1 at stop 0 shows X S X, at stop 1 S X S: the round's two scatters start it at stop 1
+    // (p = 1/2), the only stop whose middle X pays, 4 coins with reel 2's A beside it. So a spin's
+    // coins C are 4 in a quarter of the spins, all of them on a round's start.
+    m.strips = {{S, X}, {A, B}};
+    m.symbolCount = 4;
+    m.scatter = S;
+    m.lineRows = {{1, 1}};
+    m.payTableFull = {Entry({X, A}, 4)};
+    // 2 spins at x2, at most 2 left: a retrigger with 2 left keeps 2 (the cap takes one away).
+    m.features.freeSpinRound = {2, 2, 2, 2};
+    const MachineTables t = Tables(m);
+    ASSERT_TRUE(t.Evaluated());
+    const ParSheet p = Sheet(t);
+    const Figures& f = p.figures;
+    // E[C] = 1, E[C^2] = 4: one spin's variance 3.
+    EXPECT_NEAR(f.standardDeviation, std::sqrt(3.0), kEps);
+    // Lengths: L1 = 1 + L2 / 2, L2 = 1 + L2 / 2 + L1 / 2: L1 = 4, L2 = 6.
+    EXPECT_NEAR(f.roundLength, 6.0, kEps);
+    // The round's coins Y(n) from n left, each spin v = 2 C (8 on a quarter of its spins, always
+    // with a retrigger): a(n) = E[Y(n)] = 2 L(n), so a1 = 8, a2 = 12. Second moments
+    // b(n) = E[v^2] + 2 E[v I] a(2) + p b(2) + (1 - p) b(n - 1), E[v^2] = 16, E[v I] = 2:
+    // b2 = 64 + b2 / 2 + b1 / 2, b1 = 64 + b2 / 2, so b1 = 256, b2 = 384.
+    const RoundMoments y = RoundTotals(m.features.freeSpinRound, {0.5, 1, 0, 4, 0, 0, 1, 0});
+    EXPECT_NEAR(y.coins, 12.0, kEps);
+    EXPECT_NEAR(y.coinsSquared, 384.0, kEps);
+    // A paid game H = C + I Y: E[H] = 1 + 12 / 2 = 7 (the coin return, 700 %);
+    // E[H^2] = E[C^2] + 2 E[C I] E[Y] + p E[Y^2] = 4 + 24 + 192 = 220, so Var H = 171.
+    EXPECT_NEAR(f.coinReturn, 700.0, kEps);
+    EXPECT_NEAR(f.paidGameDeviation, std::sqrt(171.0), kEps);
+    EXPECT_NEAR(f.paidGameVolatility90, 1.6448536269514722 * std::sqrt(171.0), kEps);
+    EXPECT_NEAR(f.paidGameVolatility95, 1.959963984540054 * std::sqrt(171.0), kEps);
+    ExpectIntervalsHold(t, p, 2'000'000);
+}
+
 TEST(FeatureParSheet, AMachineFileWithFeaturesReportsAndSimulatesThem) {
     Sorvo::testing::BakedContent content;
     nlohmann::json machine = nlohmann::json::parse(R"({
