@@ -75,6 +75,17 @@ void DeriveReturns(Figures& f) {
     f.totalReturn = perSpin > 0 ? perSpin * spinsPerPaidSpin : 0.0;
 }
 
+void DeriveRound(Figures& f, const Sorvo::FreeSpinRound& round) {
+    // Every spin starts (or adds to) a round alike, so the round's length follows from the trigger
+    // rate alone, and each of its spins pays the round's multiplier times a spin.
+    f.roundLength = RoundLength(round, f.roundTriggerRate);
+    f.roundSpinsPerSpin = f.roundTriggerRate * f.roundLength;
+    const double spinCoins = f.lineReturn + f.scatterPayReturn;
+    f.roundValue = round.multiplier * f.roundLength * spinCoins / 100.0;
+    f.roundCoinReturn = f.roundSpinsPerSpin * round.multiplier * spinCoins;
+    f.roundLevelUpReturn = f.roundSpinsPerSpin * f.levelUpReturn;
+}
+
 namespace {
 
 // A paid game T is its spin with the round it starts (coins H, free spins K) plus a paid game for
@@ -158,15 +169,8 @@ Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
             f.roundValue = static_cast<double>(t.roundCoins) / rounds / bet;
         }
     } else if (round.scatters > 0) {
-        // Every spin starts (or adds to) a round alike, so the round's length follows from the
-        // trigger rate alone, and each of its spins pays the round's multiplier times a spin.
         f.roundTriggerRate = static_cast<double>(t.roundTriggers) / n;
-        f.roundLength = RoundLength(round, f.roundTriggerRate);
-        f.roundSpinsPerSpin = f.roundTriggerRate * f.roundLength;
-        const double spinCoins = f.lineReturn + f.scatterPayReturn;
-        f.roundValue = round.multiplier * f.roundLength * spinCoins / 100.0;
-        f.roundCoinReturn = f.roundSpinsPerSpin * round.multiplier * spinCoins;
-        f.roundLevelUpReturn = f.roundSpinsPerSpin * f.levelUpReturn;
+        DeriveRound(f, round);
     }
     DeriveReturns(f);
     f.hitFrequency = static_cast<double>(t.hits) / n;

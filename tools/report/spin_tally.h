@@ -144,6 +144,10 @@ struct Figures {
 // spins and the round spins it leads to.
 void DeriveReturns(Figures& f);
 
+// The round's figures (length, value, its spins and their returns per spin) from its trigger rate
+// and a spin's line, scatter-pay and level-up returns, before DeriveReturns.
+void DeriveRound(Figures& f, const Sorvo::FreeSpinRound& round);
+
 // levelUpsPerSpin: the long-run rate of level-ups per spin (free spins included); round: the
 // machine's free-spin round, whose length an exact tally's trigger rate gives (a played-out tally
 // measures it).

@@ -8,6 +8,7 @@
 
 #include "tools/report/exact_maths.h"
 #include "tools/report/par_sheet.h"
+#include "tools/report/ways_maths.h"
 
 namespace report {
 
@@ -46,7 +47,7 @@ MachineTables WithStrips(const MachineTables& t, std::vector<std::vector<int>> s
     return out;
 }
 
-TuneFigures MeasureFigures(const MachineTables& t, const TuneTargets& targets, unsigned threads) {
+TuneFigures SheetFigures(const MachineTables& t, const TuneTargets& targets, unsigned threads) {
     TuneFigures f;
     if (!t.Evaluated() && !targets.NeedsSpins()) {
         // Plain lines: the coin return is the line return with the free spins it leads to.
@@ -67,6 +68,39 @@ TuneFigures MeasureFigures(const MachineTables& t, const TuneTargets& targets, u
     f.hitPercent = sheet.figures.hitFrequency * 100.0;
     f.volatility = sheet.figures.volatility90;
     return f;
+}
+
+bool ScoredQuickly(const MachineTables& t, const TuneTargets& targets) {
+    if (!t.Evaluated()) return !targets.NeedsSpins();
+    return !targets.volatility && WaysFactorise(t.Model());
+}
+
+namespace {
+
+// A ways machine's coin return and hit frequency from its reels one by one, the returns derived
+// as the par sheet derives them.
+TuneFigures WaysTuneFigures(const MachineTables& t) {
+    const WaysFigures w = WaysMaths(t.Model());
+    Figures f;
+    f.lineReturn = w.lineReturn;
+    f.scatterPayReturn = w.scatterPayReturn;
+    f.freeSpinsPerSpin = w.freeSpinsPerSpin;
+    f.roundTriggerRate = w.roundTriggerRate;
+    const Sorvo::FreeSpinRound& round = t.Model().features.freeSpinRound;
+    if (round.scatters > 0) DeriveRound(f, round);
+    DeriveReturns(f);
+    TuneFigures out;
+    out.bounded = f.freeSpinsEnd && std::isfinite(f.coinReturn);
+    out.coinReturn = out.bounded ? f.coinReturn : 0.0;
+    out.hitPercent = 100.0 * w.hitFrequency;
+    return out;
+}
+
+}  // namespace
+
+TuneFigures MeasureFigures(const MachineTables& t, const TuneTargets& targets, unsigned threads) {
+    if (t.Evaluated() && ScoredQuickly(t, targets)) return WaysTuneFigures(t);
+    return SheetFigures(t, targets, threads);
 }
 
 bool Met(const TuneFigures& f, const TuneTargets& targets) {
@@ -99,6 +133,10 @@ TuneResult TuneStrips(const MachineTables& t, const TuneTargets& targets,
     // Swaps change nothing the line maths see: with only the return asked on plain lines, every
     // change is another symbol.
     const bool swaps = t.Evaluated() || targets.NeedsSpins();
+    const bool quick = ScoredQuickly(t, targets);
+    const bool screens = !quick && t.Evaluated() && WaysFactorise(t.Model());
+    TuneTargets screened = targets;
+    screened.volatility.reset();
     // Changes that alter nothing are drawn again, but not forever (a machine of one symbol).
     for (int64_t draws = 0; !Met(r.after, targets) && r.evaluations < options.maxEvaluations &&
                             draws < int64_t{100} * options.maxEvaluations;
@@ -121,7 +159,12 @@ TuneResult TuneStrips(const MachineTables& t, const TuneTargets& targets,
             if (strip[other] == strip[at]) continue;
             std::swap(strip[at], strip[other]);
         }
-        const TuneFigures f = MeasureFigures(WithStrips(t, candidate), targets, options.threads);
+        const MachineTables tables = WithStrips(t, candidate);
+        // Where each par sheet takes seconds, a candidate whose return and hit frequency alone
+        // (from the reels one by one) already miss by more than the best strips' figures do
+        // cannot come closer, and takes no par sheet.
+        if (screens && Distance(WaysTuneFigures(tables), screened) >= best) continue;
+        const TuneFigures f = MeasureFigures(tables, targets, options.threads);
         ++r.evaluations;
         const double d = Distance(f, targets);
         if (d < best) {
@@ -129,6 +172,12 @@ TuneResult TuneStrips(const MachineTables& t, const TuneTargets& targets,
             r.strips = std::move(candidate);
             r.after = f;
         }
+    }
+    // The figures from the reels agree with the par sheet's to rounding; the strips found are
+    // still measured by the sheet itself.
+    if (quick && t.Evaluated()) {
+        r.after = SheetFigures(WithStrips(t, r.strips), targets, options.threads);
+        r.afterBySheet = true;
     }
     r.met = Met(r.after, targets);
     return r;
