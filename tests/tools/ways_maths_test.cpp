@@ -77,6 +77,7 @@ TEST(WaysMaths, AgreesWithEveryStopCombination) {
             EXPECT_NEAR(w.freeSpinsPerSpin, p.figures.freeSpinsPerSpin, 1e-12);
             EXPECT_NEAR(w.roundTriggerRate, p.figures.roundTriggerRate, 1e-12);
             EXPECT_NEAR(w.hitFrequency, p.figures.hitFrequency, 1e-12);
+            EXPECT_NEAR(w.standardDeviation, p.figures.standardDeviation, 1e-9);
         }
 }
 

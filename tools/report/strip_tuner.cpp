@@ -71,14 +71,13 @@ TuneFigures SheetFigures(const MachineTables& t, const TuneTargets& targets, uns
 }
 
 bool ScoredQuickly(const MachineTables& t, const TuneTargets& targets) {
-    if (!t.Evaluated()) return !targets.NeedsSpins();
-    return !targets.volatility && WaysFactorise(t.Model());
+    return t.Evaluated() ? WaysFactorise(t.Model()) : !targets.NeedsSpins();
 }
 
 namespace {
 
-// A ways machine's coin return and hit frequency from its reels one by one, the returns derived
-// as the par sheet derives them.
+// A ways machine's coin return, hit frequency and volatility index from its reels one by one, the
+// returns derived as the par sheet derives them.
 TuneFigures WaysTuneFigures(const MachineTables& t) {
     const WaysFigures w = WaysMaths(t.Model());
     Figures f;
@@ -93,6 +92,7 @@ TuneFigures WaysTuneFigures(const MachineTables& t) {
     out.bounded = f.freeSpinsEnd && std::isfinite(f.coinReturn);
     out.coinReturn = out.bounded ? f.coinReturn : 0.0;
     out.hitPercent = 100.0 * w.hitFrequency;
+    out.volatility = 1.6448536269514722 * w.standardDeviation;  // at 90 %, as the sheet's
     return out;
 }
 
@@ -134,43 +134,49 @@ TuneResult TuneStrips(const MachineTables& t, const TuneTargets& targets,
     // change is another symbol.
     const bool swaps = t.Evaluated() || targets.NeedsSpins();
     const bool quick = ScoredQuickly(t, targets);
-    const bool screens = !quick && t.Evaluated() && WaysFactorise(t.Model());
-    TuneTargets screened = targets;
-    screened.volatility.reset();
     // Changes that alter nothing are drawn again, but not forever (a machine of one symbol).
-    for (int64_t draws = 0; !Met(r.after, targets) && r.evaluations < options.maxEvaluations &&
-                            draws < int64_t{100} * options.maxEvaluations;
-         ++draws) {
-        std::vector<std::vector<int>> candidate = r.strips;
-        auto& strip = candidate[pick(candidate.size())];
+    // One change to strips; false when the one drawn would change nothing or is not allowed.
+    auto change = [&](std::vector<std::vector<int>>& strips) {
+        auto& strip = strips[pick(strips.size())];
         const size_t at = pick(strip.size());
         if (!swaps || pick(2) == 0) {
             // Another symbol at one position: the symbol counts change. A symbol's last copy on a
             // reel stays, so no pay-table entry that could be paid becomes dead.
-            if (std::count(strip.begin(), strip.end(), strip[at]) == 1) continue;
+            if (std::count(strip.begin(), strip.end(), strip[at]) == 1) return false;
             std::vector<int> others;
             for (int s : symbols)
                 if (s != strip[at]) others.push_back(s);
-            if (others.empty()) continue;
+            if (others.empty()) return false;
             strip[at] = others[pick(others.size())];
-        } else {
-            // Two positions of a reel swapped: the counts stay, the neighbours change.
-            const size_t other = pick(strip.size());
-            if (strip[other] == strip[at]) continue;
-            std::swap(strip[at], strip[other]);
+            return true;
         }
-        const MachineTables tables = WithStrips(t, candidate);
-        // Where each par sheet takes seconds, a candidate whose return and hit frequency alone
-        // (from the reels one by one) already miss by more than the best strips' figures do
-        // cannot come closer, and takes no par sheet.
-        if (screens && Distance(WaysTuneFigures(tables), screened) >= best) continue;
-        const TuneFigures f = MeasureFigures(tables, targets, options.threads);
+        // Two positions of a reel swapped: the counts stay, the neighbours change.
+        const size_t other = pick(strip.size());
+        if (strip[other] == strip[at]) return false;
+        std::swap(strip[at], strip[other]);
+        return true;
+    };
+    // Once many candidates in a row fail to come closer, the strips sit where no single change
+    // helps: candidates then make up to four changes at once, to step over that.
+    int failures = 0;
+    for (int64_t draws = 0; !Met(r.after, targets) && r.evaluations < options.maxEvaluations &&
+                            draws < int64_t{100} * options.maxEvaluations;
+         ++draws) {
+        std::vector<std::vector<int>> candidate = r.strips;
+        const size_t changes =
+            1 + (failures < 40 ? 0 : pick(static_cast<size_t>(std::min(4, failures / 40))));
+        bool changed = false;
+        for (size_t k = 0; k < changes; ++k) changed |= change(candidate);
+        if (!changed || candidate == r.strips) continue;
+        const TuneFigures f = MeasureFigures(WithStrips(t, candidate), targets, options.threads);
         ++r.evaluations;
         const double d = Distance(f, targets);
+        ++failures;
         if (d < best) {
             best = d;
             r.strips = std::move(candidate);
             r.after = f;
+            failures = 0;
         }
     }
     // The figures from the reels agree with the par sheet's to rounding; the strips found are

@@ -31,9 +31,7 @@ struct TuneFigures {
 
 struct TuneOptions {
     uint64_t seed = 1;
-    int maxEvaluations = 600;  // candidates scored at most, the first strips included; a
-                               // candidate whose return alone rules it out takes no par sheet
-                               // and does not count
+    int maxEvaluations = 600;  // candidates scored at most, the first strips included
     unsigned threads = 0;      // for the spin figures; 0 = every core
 };
 
@@ -55,7 +53,7 @@ TuneFigures SheetFigures(const MachineTables& t, const TuneTargets& targets, uns
 
 // Whether the targeted figures of t are worked out without the whole par sheet: from the symbol
 // tuples (plain lines, only the return) or from each reel on its own (a ways machine that
-// factorises, without a volatility target; ways_maths.h).
+// factorises; ways_maths.h).
 bool ScoredQuickly(const MachineTables& t, const TuneTargets& targets);
 
 // The targeted figures of t, exact: as SheetFigures, or from the reels one by one where

@@ -1,6 +1,7 @@
 #include "tools/report/ways_maths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -193,6 +194,84 @@ WaysFigures WaysMaths(const Sorvo::MachineModel& m) {
         f.scatterPayReturn += 100.0 * count[c] * static_cast<double>(ScatterTimes(m, int(c)));
         if (Triggers(m, static_cast<int>(c))) f.roundTriggerRate += count[c];
     }
+
+    // One spin's second moment. A payer's coins for run R are its pay times a product over reels
+    // of one of four kinds of factor: its ways (the k reels its entry spans), whether it is there
+    // (the rest of the run), whether it is not (the reel that ends the run), 1 (the reels after);
+    // two payers' coins multiply reel by reel, and so does a payer's with the scatters' count.
+    enum Kind { Ways, There, Absent, Any };
+    auto factor = [](size_t r, size_t run, size_t k) {
+        return r < k ? Ways : r < run ? There : r == run ? Absent : Any;
+    };
+    // [reel][j][j'][a][b]: E[a of payer j times b of payer j'] on that reel; [reel][j][a][count]:
+    // E[a of payer j, that count of scatters on the reel].
+    std::vector<std::vector<double>> pair(reels, std::vector<double>(n * n * 16, 0.0));
+    std::vector<std::vector<double>> withCount(reels);
+    for (size_t r = 0; r < reels; ++r) {
+        const std::vector<Stop> stops = Stops(m, r, payers);
+        const size_t counts = scatters[r].size();
+        withCount[r].assign(n * 4 * counts, 0.0);
+        const double share = 1.0 / static_cast<double>(stops.size());
+        std::vector<double> value(n * 4);
+        for (const Stop& s : stops) {
+            for (size_t j = 0; j < n; ++j) {
+                const bool there = s.weighted[j] > 0;
+                value[j * 4 + Ways] = s.weighted[j];
+                value[j * 4 + There] = there ? 1.0 : 0.0;
+                value[j * 4 + Absent] = there ? 0.0 : 1.0;
+                value[j * 4 + Any] = 1.0;
+            }
+            for (size_t j = 0; j < n; ++j)
+                for (size_t i = 0; i < n; ++i)
+                    for (size_t a = 0; a < 4; ++a)
+                        for (size_t b = 0; b < 4; ++b)
+                            pair[r][((j * n + i) * 4 + a) * 4 + b] +=
+                                value[j * 4 + a] * value[i * 4 + b] * share;
+            for (size_t j = 0; j < n; ++j)
+                for (size_t a = 0; a < 4; ++a)
+                    withCount[r][(j * 4 + a) * counts + static_cast<size_t>(s.scatters)] +=
+                        value[j * 4 + a] * share;
+        }
+    }
+    double square = 0;  // E[C^2], coins of the ways wins and the scatter pay together
+    for (size_t j = 0; j < n; ++j)
+        for (size_t run = 1; run <= reels; ++run) {
+            const Sorvo::PayLine* e = payers[j].entry[run - 1];
+            if (!e) continue;
+            const size_t k = payers[j].length[run - 1];
+            for (size_t i = 0; i < n; ++i)
+                for (size_t run2 = 1; run2 <= reels; ++run2) {
+                    const Sorvo::PayLine* e2 = payers[i].entry[run2 - 1];
+                    if (!e2) continue;
+                    const size_t k2 = payers[i].length[run2 - 1];
+                    double product = static_cast<double>(e->pay) * e2->pay;
+                    for (size_t r = 0; r < reels && product != 0; ++r)
+                        product *= pair[r][((j * n + i) * 4 + factor(r, run, k)) * 4 +
+                                           factor(r, run2, k2)];
+                    square += product;
+                }
+            // With the scatter pay: the payer's factors and the count convolved over the reels.
+            std::vector<double> joint{1.0};
+            for (size_t r = 0; r < reels; ++r) {
+                const size_t counts = scatters[r].size();
+                const double* v = &withCount[r][(j * 4 + factor(r, run, k)) * counts];
+                std::vector<double> next(joint.size() + counts - 1, 0.0);
+                for (size_t a = 0; a < joint.size(); ++a)
+                    for (size_t b = 0; b < counts; ++b) next[a + b] += joint[a] * v[b];
+                joint = std::move(next);
+            }
+            for (size_t c = 0; c < joint.size(); ++c)
+                square += 2.0 * e->pay * joint[c] * bet *
+                          static_cast<double>(ScatterTimes(m, static_cast<int>(c)));
+        }
+    double scatterCoins = 0;
+    for (size_t c = 0; c < count.size(); ++c) {
+        const double coinsOf = bet * static_cast<double>(ScatterTimes(m, static_cast<int>(c)));
+        square += count[c] * coinsOf * coinsOf;
+        scatterCoins += count[c] * coinsOf;
+    }
+    const double mean = coins + scatterCoins;
+    f.standardDeviation = std::sqrt(std::max(0.0, square - mean * mean)) / bet;
 
     // Spins without any win: the walk over the reels keeps the payers still running (none long
     // enough to pay yet), the scatters so far and whether every reel showed one.
