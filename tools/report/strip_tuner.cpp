@@ -163,8 +163,8 @@ TuneResult TuneStrips(const MachineTables& t, const TuneTargets& targets,
                             draws < int64_t{100} * options.maxEvaluations;
          ++draws) {
         std::vector<std::vector<int>> candidate = r.strips;
-        const size_t changes =
-            1 + (failures < 40 ? 0 : pick(static_cast<size_t>(std::min(4, failures / 40))));
+        const size_t most = 1 + static_cast<size_t>(std::min(3, failures / 40));
+        const size_t changes = most == 1 ? 1 : 1 + pick(most);
         bool changed = false;
         for (size_t k = 0; k < changes; ++k) changed |= change(candidate);
         if (!changed || candidate == r.strips) continue;
