@@ -6,8 +6,8 @@
 // are a sum over its run lengths of products over reels of per-reel expectations, the scatters'
 // count a convolution of the reels' counts, two wins' product (for the spread) again a
 // product over reels, and a spin without any win a walk over the reels
-// keeping which symbols still run on: figures in microseconds, where every stop combination
-// through the evaluation takes seconds. They agree with the par sheet's to rounding.
+// keeping which symbols still run on: figures in a fraction of a millisecond, where every stop
+// combination through the evaluation takes seconds. They agree with the par sheet's to rounding.
 #include "game/core/machine_model.h"
 
 namespace report {
