@@ -224,6 +224,21 @@ TEST(FeatureParSheet, ARoundThatRetriggersAtItsCap) {
     EXPECT_NEAR(f.totalReturn, f.coinReturn, kEps);
     // A line win (1/4) or the round's start (1/2).
     EXPECT_NEAR(f.hitFrequency, 1 - 0.75 * 0.5, kEps);
+    // A paid game's spread, free spins won in the round included. A spin: E[C] = 7/8,
+    // E[C^2] = 37/8, E[F] = E[F^2] = E[C F] = 1/8, and neither depends on the retrigger:
+    // E[C I] = 7/16, E[F I] = 1/16. Over the round's chain (lengths 6, 10, 12): E[Y] = 2 x 7/8 x 10
+    // = 35/2, E[Z] = 10/8 = 5/4, and E[Y^2] = 2945/4, E[Z^2] = 65/16, E[Y Z] = 335/8 from 2 left.
+    const RoundMoments y =
+        RoundTotals(m.features.freeSpinRound,
+                    {0.5, 7.0 / 8, 1.0 / 8, 37.0 / 8, 1.0 / 8, 1.0 / 8, 7.0 / 16, 1.0 / 16});
+    EXPECT_NEAR(y.coins, 35.0 / 2, kEps);
+    EXPECT_NEAR(y.spins, 5.0 / 4, kEps);
+    EXPECT_NEAR(y.coinsSquared, 2945.0 / 4, kEps);
+    EXPECT_NEAR(y.spinsSquared, 65.0 / 16, kEps);
+    EXPECT_NEAR(y.coinsTimesSpins, 335.0 / 8, kEps);
+    // H = C + I Y, K = F + I Z: E[H] = 77/8, E[K] = 3/4, E[H^2] = 6209/16, E[K^2] = 37/16,
+    // E[H K] = 1453/64; mu = 77/2 (the coin return) and Var T = 130613/8.
+    EXPECT_NEAR(f.paidGameDeviation, std::sqrt(130613.0 / 8), kEps);
     ExpectIntervalsHold(t, p, 2'000'000);
 }
 
