@@ -224,6 +224,58 @@ TEST(FeatureParSheet, ARoundThatRetriggersAtItsCap) {
     EXPECT_NEAR(f.totalReturn, f.coinReturn, kEps);
     // A line win (1/4) or the round's start (1/2).
     EXPECT_NEAR(f.hitFrequency, 1 - 0.75 * 0.5, kEps);
+    // A paid game's spread, free spins won in the round included. A spin: E[C] = 7/8,
+    // E[C^2] = 37/8, E[F] = E[F^2] = E[C F] = 1/8, and neither depends on the retrigger:
+    // E[C I] = 7/16, E[F I] = 1/16. Over the round's chain (lengths 6, 10, 12): E[Y] = 2 x 7/8 x 10
+    // = 35/2, E[Z] = 10/8 = 5/4, and E[Y^2] = 2945/4, E[Z^2] = 65/16, E[Y Z] = 335/8 from 2 left.
+    const RoundMoments y =
+        RoundTotals(m.features.freeSpinRound,
+                    {0.5, 7.0 / 8, 1.0 / 8, 37.0 / 8, 1.0 / 8, 1.0 / 8, 7.0 / 16, 1.0 / 16});
+    EXPECT_NEAR(y.coins, 35.0 / 2, kEps);
+    EXPECT_NEAR(y.spins, 5.0 / 4, kEps);
+    EXPECT_NEAR(y.coinsSquared, 2945.0 / 4, kEps);
+    EXPECT_NEAR(y.spinsSquared, 65.0 / 16, kEps);
+    EXPECT_NEAR(y.coinsTimesSpins, 335.0 / 8, kEps);
+    // H = C + I Y, K = F + I Z: E[H] = 77/8, E[K] = 3/4, E[H^2] = 6209/16, E[K^2] = 37/16,
+    // E[H K] = 1453/64; mu = 77/2 (the coin return) and Var T = 130613/8.
+    EXPECT_NEAR(f.paidGameDeviation, std::sqrt(130613.0 / 8), kEps);
+    ExpectIntervalsHold(t, p, 2'000'000);
+}
+
+TEST(FeatureParSheet, APaidGameSpreadHoldsItsRoundRetriggeredAtTheCap) {
+    constexpr int S = 0, X = 1, A = 2, B = 3;
+    MachineModel m;
+    // Reel 1 at stop 0 shows X S X, at stop 1 S X S: the round's two scatters start it at stop 1
+    // (p = 1/2), the only stop whose middle X pays, 4 coins with reel 2's A beside it. So a spin's
+    // coins C are 4 in a quarter of the spins, all of them on a round's start.
+    m.strips = {{S, X}, {A, B}};
+    m.symbolCount = 4;
+    m.scatter = S;
+    m.lineRows = {{1, 1}};
+    m.payTableFull = {Entry({X, A}, 4)};
+    // 2 spins at x2, at most 2 left: a retrigger with 2 left keeps 2 (the cap takes one away).
+    m.features.freeSpinRound = {2, 2, 2, 2};
+    const MachineTables t = Tables(m);
+    ASSERT_TRUE(t.Evaluated());
+    const ParSheet p = Sheet(t);
+    const Figures& f = p.figures;
+    // E[C] = 1, E[C^2] = 4: one spin's variance 3.
+    EXPECT_NEAR(f.standardDeviation, std::sqrt(3.0), kEps);
+    // Lengths: L1 = 1 + L2 / 2, L2 = 1 + L2 / 2 + L1 / 2: L1 = 4, L2 = 6.
+    EXPECT_NEAR(f.roundLength, 6.0, kEps);
+    // The round's coins Y(n) from n left, each spin v = 2 C (8 on a quarter of its spins, always
+    // with a retrigger): a(n) = E[Y(n)] = 2 L(n), so a1 = 8, a2 = 12. Second moments
+    // b(n) = E[v^2] + 2 E[v I] a(2) + p b(2) + (1 - p) b(n - 1), E[v^2] = 16, E[v I] = 2:
+    // b2 = 64 + b2 / 2 + b1 / 2, b1 = 64 + b2 / 2, so b1 = 256, b2 = 384.
+    const RoundMoments y = RoundTotals(m.features.freeSpinRound, {0.5, 1, 0, 4, 0, 0, 1, 0});
+    EXPECT_NEAR(y.coins, 12.0, kEps);
+    EXPECT_NEAR(y.coinsSquared, 384.0, kEps);
+    // A paid game H = C + I Y: E[H] = 1 + 12 / 2 = 7 (the coin return, 700 %);
+    // E[H^2] = E[C^2] + 2 E[C I] E[Y] + p E[Y^2] = 4 + 24 + 192 = 220, so Var H = 171.
+    EXPECT_NEAR(f.coinReturn, 700.0, kEps);
+    EXPECT_NEAR(f.paidGameDeviation, std::sqrt(171.0), kEps);
+    EXPECT_NEAR(f.paidGameVolatility90, 1.6448536269514722 * std::sqrt(171.0), kEps);
+    EXPECT_NEAR(f.paidGameVolatility95, 1.959963984540054 * std::sqrt(171.0), kEps);
     ExpectIntervalsHold(t, p, 2'000'000);
 }
 

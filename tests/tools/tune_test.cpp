@@ -103,6 +103,63 @@ TEST(Tune, SaysWhichTargetsCannotBeMetTogether) {
     EXPECT_FALSE(r.written.is_null());  // the closest strips found are still written
 }
 
+// A ways machine with an expanding wild at x2 and a free-spin round that retriggers to its cap:
+// its candidates are scored from the reels one by one, the strips found by the par sheet.
+nlohmann::json WaysRoundMachine() {
+    return nlohmann::json::parse(R"({
+      "name": "TuneWaysRound",
+      "symbols": [ { "name": "cherry" }, { "name": "lemon" }, { "name": "plum" },
+                   { "name": "wild" }, { "name": "scatter" } ],
+      "wild": "wild", "scatter": "scatter",
+      "reels": [
+        { "strip": ["cherry", "lemon", "plum", "scatter", "lemon", "plum", "cherry", "lemon",
+                    "plum", "lemon"] },
+        { "strip": ["cherry", "wild", "plum", "lemon", "scatter", "lemon", "plum", "cherry",
+                    "lemon", "plum"] },
+        { "strip": ["cherry", "lemon", "scatter", "plum", "plum", "lemon", "cherry", "plum",
+                    "lemon", "lemon"] } ],
+      "payTable": [ { "line": ["cherry", "cherry", "cherry"], "pay": 20 },
+                    { "line": ["lemon", "lemon", "lemon"], "pay": 3 },
+                    { "line": ["plum", "plum", "plum"], "pay": 2 } ],
+      "features": { "ways": { "cost": 5 }, "expandingWild": true, "wildMultiplier": 2,
+                    "freeSpinRound": { "scatters": 3, "spins": 2, "multiplier": 2, "cap": 3 } },
+      "controller": { "tileTemplate": "prefabs/slot_tile.json", "useAsScatterMajor": true,
+                      "levelUpReward": 0 },
+      "layout": { "reelPrefab": "prefabs/reel.json" }
+    })");
+}
+
+TEST(Tune, AWaysMachineWithARoundReachesItsReturnOrNamesWhatItMisses) {
+    Sorvo::testing::BakedContent content;
+    eng::testing_support::TempDir dir;
+    const std::string file = Sorvo::testing::WriteMachineFile(WaysRoundMachine(), "tune_ways");
+    const ParSheet original = SheetOf(file);
+    EXPECT_NEAR(original.figures.coinReturn, 689.8629, 1e-4);
+
+    const std::string output = (dir.Path() / "tuned.json").string();
+    const TuneRun r = Tune(file, {"--return", "150"}, output);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    // The figures shown are the par sheet's of the strips written.
+    const ParSheet tuned = SheetOf(output);
+    EXPECT_NEAR(tuned.figures.coinReturn, 150, kReturnTolerance);
+    EXPECT_NE(r.out.find("return to player: coins   150.0000 %  689.8629 %     " +
+                         Fixed(tuned.figures.coinReturn, 4) + " %"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("hit frequency             -           98.4000 %      " +
+                         Fixed(100 * tuned.figures.hitFrequency, 4) + " %"),
+              std::string::npos)
+        << r.out;
+
+    // Every reel keeps a cherry, and the second its wild: three cherries pay in some spins.
+    const TuneRun none = Tune(file, {"--return", "0"}, (dir.Path() / "none.json").string());
+    EXPECT_EQ(none.code, 3) << none.out;
+    EXPECT_NE(none.out.find("strips tuned in 600 candidates scored"), std::string::npos)
+        << none.out;
+    EXPECT_NE(none.err.find("return to player: coins 0.0000 % (closest "), std::string::npos)
+        << none.err;
+}
+
 TEST(Tune, WrongCommandLinesExitTwo) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"FruitParty"},
                                                  {"FruitParty", "--return", "lots"},

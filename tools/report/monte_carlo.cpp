@@ -96,13 +96,18 @@ public:
                 tally.roundCoins += static_cast<uint64_t>(r.credit);
                 tally.roundLevelUps += ups;
                 left_ = SpinsLeftAfter(round_, left_, v.roundSpins > 0);
+                gameCredit_ += r.credit;
+                gameSpins_ += v.freeSpins;
             } else {
                 ++tally.baseSpins;
+                gameCredit_ = v.Total();
+                gameSpins_ = v.freeSpins;
                 if (v.roundSpins > 0) {
                     ++tally.rounds;
                     left_ = v.roundSpins;
                 }
             }
+            if (left_ == 0) tally.AddGame(gameCredit_, gameSpins_);
         }
     }
 
@@ -119,6 +124,8 @@ private:
     Sorvo::SpinRequest request_;
     int level_ = 0;  // the level progress along this thread's run
     int left_ = 0;   // spins left in the round being played
+    // The paid game being played: its spin outside a round and the round it started.
+    int64_t gameCredit_ = 0, gameSpins_ = 0;
 };
 
 // One block: its own stream, its own level progress from 0, whole rounds.

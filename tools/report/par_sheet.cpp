@@ -64,11 +64,6 @@ namespace {
 bool HasScatterPays(const MachineTables& t) {
     return !t.Model().features.scatterPays.empty();
 }
-bool HasRound(const MachineTables& t);
-bool NoRound(const MachineTables& t) {
-    return !HasRound(t);
-}
-
 bool HasRound(const MachineTables& t) {
     return t.Model().features.freeSpinRound.scatters > 0;
 }
@@ -140,13 +135,14 @@ const std::vector<FigureInfo>& FigureList() {
          [](const Figures& f) { return f.volatility90; }, Bets, "total bets"},
         {S::Spin, "volatility95", "volatility index at 95 %",
          [](const Figures& f) { return f.volatility95; }, Bets, "total bets"},
-        {S::Spin, "paidGameDeviation",
+        {S::Round, "paidGameDeviation",
          "standard deviation of a paid game's win (with its free spins)",
-         [](const Figures& f) { return f.paidGameDeviation; }, Bets, "total bets", NoRound},
-        {S::Spin, "paidGameVolatility90", "volatility index of a paid game at 90 %",
-         [](const Figures& f) { return f.paidGameVolatility90; }, Bets, "total bets", NoRound},
-        {S::Spin, "paidGameVolatility95", "volatility index of a paid game at 95 %",
-         [](const Figures& f) { return f.paidGameVolatility95; }, Bets, "total bets", NoRound},
+         [](const Figures& f) { return f.paidGameDeviation; }, Bets, "total bets", nullptr, nullptr,
+         "standard deviation of a paid game's win (with its round and free spins)"},
+        {S::Round, "paidGameVolatility90", "volatility index of a paid game at 90 %",
+         [](const Figures& f) { return f.paidGameVolatility90; }, Bets, "total bets"},
+        {S::Round, "paidGameVolatility95", "volatility index of a paid game at 95 %",
+         [](const Figures& f) { return f.paidGameVolatility95; }, Bets, "total bets"},
     };
     return list;
 }
@@ -156,6 +152,7 @@ bool Applies(const FigureInfo& info, const MachineTables& t) {
 }
 
 const char* Label(const FigureInfo& info, const MachineTables& t) {
+    if (HasRound(t) && info.roundLabel) return info.roundLabel;
     return t.Evaluated() && info.featureLabel ? info.featureLabel : info.label;
 }
 
@@ -220,7 +217,7 @@ std::string Method(const ParSheet& p, const MachineTables& t, FigureSource sourc
                             ? "exact: all " + std::to_string(p.cycle.spins) + " stop combinations"
                             : "simulated: " + std::to_string(p.simulation.total.spins) + " spins";
     if (t.Evaluated()) spins += " through the evaluation";
-    if (source == FigureSource::Round)
+    if (source == FigureSource::Round && HasRound(t))
         return p.enumerated ? spins + ", spins left in the round as a Markov chain"
                             : spins + ", rounds played out";
     if (source == FigureSource::Progress)

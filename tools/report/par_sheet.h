@@ -63,6 +63,8 @@ struct FigureInfo {
     const char* unit;                                 // of the raw value (JSON)
     bool (*applies)(const MachineTables&) = nullptr;  // a feature's figure: nullptr, every machine
     const char* featureLabel = nullptr;  // the label on a machine with features, when another
+    const char* roundLabel = nullptr;    // the label on a machine with a free-spin round, when
+                                         // another
 };
 const std::vector<FigureInfo>& FigureList();
 // The figures a machine has, and the label of one there.

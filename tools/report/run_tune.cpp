@@ -35,7 +35,8 @@ const char* const kUsage =
     "  --volatility V   the volatility index at 90 % to reach (within 0.05)\n"
     "  -o FILE          where the tuned machine file goes (default: NAME_tuned.json here)\n"
     "  --seed S         the search's seed (default 1): the same seed, the same strips\n"
-    "  --evaluations N  par sheets worked out at most (default 600, 12 with features)\n"
+    "  --evaluations N  candidates scored at most (default 600; 12 where each takes a\n"
+    "                   whole par sheet through the evaluation)\n"
     "  --threads T      threads for the figures of whole spins (default: every core)\n"
     "  --content DIR    the baked content folder (default: the build's)\n";
 
@@ -194,7 +195,11 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     TuneOptions options;
     options.seed = o.seed;
     options.threads = o.threads;
-    options.maxEvaluations = o.evaluations > 0 ? o.evaluations : tables.Evaluated() ? 12 : 600;
+    // Each par sheet of a machine with features takes seconds, where figures from the tuples or
+    // the reels take milliseconds or less.
+    options.maxEvaluations = o.evaluations > 0 ? o.evaluations
+                             : ScoredQuickly(tables, o.targets) || !tables.Evaluated() ? 600
+                                                                                       : 12;
     const auto start = std::chrono::steady_clock::now();
     TuneResult result;
     // The table shows every figure the par sheet has exactly, targeted or not.
@@ -206,8 +211,10 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     TuneFigures before, after;
     try {
         result = TuneStrips(tables, o.targets, options);
-        before = MeasureFigures(tables, shown, o.threads);
-        after = MeasureFigures(WithStrips(tables, result.strips), shown, o.threads);
+        before = SheetFigures(tables, shown, o.threads);
+        after = result.afterBySheet
+                    ? result.after
+                    : SheetFigures(WithStrips(tables, result.strips), shown, o.threads);
     } catch (const std::exception& e) {
         err << "sorvo-tune: " << o.machine << ": " << e.what() << "\n";
         return 1;
@@ -243,8 +250,8 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                         Fixed(before.volatility, 4) + " x bet",
                         Fixed(after.volatility, 4) + " x bet"});
     }
-    out << "machine " << o.machine << ": strips tuned in " << result.evaluations << " par sheets, "
-        << Fixed(seconds, 1) << " s (seed " << o.seed << ")\n"
+    out << "machine " << o.machine << ": strips tuned in " << result.evaluations
+        << " candidates scored, " << Fixed(seconds, 1) << " s (seed " << o.seed << ")\n"
         << FormatAligned(grid);
     std::vector<std::string> names;
     for (const auto& symbol : doc["symbols"]) names.push_back(symbol.value("name", ""));
@@ -268,7 +275,7 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!result.after.bounded) missed = "free spins never end on average with these strips";
     err << "sorvo-tune: the targets cannot be met together on these pay table and strip lengths "
            "(searched "
-        << result.evaluations << " par sheets): " << missed << "\n";
+        << result.evaluations << " candidates): " << missed << "\n";
     return 3;
 }
 

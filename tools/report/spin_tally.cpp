@@ -24,6 +24,8 @@ void Tally::Merge(const Tally& o) {
     coinsSquared += o.coinsSquared;
     freeSpinsSquared += o.freeSpinsSquared;
     coinsTimesFreeSpins += o.coinsTimesFreeSpins;
+    coinsOnTrigger += o.coinsOnTrigger;
+    freeSpinsOnTrigger += o.freeSpinsOnTrigger;
     for (int b = 0; b < kWinBands; ++b) bands[b] += o.bands[b];
     if (o.maxCoins > maxCoins) maxCoins = o.maxCoins;
     if (outcomes.size() < o.outcomes.size()) outcomes.resize(o.outcomes.size(), 0);
@@ -36,6 +38,12 @@ void Tally::Merge(const Tally& o) {
     roundSpins += o.roundSpins;
     roundCoins += o.roundCoins;
     roundLevelUps += o.roundLevelUps;
+    games += o.games;
+    gameCoins += o.gameCoins;
+    gameFreeSpins += o.gameFreeSpins;
+    gameCoinsSquared += o.gameCoinsSquared;
+    gameFreeSpinsSquared += o.gameFreeSpinsSquared;
+    gameCoinsTimesFreeSpins += o.gameCoinsTimesFreeSpins;
 }
 
 std::vector<double> OutcomeFractions(const Tally& t) {
@@ -67,6 +75,71 @@ void DeriveReturns(Figures& f) {
     f.totalReturn = perSpin > 0 ? perSpin * spinsPerPaidSpin : 0.0;
 }
 
+void DeriveRound(Figures& f, const Sorvo::FreeSpinRound& round) {
+    // Every spin starts (or adds to) a round alike, so the round's length follows from the trigger
+    // rate alone, and each of its spins pays the round's multiplier times a spin.
+    f.roundLength = RoundLength(round, f.roundTriggerRate);
+    f.roundSpinsPerSpin = f.roundTriggerRate * f.roundLength;
+    const double spinCoins = f.lineReturn + f.scatterPayReturn;
+    f.roundValue = round.multiplier * f.roundLength * spinCoins / 100.0;
+    f.roundCoinReturn = f.roundSpinsPerSpin * round.multiplier * spinCoins;
+    f.roundLevelUpReturn = f.roundSpinsPerSpin * f.levelUpReturn;
+}
+
+namespace {
+
+// A paid game T is its spin with the round it starts (coins H, free spins K) plus a paid game for
+// each of the K free spins, so with mu = E[H] / (1 - E[K]):
+// Var T = (Var H + mu^2 Var K + 2 mu Cov(H, K)) / (1 - E[K]). H = C + I Y, K = F + I Z for the
+// spin's coins C, free spins F and round start I, and the round's coins Y and free spins Z, which
+// follow the round's own spins only; a played-out run measures H and K game by game.
+void PaidGameSpread(const Tally& t, const Sorvo::FreeSpinRound& round, Figures& f) {
+    double h = 0, k = 0, hh = 0, kk = 0, hk = 0;  // E[H], E[K], E[H^2], E[K^2], E[H K]
+    if (t.playedOut) {
+        if (t.games == 0) return;
+        const double g = static_cast<double>(t.games);
+        h = static_cast<double>(t.gameCoins) / g;
+        k = static_cast<double>(t.gameFreeSpins) / g;
+        hh = t.gameCoinsSquared / g;
+        kk = t.gameFreeSpinsSquared / g;
+        hk = t.gameCoinsTimesFreeSpins / g;
+    } else {
+        const double n = static_cast<double>(t.spins);
+        SpinMoments s;
+        s.retrigger = static_cast<double>(t.roundTriggers) / n;
+        s.coins = static_cast<double>(t.coins) / n;
+        s.spins = static_cast<double>(t.freeSpins) / n;
+        s.coinsSquared = t.coinsSquared / n;
+        s.spinsSquared = t.freeSpinsSquared / n;
+        s.coinsTimesSpins = t.coinsTimesFreeSpins / n;
+        s.coinsOnRetrigger = static_cast<double>(t.coinsOnTrigger) / n;
+        s.spinsOnRetrigger = static_cast<double>(t.freeSpinsOnTrigger) / n;
+        // The round starts from the paid spin, but its spins are drawn after it: Y and Z are
+        // independent of C and F given I, so E[C I Y] = E[C I] E[Y] and so on.
+        const RoundMoments y = round.scatters > 0 ? RoundTotals(round, s) : RoundMoments{};
+        if (!std::isfinite(y.coinsSquared)) {
+            f.paidGameDeviation = f.paidGameVolatility90 = f.paidGameVolatility95 =
+                std::numeric_limits<double>::infinity();
+            return;
+        }
+        const double p = s.retrigger;
+        h = s.coins + p * y.coins;
+        k = s.spins + p * y.spins;
+        hh = s.coinsSquared + 2 * s.coinsOnRetrigger * y.coins + p * y.coinsSquared;
+        kk = s.spinsSquared + 2 * s.spinsOnRetrigger * y.spins + p * y.spinsSquared;
+        hk = s.coinsTimesSpins + s.coinsOnRetrigger * y.spins + s.spinsOnRetrigger * y.coins +
+             p * y.coinsTimesSpins;
+    }
+    if (k >= 1) return;  // free spins never end on average
+    const double mu = h / (1 - k);
+    const double game = (hh - h * h + mu * mu * (kk - k * k) + 2 * mu * (hk - h * k)) / (1 - k);
+    f.paidGameDeviation = std::sqrt(std::max(0.0, game)) / static_cast<double>(t.bet);
+    f.paidGameVolatility90 = 1.6448536269514722 * f.paidGameDeviation;
+    f.paidGameVolatility95 = 1.959963984540054 * f.paidGameDeviation;
+}
+
+}  // namespace
+
 Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
                   const Sorvo::FreeSpinRound& round) {
     Figures f;
@@ -96,15 +169,8 @@ Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
             f.roundValue = static_cast<double>(t.roundCoins) / rounds / bet;
         }
     } else if (round.scatters > 0) {
-        // Every spin starts (or adds to) a round alike, so the round's length follows from the
-        // trigger rate alone, and each of its spins pays the round's multiplier times a spin.
         f.roundTriggerRate = static_cast<double>(t.roundTriggers) / n;
-        f.roundLength = RoundLength(round, f.roundTriggerRate);
-        f.roundSpinsPerSpin = f.roundTriggerRate * f.roundLength;
-        const double spinCoins = f.lineReturn + f.scatterPayReturn;
-        f.roundValue = round.multiplier * f.roundLength * spinCoins / 100.0;
-        f.roundCoinReturn = f.roundSpinsPerSpin * round.multiplier * spinCoins;
-        f.roundLevelUpReturn = f.roundSpinsPerSpin * f.levelUpReturn;
+        DeriveRound(f, round);
     }
     DeriveReturns(f);
     f.hitFrequency = static_cast<double>(t.hits) / n;
@@ -122,18 +188,7 @@ Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
     // spin, so that the return over n spins lies within +-VI / sqrt(n) of its mean that often.
     f.volatility90 = 1.6448536269514722 * f.standardDeviation;
     f.volatility95 = 1.959963984540054 * f.standardDeviation;
-    // A paid game T is its spin's coins C plus a game for each of its F free spins, so with
-    // mu = E[C] / (1 - E[F]): Var T = (Var C + mu^2 Var F + 2 mu Cov(C, F)) / (1 - E[F]).
-    const double meanSpins = static_cast<double>(t.freeSpins) / n;
-    if (meanSpins < 1) {
-        const double mu = meanCoins / (1 - meanSpins);
-        const double varSpins = std::max(0.0, t.freeSpinsSquared / n - meanSpins * meanSpins);
-        const double cov = t.coinsTimesFreeSpins / n - meanCoins * meanSpins;
-        const double game = (variance + mu * mu * varSpins + 2 * mu * cov) / (1 - meanSpins);
-        f.paidGameDeviation = std::sqrt(std::max(0.0, game)) / bet;
-        f.paidGameVolatility90 = 1.6448536269514722 * f.paidGameDeviation;
-        f.paidGameVolatility95 = 1.959963984540054 * f.paidGameDeviation;
-    }
+    PaidGameSpread(t, round, f);
     return f;
 }
 

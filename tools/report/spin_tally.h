@@ -37,7 +37,9 @@ struct Tally {
     uint64_t levelUps = 0;        // simulated runs only: levels reached along the run
     double coinsSquared = 0;      // sum of coins^2 per spin
     double freeSpinsSquared = 0;  // sum of free spins^2 per spin
-    double coinsTimesFreeSpins = 0;  // sum of coins x free spins per spin
+    double coinsTimesFreeSpins = 0;   // sum of coins x free spins per spin
+    uint64_t coinsOnTrigger = 0;      // coins of the spins counted in roundTriggers
+    uint64_t freeSpinsOnTrigger = 0;  // free spins of the same
     uint64_t bands[kWinBands] = {};
     int64_t maxCoins = 0;
     // [winningLines * 2 + scatter]: how often a spin credits that many lines, with or without a
@@ -52,6 +54,10 @@ struct Tally {
     // (at the round's multiplier) and the levels reached on them.
     bool playedOut = false;
     uint64_t baseSpins = 0, rounds = 0, roundSpins = 0, roundCoins = 0, roundLevelUps = 0;
+    // The same runs by paid game, a spin outside a round with the round it starts: what each
+    // credited in all and the free spins it won, summed, squared and multiplied.
+    uint64_t games = 0, gameCoins = 0, gameFreeSpins = 0;
+    double gameCoinsSquared = 0, gameFreeSpinsSquared = 0, gameCoinsTimesFreeSpins = 0;
 
     void Add(const SpinValue& v) {
         ++spins;
@@ -64,7 +70,10 @@ struct Tally {
         coins += static_cast<uint64_t>(c);
         scatterCoins += static_cast<uint64_t>(v.scatterCoins);
         freeSpins += static_cast<uint64_t>(v.freeSpins);
-        roundTriggers += v.roundSpins > 0;
+        const bool trigger = v.roundSpins > 0;
+        roundTriggers += trigger;
+        coinsOnTrigger += trigger ? static_cast<uint64_t>(c) : 0;
+        freeSpinsOnTrigger += trigger ? static_cast<uint64_t>(v.freeSpins) : 0;
         coinsSquared += static_cast<double>(c) * static_cast<double>(c);
         freeSpinsSquared += static_cast<double>(v.freeSpins) * static_cast<double>(v.freeSpins);
         coinsTimesFreeSpins += static_cast<double>(c) * static_cast<double>(v.freeSpins);
@@ -78,6 +87,15 @@ struct Tally {
             if (!w.symbols.empty() && w.symbols[0] >= 0 &&
                 static_cast<size_t>(w.symbols[0]) < symbolCoins.size())
                 symbolCoins[static_cast<size_t>(w.symbols[0])] += static_cast<uint64_t>(w.coins);
+    }
+    void AddGame(int64_t gameCredit, int64_t gameSpins) {
+        ++games;
+        gameCoins += static_cast<uint64_t>(gameCredit);
+        gameFreeSpins += static_cast<uint64_t>(gameSpins);
+        const double c = static_cast<double>(gameCredit), f = static_cast<double>(gameSpins);
+        gameCoinsSquared += c * c;
+        gameFreeSpinsSquared += f * f;
+        gameCoinsTimesFreeSpins += c * f;
     }
     void Merge(const Tally& o);
 
@@ -108,8 +126,8 @@ struct Figures {
     double maxWin = 0;                                                     // coins of one spin
     double bands[kWinBands] = {};                                          // fractions
     double standardDeviation = 0;  // of one spin's coin win, in total bets
-    // Of a paid game: the paid spin with the free spins it wins and theirs in turn (machines
-    // without a free-spin round).
+    // Of a paid game: the paid spin with the round it starts, the free spins they win and theirs
+    // in turn; infinite when the round never ends.
     double paidGameDeviation = 0, paidGameVolatility90 = 0, paidGameVolatility95 = 0;
     double volatility90 = 0, volatility95 = 0;
 
@@ -125,6 +143,10 @@ struct Figures {
 // Fills the returns that follow from a spin's line, scatter-pay and level-up returns, its free
 // spins and the round spins it leads to.
 void DeriveReturns(Figures& f);
+
+// The round's figures (length, value, its spins and their returns per spin) from its trigger rate
+// and a spin's line, scatter-pay and level-up returns, before DeriveReturns.
+void DeriveRound(Figures& f, const Sorvo::FreeSpinRound& round);
 
 // levelUpsPerSpin: the long-run rate of level-ups per spin (free spins included); round: the
 // machine's free-spin round, whose length an exact tally's trigger rate gives (a played-out tally

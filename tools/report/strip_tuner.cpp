@@ -8,6 +8,7 @@
 
 #include "tools/report/exact_maths.h"
 #include "tools/report/par_sheet.h"
+#include "tools/report/ways_maths.h"
 
 namespace report {
 
@@ -46,7 +47,7 @@ MachineTables WithStrips(const MachineTables& t, std::vector<std::vector<int>> s
     return out;
 }
 
-TuneFigures MeasureFigures(const MachineTables& t, const TuneTargets& targets, unsigned threads) {
+TuneFigures SheetFigures(const MachineTables& t, const TuneTargets& targets, unsigned threads) {
     TuneFigures f;
     if (!t.Evaluated() && !targets.NeedsSpins()) {
         // Plain lines: the coin return is the line return with the free spins it leads to.
@@ -67,6 +68,39 @@ TuneFigures MeasureFigures(const MachineTables& t, const TuneTargets& targets, u
     f.hitPercent = sheet.figures.hitFrequency * 100.0;
     f.volatility = sheet.figures.volatility90;
     return f;
+}
+
+bool ScoredQuickly(const MachineTables& t, const TuneTargets& targets) {
+    return t.Evaluated() ? WaysFactorise(t.Model()) : !targets.NeedsSpins();
+}
+
+namespace {
+
+// A ways machine's coin return, hit frequency and volatility index from its reels one by one, the
+// returns derived as the par sheet derives them.
+TuneFigures WaysTuneFigures(const MachineTables& t) {
+    const WaysFigures w = WaysMaths(t.Model());
+    Figures f;
+    f.lineReturn = w.lineReturn;
+    f.scatterPayReturn = w.scatterPayReturn;
+    f.freeSpinsPerSpin = w.freeSpinsPerSpin;
+    f.roundTriggerRate = w.roundTriggerRate;
+    const Sorvo::FreeSpinRound& round = t.Model().features.freeSpinRound;
+    if (round.scatters > 0) DeriveRound(f, round);
+    DeriveReturns(f);
+    TuneFigures out;
+    out.bounded = f.freeSpinsEnd && std::isfinite(f.coinReturn);
+    out.coinReturn = out.bounded ? f.coinReturn : 0.0;
+    out.hitPercent = 100.0 * w.hitFrequency;
+    out.volatility = 1.6448536269514722 * w.standardDeviation;  // at 90 %, as the sheet's
+    return out;
+}
+
+}  // namespace
+
+TuneFigures MeasureFigures(const MachineTables& t, const TuneTargets& targets, unsigned threads) {
+    if (t.Evaluated() && ScoredQuickly(t, targets)) return WaysTuneFigures(t);
+    return SheetFigures(t, targets, threads);
 }
 
 bool Met(const TuneFigures& f, const TuneTargets& targets) {
@@ -99,36 +133,57 @@ TuneResult TuneStrips(const MachineTables& t, const TuneTargets& targets,
     // Swaps change nothing the line maths see: with only the return asked on plain lines, every
     // change is another symbol.
     const bool swaps = t.Evaluated() || targets.NeedsSpins();
+    const bool quick = ScoredQuickly(t, targets);
     // Changes that alter nothing are drawn again, but not forever (a machine of one symbol).
-    for (int64_t draws = 0; !Met(r.after, targets) && r.evaluations < options.maxEvaluations &&
-                            draws < int64_t{100} * options.maxEvaluations;
-         ++draws) {
-        std::vector<std::vector<int>> candidate = r.strips;
-        auto& strip = candidate[pick(candidate.size())];
+    // One change to strips; false when the one drawn would change nothing or is not allowed.
+    auto change = [&](std::vector<std::vector<int>>& strips) {
+        auto& strip = strips[pick(strips.size())];
         const size_t at = pick(strip.size());
         if (!swaps || pick(2) == 0) {
             // Another symbol at one position: the symbol counts change. A symbol's last copy on a
             // reel stays, so no pay-table entry that could be paid becomes dead.
-            if (std::count(strip.begin(), strip.end(), strip[at]) == 1) continue;
+            if (std::count(strip.begin(), strip.end(), strip[at]) == 1) return false;
             std::vector<int> others;
             for (int s : symbols)
                 if (s != strip[at]) others.push_back(s);
-            if (others.empty()) continue;
+            if (others.empty()) return false;
             strip[at] = others[pick(others.size())];
-        } else {
-            // Two positions of a reel swapped: the counts stay, the neighbours change.
-            const size_t other = pick(strip.size());
-            if (strip[other] == strip[at]) continue;
-            std::swap(strip[at], strip[other]);
+            return true;
         }
+        // Two positions of a reel swapped: the counts stay, the neighbours change.
+        const size_t other = pick(strip.size());
+        if (strip[other] == strip[at]) return false;
+        std::swap(strip[at], strip[other]);
+        return true;
+    };
+    // Once many candidates in a row fail to come closer, the strips sit where no single change
+    // helps: candidates then make up to four changes at once, to step over that.
+    int failures = 0;
+    for (int64_t draws = 0; !Met(r.after, targets) && r.evaluations < options.maxEvaluations &&
+                            draws < int64_t{100} * options.maxEvaluations;
+         ++draws) {
+        std::vector<std::vector<int>> candidate = r.strips;
+        const size_t most = 1 + static_cast<size_t>(std::min(3, failures / 40));
+        const size_t changes = most == 1 ? 1 : 1 + pick(most);
+        bool changed = false;
+        for (size_t k = 0; k < changes; ++k) changed |= change(candidate);
+        if (!changed || candidate == r.strips) continue;
         const TuneFigures f = MeasureFigures(WithStrips(t, candidate), targets, options.threads);
         ++r.evaluations;
         const double d = Distance(f, targets);
+        ++failures;
         if (d < best) {
             best = d;
             r.strips = std::move(candidate);
             r.after = f;
+            failures = 0;
         }
+    }
+    // The figures from the reels agree with the par sheet's to rounding; the strips found are
+    // still measured by the sheet itself.
+    if (quick && t.Evaluated()) {
+        r.after = SheetFigures(WithStrips(t, r.strips), targets, options.threads);
+        r.afterBySheet = true;
     }
     r.met = Met(r.after, targets);
     return r;

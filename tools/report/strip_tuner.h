@@ -31,13 +31,14 @@ struct TuneFigures {
 
 struct TuneOptions {
     uint64_t seed = 1;
-    int maxEvaluations = 600;  // par sheets worked out at most, the first one included
+    int maxEvaluations = 600;  // candidates scored at most, the first strips included
     unsigned threads = 0;      // for the spin figures; 0 = every core
 };
 
 struct TuneResult {
     std::vector<std::vector<int>> strips;
     TuneFigures before, after;
+    bool afterBySheet = false;  // after holds every figure of the strips' whole par sheet
     int evaluations = 0;
     bool met = false;
 };
@@ -45,9 +46,18 @@ struct TuneResult {
 // The tables of t's machine with other strips (same figures' settings as t).
 MachineTables WithStrips(const MachineTables& t, std::vector<std::vector<int>> strips);
 
-// The targeted figures of t, exact. Only the return asked on a machine without features: from the
-// symbol tuples alone, as the par sheet takes it; otherwise the whole par sheet, which must
-// enumerate the cycle (std::runtime_error if it would simulate).
+// The targeted figures of t as its par sheet gives them, exact. Only the return asked on a machine
+// without features: from the symbol tuples alone, as the par sheet takes it; otherwise the whole
+// par sheet, which must enumerate the cycle (std::runtime_error if it would simulate).
+TuneFigures SheetFigures(const MachineTables& t, const TuneTargets& targets, unsigned threads);
+
+// Whether the targeted figures of t are worked out without the whole par sheet: from the symbol
+// tuples (plain lines, only the return) or from each reel on its own (a ways machine that
+// factorises; ways_maths.h).
+bool ScoredQuickly(const MachineTables& t, const TuneTargets& targets);
+
+// The targeted figures of t, exact: as SheetFigures, or from the reels one by one where
+// ScoredQuickly (the same figures to rounding).
 TuneFigures MeasureFigures(const MachineTables& t, const TuneTargets& targets, unsigned threads);
 
 bool Met(const TuneFigures& f, const TuneTargets& targets);
