@@ -16,7 +16,9 @@
 #include "game/common/player_options.h"
 #include "game/core/evaluation.h"
 #include "game/core/machine_check.h"
+#include "game/core/pay_line_view.h"
 #include "game/core/ray_caster.h"
+#include "game/core/reel_tile.h"
 #include "game/core/rng.h"
 #include "game/core/slot_group_behavior.h"
 #include "game/core/spin_outcome.h"
@@ -24,9 +26,6 @@
 #include "game/input/touch_manager.h"
 #include "game/player/ledger.h"
 #include "game/player/slot_player.h"
-#include "game/presentation/line_behavior.h"
-#include "game/presentation/line_button_behavior.h"
-#include "game/presentation/slot_symbol.h"
 #include "game/screens/coin_offers.h"
 #include "game/screens/free_spin_round_view.h"
 #include "game/screens/slot_menu_controller.h"
@@ -80,7 +79,7 @@ void SlotController::Start() {
 
     payTableFull = MakePayTableFull(payTable, this);
 
-    std::vector<LineBehavior*> lines = world().FindObjectsOfType<LineBehavior>();
+    std::vector<PayLineView*> lines = world().FindObjectsOfType<PayLineView>();
     CheckBuiltMachine(*this, lines.size());  // the pay must follow what the reels show
     winController = std::make_unique<WinController>(*this, lines);
     rng = std::make_unique<RNG>(RandomGenerator, std::move(reelsData));
@@ -268,15 +267,7 @@ eng::Coroutine SlotController::RunSlotsAsync() {
     ExpandWilds();
     if (winController) winController->FindWinnSymbols();
     PublishSpin();
-    if (winController) {
-        winController->cellWins.clear();
-        for (const LineWinRecord& win : lastSpin_.lineWins) {
-            if (win.line >= 0) continue;
-            WinController::CellWin shown{{}, win.freeSpins, win.coins};
-            for (const Cell& cell : win.cells) shown.tiles.emplace_back(TileAt(cell));
-            winController->cellWins.push_back(std::move(shown));
-        }
-    }
+    if (winController) winController->SetShownWins(lastSpin_);
     if (!lastSpin_.AnyWin()) {
         WithInstance<SoundMasterController>(
             [](SoundMasterController& sound) { sound.SoundPlaySlotLoose(0, false, nullptr); });
@@ -332,24 +323,28 @@ void SlotController::PublishSpin() {
         if (reel)
             for (const auto* point : {reel->topRayCaster.Get(), reel->middleRayCaster.Get(),
                                       reel->bottomRayCaster.Get()}) {
-                const SlotSymbol* tile = point ? point->GetSymbol() : nullptr;
+                const ReelTile* tile = point ? point->GetSymbol() : nullptr;
                 column.push_back(tile ? tile->iconID : -1);
             }
         shown.push_back(std::move(column));
     }
-    int shownWins = 0;
     bool shownLineWin = false, shownScatter = false;
+    std::vector<int> shownLines;  // lines whose read points show a win
     if (winController) {
         winController->HasAnyWinn(shownLineWin, shownScatter);  // logs each line win it sees
-        for (const auto& line : winController->lineBehL) shownWins += line && line->IsWinningLine();
+        for (size_t i = 0; i < winController->lineBehL.size(); ++i)
+            if (const PayLineView* line = winController->lineBehL[i].Get();
+                line && line->IsWinningLine())
+                shownLines.push_back(static_cast<int>(i));
     }
     std::vector<std::vector<int>> expected = r.visible;
     for (const int reel : r.expandedReels)
         std::fill(expected[static_cast<size_t>(reel)].begin(),
                   expected[static_cast<size_t>(reel)].end(), model_.wild);
-    const int evaluatedLines = static_cast<int>(std::count_if(
-        r.lineWins.begin(), r.lineWins.end(), [](const LineWinRecord& w) { return w.line >= 0; }));
-    if (shown != expected || shownWins != evaluatedLines || shownScatter != r.scatterWin) {
+    std::vector<int> evaluatedLines;
+    for (const LineWinRecord& win : r.lineWins)
+        if (win.line >= 0) evaluatedLines.push_back(win.line);
+    if (shown != expected || shownLines != evaluatedLines || shownScatter != r.scatterWin) {
         eng::LogWarning("spin " + std::to_string(spinCount) +
                         ": the reels show another outcome than their strips at the drawn stops");
     }
@@ -357,16 +352,12 @@ void SlotController::PublishSpin() {
     spinEvaluated.Invoke(lastSpin_);
 }
 
-SlotSymbol* SlotController::TileAt(const Cell& cell) const {
+ReelTile* SlotController::TileAt(const Cell& cell) const {
     const SlotGroupBehavior* reel =
         cell.reel >= 0 && static_cast<size_t>(cell.reel) < slotGroupsBeh.size()
             ? slotGroupsBeh[static_cast<size_t>(cell.reel)].Get()
             : nullptr;
-    if (!reel) return nullptr;
-    const RayCaster* points[] = {reel->topRayCaster.Get(), reel->middleRayCaster.Get(),
-                                 reel->bottomRayCaster.Get()};
-    const RayCaster* point = cell.row >= 0 && cell.row < 3 ? points[cell.row] : nullptr;
-    return point ? point->GetSymbol() : nullptr;
+    return reel ? reel->TileInRow(cell.row) : nullptr;
 }
 
 void SlotController::ExpandWilds() {
@@ -374,7 +365,7 @@ void SlotController::ExpandWilds() {
     if (wild < 0 || static_cast<size_t>(wild) >= slotIcons.size()) return;
     for (const int reel : spinOutcome_.expandedReels)
         for (int row = 0; row < 3; ++row)
-            if (SlotSymbol* tile = TileAt({reel, row}); tile && tile->iconID != wild) {
+            if (ReelTile* tile = TileAt({reel, row}); tile && tile->iconID != wild) {
                 tile->SetIcon(slotIcons[static_cast<size_t>(wild)], wild);
                 tile->WinZoom(nullptr, 0.05f * static_cast<float>(row), 1);
             }
@@ -454,9 +445,7 @@ void SlotController::ReStartSettings() {
         winController->WinEffectsShow(false, false);
         winController->ResetLineWinning();
     }
-    // A press without an input event releases just that button (and its line).
-    for (LineButtonBehavior* button : world().FindObjectsOfType<LineButtonBehavior>())
-        if (button->Pressed()) button->PointerDown(nullptr);
+    WithInstance<SlotPlayer>([](SlotPlayer& p) { p.ReleaseLineButtons(); });
     for (auto& reel : slotGroupsBeh)
         if (reel && reel->TilesGroup) reel->TilesGroup->SetLocalRotation({});
 }

@@ -30,7 +30,7 @@ namespace Sorvo {
 
 class RNG;
 class SlotGroupBehavior;
-class SlotSymbol;
+class ReelTile;
 class WinController;
 
 class SlotController : public eng::Component {
@@ -191,7 +191,7 @@ private:
     // Credits what an interrupted spin of this machine left uncredited, once.
     void SettleInterruptedSpin();
     // The tile the read point of a cell sees.
-    SlotSymbol* TileAt(const Cell& cell) const;
+    ReelTile* TileAt(const Cell& cell) const;
     // Fills every reel a wild landed on with wilds, before the wins are shown.
     void ExpandWilds();
 

@@ -10,7 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/random.h"
 #include "game/core/ray_caster.h"
-#include "game/presentation/slot_symbol.h"
+#include "game/core/reel_tile.h"
 #include "game/tween/simple_tween.h"
 #include "game/tween/tween_seq.h"
 #include "game/visuals/sorting_order.h"
@@ -67,7 +67,7 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& icons, i
 
     for (int i = 0; i < tileCount; ++i) {
         eng::GameObject& tile = eng::Instantiate(*tileTemplate, transform().position());
-        auto* symbol = tile.GetComponent<SlotSymbol>();
+        auto* symbol = tile.GetComponent<ReelTile>();
         if (!symbol)
             throw eng::ContentError(tileTemplate->ref, "", "", "a reel tile needs a SlotSymbol");
         slotSymbols[i] = symbol;
@@ -141,7 +141,7 @@ void SlotGroupBehavior::RebaseCounters() {
     nextReelSymbolToChange -= cut;
     nextReelSymbolToSet -= cut;
     next -= cut;
-    for (SlotSymbol* tile : slotSymbols) tile->SetPosition(tile->Position() - cut);
+    for (ReelTile* tile : slotSymbols) tile->SetPosition(tile->Position() - cut);
 }
 
 float SlotGroupBehavior::StepsToBackOfNextTile() const {
@@ -149,9 +149,9 @@ float SlotGroupBehavior::StepsToBackOfNextTile() const {
     // steps, and running number p reaches the back's centre half a cylinder later.
     if (slotSymbols.empty()) return 0;
     const eng::Quat turn = TilesGroup->localRotation();
-    const SlotSymbol* front = slotSymbols.front();
+    const ReelTile* front = slotSymbols.front();
     float nearest = 0;
-    for (const SlotSymbol* tile : slotSymbols) {
+    for (const ReelTile* tile : slotSymbols) {
         const float z = turn.Rotate(tile->transform().localPosition()).z;
         if (tile == slotSymbols.front() || z < nearest) {
             nearest = z;
@@ -278,7 +278,7 @@ void SlotGroupBehavior::ChangeIcon() {
         nextBackAt_ += static_cast<float>(skip);
     }
     for (int k = 0; k < tileCount; ++k) {
-        SlotSymbol* tile = slotSymbols[static_cast<size_t>(nextReelSymbolToChange % tileCount)];
+        ReelTile* tile = slotSymbols[static_cast<size_t>(nextReelSymbolToChange % tileCount)];
         pos = holder.TransformVector(tile->transform().localPosition());
         const bool due = spinSteps_ >= nextBackAt_;
         const bool inWindow =
@@ -293,11 +293,17 @@ void SlotGroupBehavior::ChangeIcon() {
     }
 }
 
-bool SlotGroupBehavior::HasSymbolInAnyRayCaster(int symbID, std::vector<SlotSymbol*>& found) const {
+ReelTile* SlotGroupBehavior::TileInRow(int row) const {
+    const RayCaster* points[] = {topRayCaster.Get(), middleRayCaster.Get(), bottomRayCaster.Get()};
+    const RayCaster* point = row >= 0 && row < 3 ? points[row] : nullptr;
+    return point ? point->GetSymbol() : nullptr;
+}
+
+bool SlotGroupBehavior::HasSymbolInAnyRayCaster(int symbID, std::vector<ReelTile*>& found) const {
     found.clear();
     for (const eng::Ref<RayCaster>* rc : {&topRayCaster, &middleRayCaster, &bottomRayCaster}) {
         if (!*rc) continue;
-        SlotSymbol* s = (*rc)->GetSymbol();
+        ReelTile* s = (*rc)->GetSymbol();
         if (s && s->iconID == symbID) found.push_back(s);
     }
     return !found.empty();

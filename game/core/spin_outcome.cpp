@@ -1,10 +1,10 @@
 #include "game/core/spin_outcome.h"
 
+#include "game/core/pay_line_view.h"
 #include "game/core/ray_caster.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
 #include "game/core/win_controller.h"
-#include "game/presentation/line_behavior.h"
 
 namespace Sorvo {
 

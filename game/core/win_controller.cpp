@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine/services/log.h"
+#include "game/core/pay_line_view.h"
+#include "game/core/reel_tile.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
-#include "game/presentation/line_behavior.h"
-#include "game/presentation/slot_symbol.h"
 
 namespace Sorvo {
 
-WinController::WinController(SlotController& sC, std::vector<LineBehavior*> lineBeh)
+WinController::WinController(SlotController& sC, std::vector<PayLineView*> lineBeh)
     : payTable(&sC.payTableFull),
       slotGroupsBeh(sC.slotGroupsBeh),
       scatter_id(sC.scatter_id),
@@ -20,7 +20,7 @@ WinController::WinController(SlotController& sC, std::vector<LineBehavior*> line
       particlesStars(sC.particlesStars),
       slotIcons(&sC.slotIcons) {
     lineBehL.reserve(lineBeh.size());
-    for (LineBehavior* l : lineBeh) lineBehL.emplace_back(l);
+    for (PayLineView* l : lineBeh) lineBehL.emplace_back(l);
 }
 
 void WinController::FindWinnSymbols() {
@@ -32,13 +32,13 @@ void WinController::FindWinnSymbols() {
 bool WinController::HasScatterWin(int scatterId) {
     scatterWinSymbols.clear();
     hasScatterWinSymbols = true;
-    std::vector<SlotSymbol*> found;
+    std::vector<ReelTile*> found;
     for (const auto& reel : slotGroupsBeh) {
         if (!reel || !reel->HasSymbolInAnyRayCaster(scatterId, found)) {
             scatterWinSymbols.clear();
             return false;
         }
-        for (SlotSymbol* s : found) scatterWinSymbols.emplace_back(s);
+        for (ReelTile* s : found) scatterWinSymbols.emplace_back(s);
     }
     return true;
 }
@@ -60,6 +60,21 @@ int WinController::GetWinCoins() const {
     return coins;
 }
 
+void WinController::SetShownWins(const SpinResult& spin) {
+    shownWins.clear();
+    for (const LineWinRecord& win : spin.lineWins) {
+        ShownWin shown{win.line, {}, win.freeSpins, win.coins};
+        for (const Cell& cell : win.cells) {
+            const SlotGroupBehavior* reel =
+                cell.reel >= 0 && static_cast<size_t>(cell.reel) < slotGroupsBeh.size()
+                    ? slotGroupsBeh[static_cast<size_t>(cell.reel)].Get()
+                    : nullptr;
+            shown.tiles.emplace_back(reel ? reel->TileInRow(cell.row) : nullptr);
+        }
+        shownWins.push_back(std::move(shown));
+    }
+}
+
 void WinController::ResetLineWinning() {
     for (const auto& line : lineBehL)
         if (line) line->ResetLineWinning();
@@ -74,7 +89,7 @@ std::string SymbolName(const std::vector<SlotIcon>* icons, int id) {
 }
 
 std::string SymbolList(const std::vector<SlotIcon>* icons,
-                       const std::vector<eng::Ref<SlotSymbol>>& tiles) {
+                       const std::vector<eng::Ref<ReelTile>>& tiles) {
     std::string text;
     for (const auto& tile : tiles) {
         if (!text.empty()) text += ' ';
@@ -87,7 +102,7 @@ std::string SymbolList(const std::vector<SlotIcon>* icons,
 
 void WinController::LogWins() const {
     for (size_t i = 0; i < lineBehL.size(); ++i) {
-        const LineBehavior* line = lineBehL[i].Get();
+        const PayLineView* line = lineBehL[i].Get();
         if (!line || !line->IsWinningLine()) continue;
         eng::Log("line win: line " + std::to_string(i + 1) + " (" + line->name() + "), symbols " +
                  SymbolList(slotIcons, line->win->Symbols()) + ", pay " +
