@@ -77,17 +77,15 @@ void SlotController::Start() {
         if (reel) reel->CreateSlotCylinder(slotIcons, slotTilesCount, tileTemplate);
     }
 
-    payTableFull = MakePayTableFull(payTable, this);
-
     std::vector<PayLineView*> lines = world().FindObjectsOfType<PayLineView>();
     CheckBuiltMachine(*this, lines.size());  // the pay must follow what the reels show
-    winController = std::make_unique<WinController>(*this, lines);
+    model_ = MachineModel::FromController(*this, LineRows(slotGroupsBeh, lines));
+    winController = std::make_unique<WinController>(*this, model_, lines);
     rng = std::make_unique<RNG>(RandomGenerator, std::move(reelsData));
-    model_ = MachineModel::FromController(*this, LineRows(*this));
 
     WithInstance<SlotPlayer>([this](SlotPlayer& p) {
         p.ResetPrevSession();
-        p.ledger().OpenMachine(machineName, features.freeSpinRound);
+        p.ledger().OpenMachine(machineName, model_.features.freeSpinRound);
         p.SetLineButtons();
         if (selectAllLines) p.SelectAllLines();
     });
@@ -129,6 +127,13 @@ void SlotController::SpinPress() {
     RunSlots();
 }
 
+bool SlotController::IsMajorSymbol(int symbolID) const {
+    return (useAsWildMajor && symbolID == wild_id) ||
+           (useAsScatterMajor && symbolID == scatter_id) ||
+           (useAsBonusMajor && symbolID == bonus_id) ||
+           (useAsFreeSpinMajor && symbolID == freespin_id);
+}
+
 float SlotController::TimeFactor() const {
     return PlayerOptions::Turbo() ? turboFactor : 1.0f;
 }
@@ -142,7 +147,7 @@ void SlotController::RunSlots() {
         winController->ResetLineWinning();
     }
     SlotPlayer* player = SlotPlayer::Instance.Get();
-    if (!player || (!features.ways && !player->AnyLineSelected())) {
+    if (!player || (!model_.features.ways && !player->AnyLineSelected())) {
         ShowMessage("Please select a any line.");
         return;
     }
@@ -150,7 +155,7 @@ void SlotController::RunSlots() {
     // ledger keeps it, with the bet, until every part of it is credited.
     PendingSpin record;
     record.stops = rng ? rng->GetRandSymbols() : std::vector<int>();
-    if (!features.ways) record.lines = SelectedLines(*this);
+    if (!model_.features.ways) record.lines = SelectedLines(*this);
     record.roundSpin = player->ledger().InRound();
     record.lineBet = player->LineBet();
     record.bet = model_.TotalBet(record.lineBet, record.lines.size());
@@ -163,7 +168,7 @@ void SlotController::RunSlots() {
 }
 
 SpinResult SlotController::Evaluate(const PendingSpin& record) const {
-    const int roundMultiplier = record.roundSpin ? features.freeSpinRound.multiplier : 1;
+    const int roundMultiplier = record.roundSpin ? model_.features.freeSpinRound.multiplier : 1;
     return Sorvo::Evaluate(model_, {record.stops, record.lines, record.lineBet, roundMultiplier});
 }
 
@@ -177,19 +182,17 @@ void SlotController::ShowMessage(const std::string& message, bool offerShop) {
 }
 
 std::string SlotController::RecordMisfit(const PendingSpin& spin) const {
-    if (spin.stops.size() != slotGroupsBeh.size()) return "its stops are not one per reel";
-    for (size_t i = 0; i < spin.stops.size(); ++i) {
-        const SlotGroupBehavior* reel = slotGroupsBeh[i].Get();
-        if (!reel || spin.stops[i] < 0 || spin.stops[i] >= static_cast<int>(reel->symbOrder.size()))
+    if (spin.stops.size() != model_.Reels()) return "its stops are not one per reel";
+    for (size_t i = 0; i < spin.stops.size(); ++i)
+        if (spin.stops[i] < 0 || spin.stops[i] >= static_cast<int>(model_.strips[i].size()))
             return "stop " + std::to_string(spin.stops[i]) + " is not on reel " +
                    std::to_string(i + 1) + "'s strip";
-    }
-    const int lineCount = winController ? static_cast<int>(winController->lineBehL.size()) : 0;
+    const int lineCount = static_cast<int>(model_.lineRows.size());
     for (size_t i = 0; i < spin.lines.size(); ++i)
         if (spin.lines[i] < 0 || spin.lines[i] >= lineCount ||
             (i > 0 && spin.lines[i] <= spin.lines[i - 1]))
             return "its lines are not lines of this machine, each once";
-    if (spin.lines.empty() && !features.ways) return "it has no line";
+    if (spin.lines.empty() && !model_.features.ways) return "it has no line";
     if (spin.lineBet < 1 || spin.lineBet > std::max(1, maxLineBet))
         return "line bet " + std::to_string(spin.lineBet) + " is outside 1 ... " +
                std::to_string(std::max(1, maxLineBet));
@@ -376,7 +379,7 @@ void SlotController::ShowRound(bool started, bool over, int spins, int64_t total
     if (started) {
         caption = "FREE SPINS";
         message = std::to_string(spins) + " free spins, every win x" +
-                  std::to_string(features.freeSpinRound.multiplier);
+                  std::to_string(model_.features.freeSpinRound.multiplier);
     } else if (over && !FreeSpinRoundView::Shown()) {  // a view shows its own total
         caption = "FREE SPINS WON";
         message = std::to_string(total) + " coins";

@@ -1,8 +1,10 @@
 #pragma once
-// The one component of a slot-machine scene that owns the machine's configuration and runs the spin
-// cycle: it builds the reels, the full pay table, the win controller and the outcome generator when
-// the scene starts; a spin rotates every reel to a freshly drawn stop position, lets the win
-// controller evaluate what shows, and runs the win show.
+// The one component of a slot-machine scene that runs the spin cycle. Its fields are what the
+// scene and the machine file configure; when the scene starts it makes of them the machine's model
+// (Model(): strips, pay table, specials, features), builds the reels, the win controller and the
+// outcome generator, and from then on every rule of a spin is read from that model. A spin draws a
+// stop per reel, evaluates them on the model, rotates the reels there, checks that they show what
+// was evaluated, and runs the win show of the evaluated wins.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,8 +119,6 @@ public:
     // Run-time state.
     static eng::Ref<SlotController> Instance;
     std::unique_ptr<WinController> winController;
-    // payTable with the wild variants; read by the win controller.
-    std::vector<PayLine> payTableFull;
     std::unique_ptr<RNG> rng;
     bool auto_ = false;        // auto-spin is on (`auto` is a keyword here)
     uint32_t spinCount = 0;    // spins started since the scene started
@@ -157,7 +157,7 @@ public:
     // What the spin's and the win show's times are multiplied by: turboFactor in turbo, else 1.
     float TimeFactor() const;
 
-    // The machine as its spins are evaluated; built when the scene starts.
+    // The machine as its spins are evaluated and shown; built when the scene starts.
     const MachineModel& Model() const { return model_; }
 
     // The banner of a free-spin round starting (with its spins), or its total when it ends.
@@ -168,16 +168,6 @@ public:
 
     // True for a special symbol whose major flag is set.
     bool IsMajorSymbol(int symbolID) const;
-
-    // Design-time reports (game/core/slot_reports.cpp); nothing in the running game calls them.
-    using ReportGrid = std::vector<std::vector<std::string>>;
-    std::vector<std::string> GetIconNames(bool addAny) const;
-    ReportGrid CreatePropabilityTable() const;
-    ReportGrid CreatePayTable(float& sumPayOut);  // also rebuilds payTableFull
-    static void SetRow(ReportGrid& table, const std::vector<std::string>& row, int beginColumn,
-                       int rowNumber);
-    static void SetRow(ReportGrid& table, const std::vector<float>& row, int beginColumn,
-                       int rowNumber);
 
 private:
     void PublishSpin();

@@ -36,15 +36,14 @@ std::vector<int> SelectedLines(const SlotController& sc) {
     return lines;
 }
 
-std::vector<std::vector<int>> LineRows(const SlotController& sc) {
+std::vector<std::vector<int>> LineRows(const std::vector<eng::Ref<SlotGroupBehavior>>& reels,
+                                       const std::vector<PayLineView*>& lines) {
     std::vector<std::vector<int>> rows;
-    if (!sc.winController) return rows;
-    for (const auto& line : sc.winController->lineBehL) {
+    for (const PayLineView* line : lines) {
         std::vector<int> pattern;
         if (line)
             for (size_t reel = 0; reel < line->rayCasters.size(); ++reel) {
-                const SlotGroupBehavior* g =
-                    reel < sc.slotGroupsBeh.size() ? sc.slotGroupsBeh[reel].Get() : nullptr;
+                const SlotGroupBehavior* g = reel < reels.size() ? reels[reel].Get() : nullptr;
                 pattern.push_back(g ? RowOf(*g, line->rayCasters[reel].Get()) : -1);
             }
         rows.push_back(std::move(pattern));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/services/log.h"
+#include "game/core/machine_model.h"
 #include "game/core/pay_line_view.h"
 #include "game/core/reel_tile.h"
 #include "game/core/slot_controller.h"
@@ -10,23 +11,20 @@
 
 namespace Sorvo {
 
-WinController::WinController(SlotController& sC, std::vector<PayLineView*> lineBeh)
-    : payTable(&sC.payTableFull),
+WinController::WinController(SlotController& sC, const MachineModel& model,
+                             std::vector<PayLineView*> lineBeh)
+    : machine(&model),
       slotGroupsBeh(sC.slotGroupsBeh),
-      scatter_id(sC.scatter_id),
-      useScatter(sC.useAsScatterMajor),
       topJumpTarget(sC.topJumpTarget),
       bottomJumpTarget(sC.bottomJumpTarget),
-      particlesStars(sC.particlesStars),
-      slotIcons(&sC.slotIcons) {
+      particlesStars(sC.particlesStars) {
     lineBehL.reserve(lineBeh.size());
     for (PayLineView* l : lineBeh) lineBehL.emplace_back(l);
 }
 
 void WinController::FindWinnSymbols() {
-    if (!payTable) return;
     for (const auto& line : lineBehL)
-        if (line && line->IsSelected()) line->FindWin(*payTable);
+        if (line && line->IsSelected()) line->FindWin(machine->payTableFull);
 }
 
 bool WinController::HasScatterWin(int scatterId) {
@@ -48,7 +46,7 @@ bool WinController::HasAnyWinn(bool& hasLineWin, bool& hasScatterWin) {
     hasScatterWin = false;
     for (const auto& line : lineBehL)
         if (line && line->IsWinningLine()) hasLineWin = true;
-    if (useScatter && HasScatterWin(scatter_id)) hasScatterWin = true;
+    if (UseScatter() && HasScatterWin(machine->scatter)) hasScatterWin = true;
     LogWins();
     return hasLineWin || hasScatterWin;
 }
@@ -75,6 +73,10 @@ void WinController::SetShownWins(const SpinResult& spin) {
     }
 }
 
+bool WinController::UseScatter() const {
+    return machine->scatter >= 0;
+}
+
 void WinController::ResetLineWinning() {
     for (const auto& line : lineBehL)
         if (line) line->ResetLineWinning();
@@ -82,18 +84,16 @@ void WinController::ResetLineWinning() {
 
 namespace {
 
-std::string SymbolName(const std::vector<SlotIcon>* icons, int id) {
-    if (icons && id >= 0 && id < static_cast<int>(icons->size()) && (*icons)[id].iconSprite)
-        return (*icons)[id].iconSprite->name;
-    return std::to_string(id);
+std::string SymbolName(const std::vector<std::string>& names, int id) {
+    return id >= 0 && id < static_cast<int>(names.size()) ? names[id] : std::to_string(id);
 }
 
-std::string SymbolList(const std::vector<SlotIcon>* icons,
+std::string SymbolList(const std::vector<std::string>& names,
                        const std::vector<eng::Ref<ReelTile>>& tiles) {
     std::string text;
     for (const auto& tile : tiles) {
         if (!text.empty()) text += ' ';
-        text += tile ? SymbolName(icons, tile->iconID) : "?";
+        text += tile ? SymbolName(names, tile->iconID) : "?";
     }
     return text;
 }
@@ -105,13 +105,13 @@ void WinController::LogWins() const {
         const PayLineView* line = lineBehL[i].Get();
         if (!line || !line->IsWinningLine()) continue;
         eng::Log("line win: line " + std::to_string(i + 1) + " (" + line->name() + "), symbols " +
-                 SymbolList(slotIcons, line->win->Symbols()) + ", pay " +
+                 SymbolList(machine->symbolNames, line->win->Symbols()) + ", pay " +
                  std::to_string(line->WonCoins()) + ", free spins " +
                  std::to_string(line->WonSpins()));
     }
-    if (useScatter && !scatterWinSymbols.empty())
+    if (UseScatter() && !scatterWinSymbols.empty())
         eng::Log("scatter win: " + std::to_string(scatterWinSymbols.size()) + " symbols " +
-                 SymbolList(slotIcons, scatterWinSymbols));
+                 SymbolList(machine->symbolNames, scatterWinSymbols));
 }
 
 }  // namespace Sorvo

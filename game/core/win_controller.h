@@ -19,6 +19,7 @@
 
 namespace Sorvo {
 
+struct MachineModel;
 class PayLineView;
 class ReelTile;
 class SlotController;
@@ -26,7 +27,9 @@ class SlotGroupBehavior;
 
 class WinController {
 public:
-    WinController(SlotController& sC, std::vector<PayLineView*> lineBeh);
+    // machine: the model the spin was evaluated on (the slot controller's own), read at every use.
+    WinController(SlotController& sC, const MachineModel& machine,
+                  std::vector<PayLineView*> lineBeh);
     ~WinController();
     WinController(const WinController&) = delete;
     WinController& operator=(const WinController&) = delete;
@@ -94,19 +97,18 @@ public:
         int coins = 0;
     };
     std::vector<ShownWin> shownWins;
-    const std::vector<PayLine>* payTable = nullptr;  // the slot controller's payTableFull itself
+    const MachineModel* machine = nullptr;
     std::vector<eng::Ref<SlotGroupBehavior>> slotGroupsBeh;
     std::vector<eng::Ref<ReelTile>> scatterWinSymbols;
     bool hasScatterWinSymbols = false;  // false until the first scatter evaluation
-    int scatter_id = 0;
-    bool useScatter = false;
     eng::Ref<eng::Transform> topJumpTarget, bottomJumpTarget;
-    std::shared_ptr<eng::Prefab> particlesStars;       // the slot controller's particle template
-    const std::vector<SlotIcon>* slotIcons = nullptr;  // the slot controller's symbols, for the log
+    std::shared_ptr<eng::Prefab> particlesStars;  // the slot controller's particle template
     TweenId contID = 0;
     std::shared_ptr<TweenSeq> contTS;
 
 private:
+    // The scatter rule is in play.
+    bool UseScatter() const;
     enum class Pass { Jumps, Zoom, Light };
     // A pass that reports (the one that credits): what it has reported so far, so that finishing it
     // reports the rest exactly once.

@@ -41,7 +41,7 @@ void WinController::WinEffectsShow(bool flashingLines, bool showSymbolParticles)
         for (const auto& tile : win.tiles)
             if (tile) tile->ShowParticles(showSymbolParticles, particlesStars);
     }
-    if (useScatter)
+    if (UseScatter())
         for (const auto& tile : scatterWinSymbols)
             if (tile) tile->ShowParticles(showSymbolParticles, particlesStars);
 }
@@ -121,7 +121,7 @@ void WinController::RunPass(Pass pass, std::function<void(int, int)> lineWinCall
             tiles.Start(report);
         });
     }
-    if (useScatter && !scatterWinSymbols.empty()) {
+    if (UseScatter() && !scatterWinSymbols.empty()) {
         state->scatter = true;
         ParallelTween tiles;
         for (const auto& tile : scatterWinSymbols) {
@@ -167,7 +167,7 @@ bool WinController::FinishShow() {
     for (const ShownWin& win : state->wins)
         for (const auto& tile : win.tiles)
             if (tile) stop(*tile);
-    if (useScatter)
+    if (UseScatter())
         for (const auto& tile : scatterWinSymbols)
             if (tile) stop(*tile);
     // What the full pass would have reported, in its order and with its values.
@@ -262,7 +262,7 @@ void WinController::WinZoomCancel() {
     for (const ShownWin& win : shownWins)
         for (const auto& tile : win.tiles)
             if (tile) tile->WinZoomCancel();
-    if (useScatter)
+    if (UseScatter())
         for (const auto& tile : scatterWinSymbols)
             if (tile) tile->WinZoomCancel();
     SimpleTween::Cancel(contID, false);
@@ -274,7 +274,7 @@ void WinController::WinLightCancel() {
     for (const ShownWin& win : shownWins)
         for (const auto& tile : win.tiles)
             if (tile) tile->WinLightCancel();
-    if (useScatter)
+    if (UseScatter())
         for (const auto& tile : scatterWinSymbols)
             if (tile) tile->WinLightCancel();
     SimpleTween::Cancel(contID, false);

@@ -12,6 +12,7 @@
 #include "engine/content/assets.h"
 #include "engine/services/log.h"
 #include "game/core/slot_controller.h"
+#include "game/core/slot_reports.h"
 #include "game/core/spin_log.h"
 #include "tools/report/command_line.h"
 #include "tools/report/dead_entries.h"
@@ -142,10 +143,10 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
 
-    Grid probabilities = sc.CreatePropabilityTable();
+    Grid probabilities = Sorvo::CreatePropabilityTable(tables.Model());
     eng::LogCapture payLog;
     float sum = 0;
-    Grid payTable = sc.CreatePayTable(sum);
+    Grid payTable = Sorvo::CreatePayTable(tables.Model(), sum);
     ParSheetOptions options;
     options.threads = o.threads;
     ParSheet sheet = MakeParSheet(tables, options);
@@ -204,7 +205,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
                           : std::to_string(tables.Lines()) + " pay lines")
         << "\n\n";
     out << "hit probabilities\n" << format(probabilities) << "\n";
-    out << "pay table (" << sc.payTable.size() << " entries, " << sc.payTableFull.size()
+    out << "pay table (" << sc.payTable.size() << " entries, " << tables.Model().payTableFull.size()
         << " with wild variants)\n"
         << format(payTable);
     for (const std::string& l : payLog.Lines()) out << l << "\n";

@@ -90,10 +90,11 @@ public:
         return {-1, -1};
     }
 
-    // The win controller over the lines added so far, reading controller.payTableFull.
+    // The win controller over the lines added so far, on the model of the controller's fields.
     WinController& MakeWinController() {
+        model = MachineModel::FromController(controller, {});
         winController = std::make_unique<WinController>(
-            controller, std::vector<PayLineView*>(lines.begin(), lines.end()));
+            controller, model, std::vector<PayLineView*>(lines.begin(), lines.end()));
         return *winController;
     }
 
@@ -101,6 +102,7 @@ public:
     SlotController controller;
     std::vector<std::vector<SlotSymbol*>> tiles;  // [reel][row]
     std::vector<LineBehavior*> lines;
+    MachineModel model;
     std::unique_ptr<WinController> winController;
 };
 

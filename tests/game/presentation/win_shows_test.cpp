@@ -26,8 +26,8 @@ protected:
     WinShowsTest() {
         grid.controller.scatter_id = S;
         grid.controller.useAsScatterMajor = true;
-        grid.controller.payTableFull = {Entry({A, A, A, X, X}, 10), Entry({B, B, B, X, X}, 25, 2),
-                                        Entry({D, D, D, X, X}, 40)};
+        grid.controller.payTable = {Entry({A, A, A, X, X}, 10), Entry({B, B, B, X, X}, 25, 2),
+                                    Entry({D, D, D, X, X}, 40)};
     }
 
     // Evaluates what the grid shows, as the spin cycle does after the reels stop; the show's clock
