@@ -267,8 +267,10 @@ eng::Coroutine SlotController::RunSlotsAsync() {
     // Sharp again as the reels come to rest, so the win show animates clear symbols.
     SetForegroundBlur(false, true);
 
-    ExpandWilds();
-    if (winController) winController->FindWinnSymbols();
+    if (winController) {
+        winController->ShowFeatureSteps(spinOutcome_);
+        winController->FindWinnSymbols();
+    }
     PublishSpin();
     if (winController) winController->SetShownWins(lastSpin_);
     if (!lastSpin_.AnyWin()) {
@@ -353,25 +355,6 @@ void SlotController::PublishSpin() {
     }
     lastSpin_ = std::move(r);
     spinEvaluated.Invoke(lastSpin_);
-}
-
-ReelTile* SlotController::TileAt(const Cell& cell) const {
-    const SlotGroupBehavior* reel =
-        cell.reel >= 0 && static_cast<size_t>(cell.reel) < slotGroupsBeh.size()
-            ? slotGroupsBeh[static_cast<size_t>(cell.reel)].Get()
-            : nullptr;
-    return reel ? reel->TileInRow(cell.row) : nullptr;
-}
-
-void SlotController::ExpandWilds() {
-    const int wild = model_.wild;
-    if (wild < 0 || static_cast<size_t>(wild) >= slotIcons.size()) return;
-    for (const int reel : spinOutcome_.expandedReels)
-        for (int row = 0; row < 3; ++row)
-            if (ReelTile* tile = TileAt({reel, row}); tile && tile->iconID != wild) {
-                tile->SetIcon(slotIcons[static_cast<size_t>(wild)], wild);
-                tile->WinZoom(nullptr, 0.05f * static_cast<float>(row), 1);
-            }
 }
 
 void SlotController::ShowRound(bool started, bool over, int spins, int64_t total) {

@@ -180,10 +180,6 @@ private:
     std::string RecordMisfit(const PendingSpin& record) const;
     // Credits what an interrupted spin of this machine left uncredited, once.
     void SettleInterruptedSpin();
-    // The tile the read point of a cell sees.
-    ReelTile* TileAt(const Cell& cell) const;
-    // Fills every reel a wild landed on with wilds, before the wins are shown.
-    void ExpandWilds();
 
     MachineModel model_;
     SpinResult lastSpin_;

@@ -17,7 +17,8 @@ WinController::WinController(SlotController& sC, const MachineModel& model,
       slotGroupsBeh(sC.slotGroupsBeh),
       topJumpTarget(sC.topJumpTarget),
       bottomJumpTarget(sC.bottomJumpTarget),
-      particlesStars(sC.particlesStars) {
+      particlesStars(sC.particlesStars),
+      slotIcons(&sC.slotIcons) {
     lineBehL.reserve(lineBeh.size());
     for (PayLineView* l : lineBeh) lineBehL.emplace_back(l);
 }

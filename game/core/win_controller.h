@@ -47,6 +47,10 @@ public:
     // points of its evaluated cells.
     void SetShownWins(const SpinResult& spin);
 
+    // What the spin's features did to the reels, shown once they stop and before they are checked
+    // (game/presentation/feature_steps.cpp): a wild that landed fills its reel.
+    void ShowFeatureSteps(const SpinResult& spin);
+
     // Win shows. Effects: winning lines shown and flashing, particles on every winning tile;
     // (false, false) clears them all.
     void WinEffectsShow(bool flashingLines, bool showSymbolParticles);
@@ -102,7 +106,8 @@ public:
     std::vector<eng::Ref<ReelTile>> scatterWinSymbols;
     bool hasScatterWinSymbols = false;  // false until the first scatter evaluation
     eng::Ref<eng::Transform> topJumpTarget, bottomJumpTarget;
-    std::shared_ptr<eng::Prefab> particlesStars;  // the slot controller's particle template
+    std::shared_ptr<eng::Prefab> particlesStars;       // the slot controller's particle template
+    const std::vector<SlotIcon>* slotIcons = nullptr;  // the slot controller's symbol sprites
     TweenId contID = 0;
     std::shared_ptr<TweenSeq> contTS;
 
