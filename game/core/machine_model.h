@@ -16,6 +16,7 @@ class SlotController;
 struct ScatterPay {
     int count = 0;
     int timesBet = 0;
+    bool operator==(const ScatterPay&) const = default;
 };
 
 // N or more scatters start a round of free spins at the same bet, every win multiplied; the same
@@ -25,6 +26,7 @@ struct FreeSpinRound {
     int spins = 0;
     int multiplier = 1;
     int cap = 0;  // most spins the round may hold at once
+    bool operator==(const FreeSpinRound&) const = default;
 };
 
 struct MachineFeatures {
@@ -34,6 +36,10 @@ struct MachineFeatures {
     int wildMultiplier = 1;      // a wild in a win multiplies it (several multiply together)
     std::vector<ScatterPay> scatterPays;  // ascending counts
     FreeSpinRound freeSpinRound;
+
+    bool operator==(const MachineFeatures&) const = default;
+    // Any feature is on: every value off is the default.
+    bool Any() const { return *this != MachineFeatures{}; }
 };
 
 struct MachineModel {

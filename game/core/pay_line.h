@@ -57,7 +57,7 @@ inline bool WinReplaces(int keptPay, int keptFreeSpins, int pay, int freeSpins) 
 const PayLine* BestEntry(const std::vector<PayLine>& payTable, const std::vector<int>& symbols);
 
 // The full pay table: every designed entry in order, each followed by its wild variants when the
-// controller's useAsWildMajor is set. Made at scene start and again by the pay-table report.
+// controller's useAsWildMajor is set. Made with the machine's model.
 std::vector<PayLine> MakePayTableFull(const std::vector<PayLine>& payTable,
                                       const SlotController* sC);
 

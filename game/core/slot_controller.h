@@ -181,6 +181,9 @@ private:
     // Credits what an interrupted spin of this machine left uncredited, once.
     void SettleInterruptedSpin();
 
+    // The one machine object of the running scene: the evaluation, the stored-record checks and
+    // the win controller read it in place, so a model put here plays from the next spin (the
+    // reels turn their own copies of the strips).
     MachineModel model_;
     SpinResult lastSpin_;
     SpinResult spinOutcome_;            // the spin in progress, as evaluated when its bet was taken

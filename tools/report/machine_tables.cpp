@@ -52,8 +52,7 @@ MachineTables MachineTables::FromController(const Sorvo::SlotController& sc,
 }
 
 bool HasFeatures(const Sorvo::MachineFeatures& f) {
-    return f.ways || f.expandingWild || f.wildMultiplier > 1 || !f.scatterPays.empty() ||
-           f.freeSpinRound.scatters > 0;
+    return f.Any();
 }
 
 namespace {
