@@ -91,6 +91,28 @@ TEST_F(WinShowsTest, JumpShowOfThreeLinesCreditsEachLineAsItEnds) {
     EXPECT_EQ(got.completeTimes.size(), 1u);
 }
 
+// A win of "any" cells only has no tiles to show: it is credited the moment its step comes, and the
+// next win is shown as usual.
+TEST_F(WinShowsTest, AWinWithoutTilesIsCreditedAtOnce) {
+    grid.AddLine({0, 0, 0, 0, 0});
+    grid.AddLine({1, 1, 1, 1, 1});
+    WinController& wc = Evaluate({{C, C, C, C, C}, {B, B, B, C, C}, {C, C, C, C, C}});
+    SpinResult spin = grid.RecordOfLineWins();
+    ASSERT_EQ(spin.lineWins.size(), 1u);
+    LineWinRecord tileless;
+    tileless.line = 0;
+    tileless.coins = 5;
+    spin.lineWins.insert(spin.lineWins.begin(), tileless);
+    wc.SetShownWins(spin);
+    Show(wc, WinShowType::JumpSymbols);
+    EXPECT_EQ(got.credits, (std::vector<std::pair<int, int>>{{0, 5}}));
+    Step(2);
+    EXPECT_EQ(got.credits, (std::vector<std::pair<int, int>>{{0, 5}, {2, 25}}));
+    ASSERT_EQ(got.creditTimes.size(), 2u);
+    EXPECT_NEAR(got.creditTimes[1], 1.21f, 3 * kDt);
+    EXPECT_EQ(got.completeTimes.size(), 1u);
+}
+
 // Finishing a show at the player's tap: every line not yet credited is credited at once, in order
 // and with the full show's values, then the scatter and the end; the show's own steps add nothing.
 struct FinishCase {
