@@ -43,20 +43,20 @@ public:
     void ResetLineWinning();
     // One log line per winning line (line, symbols, pay, free spins), one for a scatter win.
     void LogWins() const;
-    // The wins the show presents: spin's wins in its order, each with the tiles under the read
-    // points of its evaluated cells.
+    // The wins the show presents: the spin's wins in its order, each with the tiles under the
+    // read points of its evaluated cells (whatever those tiles show).
     void SetShownWins(const SpinResult& spin);
 
     // What the spin's features did to the reels, shown once they stop and before they are checked
     // (game/presentation/feature_steps.cpp): a wild that landed fills its reel.
     void ShowFeatureSteps(const SpinResult& spin);
 
-    // Win shows. Effects: winning lines shown and flashing, particles on every winning tile;
-    // (false, false) clears them all.
+    // Win shows. Effects: the lines of the shown wins visible and flashing, particles on their
+    // tiles and the scatter's; (false, false) clears them all.
     void WinEffectsShow(bool flashingLines, bool showSymbolParticles);
     // Every line: flashing off, burn stopped, dots hidden.
     void HideAllLines();
-    // The show of the given style: the winning lines one after the other, then the scatter tiles
+    // The show of the given style: the shown wins one after the other, then the scatter tiles
     // together. lineWinCallBack(freeSpins, coins) as each line's animation ends,
     // scatterWinCallBack when the scatter tiles are done, completeCallBack at the end of the pass.
     // Zoom and light then replay, without callbacks, every 10 s until cancelled.
