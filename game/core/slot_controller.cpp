@@ -17,7 +17,6 @@
 #include "game/core/evaluation.h"
 #include "game/core/machine_check.h"
 #include "game/core/pay_line_view.h"
-#include "game/core/ray_caster.h"
 #include "game/core/reel_tile.h"
 #include "game/core/rng.h"
 #include "game/core/slot_group_behavior.h"
@@ -326,9 +325,8 @@ void SlotController::PublishSpin() {
     for (const auto& reel : slotGroupsBeh) {
         std::vector<int> column;
         if (reel)
-            for (const auto* point : {reel->topRayCaster.Get(), reel->middleRayCaster.Get(),
-                                      reel->bottomRayCaster.Get()}) {
-                const ReelTile* tile = point ? point->GetSymbol() : nullptr;
+            for (int row = 0; row < MachineModel::kRows; ++row) {
+                const ReelTile* tile = reel->TileInRow(row);
                 column.push_back(tile ? tile->iconID : -1);
             }
         shown.push_back(std::move(column));
