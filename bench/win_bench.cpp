@@ -51,13 +51,13 @@ void BM_EvaluateSpin(benchmark::State& state) {
         quiet.Clear();
     }
     state.counters["lines"] = static_cast<double>(m.lines.size());
-    state.counters["entries"] = static_cast<double>(m.sc->payTableFull.size());
+    state.counters["entries"] = static_cast<double>(m.sc->Model().payTableFull.size());
 }
 
 void BM_EntryByEntryReads(benchmark::State& state) {
     eng::LogCapture quiet;
     SpunMachine m;
-    const auto& table = m.sc->payTableFull;
+    const auto& table = m.sc->Model().payTableFull;
     for (auto _ : state) {
         int matches = 0;
         for (auto* l : m.lines)

@@ -15,10 +15,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/log.h"
 #include "game/core/machine_features.h"
+#include "game/core/pay_line_view.h"
 #include "game/core/ray_caster.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
-#include "game/presentation/line_behavior.h"
 
 namespace Sorvo {
 
@@ -28,7 +28,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kRows = 3;  // top, middle, bottom
+constexpr int kRows = 3;                                // top, middle, bottom
+constexpr const char* kLineComponent = "LineBehavior";  // draws a pay line; see PayLineView
 
 // Controller fields that the machine file sets through its own sections.
 const std::set<std::string> kOwnSections = {"payTable", "slotIcons", "slotGroupsBeh", "scatter_id",
@@ -360,37 +361,41 @@ private:
             char name[32];
             std::snprintf(name, sizeof name, "Line%02u", static_cast<unsigned>(j + 1));
             eng::GameObject& lineObject = world.CreateStagedObject(name, &holder);
-            auto& line = lineObject.AddComponent<LineBehavior>();
+            PayLineView& line = AddLineView(lineObject);
             for (size_t i = 0; i < rows.size(); ++i) {
                 SlotGroupBehavior& reel = *sc_.slotGroupsBeh[i];
                 const eng::Ref<RayCaster>* row[kRows] = {&reel.topRayCaster, &reel.middleRayCaster,
                                                          &reel.bottomRayCaster};
                 line.rayCasters.push_back(*row[rows[i]]);
             }
-            line.dotSprite = style.dotSprite;
-            line.dotMaterial = style.dotMaterial;
-            line.dotSortingLayerID = style.dotSortingLayerID;
-            line.dotDistance = style.dotDistance;
+            LineDrawing drawing;
+            drawing.dotSprite = style.dotSprite;
+            drawing.dotMaterial = style.dotMaterial;
+            drawing.dotSortingLayerID = style.dotSortingLayerID;
+            drawing.dotDistance = style.dotDistance;
             if (!style.dotColors.empty())
-                line.dotColor = style.dotColors[j % style.dotColors.size()];
-            // Key dots over the reels' cells, each drawn as a dot of its own so corners show.
+                drawing.dotColor = style.dotColors[j % style.dotColors.size()];
+            // Key dots over the reels' cells.
             const float firstReel = -static_cast<float>(sc_.slotGroupsBeh.size() - 1) * 0.5f;
             const eng::Transform& reels = Child("Reels");
-            for (size_t k = 0; k < keys.size(); ++k) {
-                eng::GameObject& key = world.CreateStagedObject("KeyDot" + std::to_string(k + 1),
-                                                                &lineObject.transform());
-                key.transform().SetPosition(reels.TransformPoint(
-                    {(firstReel + keys[k].reel) * reelSpacing_, (1 - keys[k].row) * rowHeight, 0}));
-                if (style.dotSprite) {
-                    auto& display = key.AddComponent<eng::SpriteRenderer>();
-                    display.sprite = style.dotSprite;
-                    display.color = line.dotColor;
-                }
-                key.SetActive(false);
-                line.keyDots.emplace_back(&key.transform());
-            }
+            for (const GridPoint& key : keys)
+                drawing.keyDots.push_back(reels.TransformPoint(
+                    {(firstReel + key.reel) * reelSpacing_, (1 - key.row) * rowHeight, 0}));
+            line.Draw(drawing);
             world.Activate(lineObject);
         }
+    }
+
+    // The scene's pay line component, by its content name: core draws no lines itself.
+    PayLineView& AddLineView(eng::GameObject& lineObject) const {
+        const eng::ComponentKind* kind = eng::ComponentRegistry::Find(kLineComponent);
+        PayLineView* view = kind ? dynamic_cast<PayLineView*>(
+                                       &lineObject.AddComponent(kind->create(), kind->frameCalls))
+                                 : nullptr;
+        if (!view)
+            Fail("lines", std::string("no pay line component '") + kLineComponent +
+                              "' is registered to draw the lines");
+        return *view;
     }
 
     eng::Transform& Child(const char* name) {

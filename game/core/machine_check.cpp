@@ -10,9 +10,9 @@
 #include "engine/services/log.h"
 #include "game/core/machine_builder.h"
 #include "game/core/ray_caster.h"
+#include "game/core/reel_tile.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
-#include "game/presentation/slot_symbol.h"
 
 namespace Sorvo {
 
@@ -170,8 +170,8 @@ void CheckReadPoints(const SlotController& sc, const Place& at) {
                     {&reel->bottomRayCaster, "bottomRayCaster", n - 1, "bottom"}};
         for (const auto& row : rows) {
             if (!*row.point) at.Fail(ReelField(r, *reel) + " " + row.name, "missing read point");
-            const SlotSymbol* seen = (*row.point)->GetSymbol();
-            const SlotSymbol* expected = reel->slotSymbols[static_cast<size_t>(row.tile)];
+            const ReelTile* seen = (*row.point)->GetSymbol();
+            const ReelTile* expected = reel->slotSymbols[static_cast<size_t>(row.tile)];
             if (seen == expected) continue;
             at.Fail(ReelField(r, *reel) + " " + row.name,
                     std::string("the read point over the ") + row.row + " row sees " +

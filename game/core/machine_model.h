@@ -16,6 +16,7 @@ class SlotController;
 struct ScatterPay {
     int count = 0;
     int timesBet = 0;
+    bool operator==(const ScatterPay&) const = default;
 };
 
 // N or more scatters start a round of free spins at the same bet, every win multiplied; the same
@@ -25,6 +26,7 @@ struct FreeSpinRound {
     int spins = 0;
     int multiplier = 1;
     int cap = 0;  // most spins the round may hold at once
+    bool operator==(const FreeSpinRound&) const = default;
 };
 
 struct MachineFeatures {
@@ -34,6 +36,10 @@ struct MachineFeatures {
     int wildMultiplier = 1;      // a wild in a win multiplies it (several multiply together)
     std::vector<ScatterPay> scatterPays;  // ascending counts
     FreeSpinRound freeSpinRound;
+
+    bool operator==(const MachineFeatures&) const = default;
+    // Any feature is on: every value off is the default.
+    bool Any() const { return *this != MachineFeatures{}; }
 };
 
 struct MachineModel {
@@ -43,19 +49,22 @@ struct MachineModel {
     std::vector<PayLine> payTableFull;       // entries in order, each with its wild variants
     std::vector<std::vector<int>> lineRows;  // [line][reel] row, 0 top
     int symbolCount = 0;
-    int wild = -1;                  // -1: none
-    int scatter = -1;               // -1: no scatter rule
-    bool lineBetMultiplier = true;  // line wins are multiplied by the line bet
+    std::vector<std::string> symbolNames;  // index = symbol id; for logs and reports
+    int wild = -1;                         // -1: none
+    int scatter = -1;                      // -1: no scatter rule
+    bool lineBetMultiplier = true;         // line wins are multiplied by the line bet
     MachineFeatures features;
 
     size_t Reels() const { return strips.size(); }
     // The symbol at `row` of `reel` stopped at `stop`: the next strip position stands above.
     int Cell(size_t reel, int stop, int row) const;
+    // Per symbol id: its share of reel's strip; empty without symbols.
+    std::vector<float> SymbolShares(size_t reel) const;
     // Coins a spin costs at `lineBet` over `lines` selected lines (on a ways machine: the cost).
     int64_t TotalBet(int lineBet, size_t lines) const;
 
-    // The model of a built machine: its strips, full pay table and specials; `lineRows` as the
-    // scene's pay lines run.
+    // The model of a machine's configuration: its strips, full pay table (the designed entries and
+    // their wild variants) and specials; `lineRows` as the scene's pay lines run.
     static MachineModel FromController(const SlotController& controller,
                                        std::vector<std::vector<int>> lineRows);
 };

@@ -14,6 +14,7 @@
 #include "game/common/instance.h"
 #include "game/core/machine_builder.h"
 #include "game/core/machine_check.h"
+#include "game/core/pay_line_view.h"
 #include "game/core/slot_controller.h"
 #include "game/core/spin_log.h"
 #include "game/core/spin_outcome.h"
@@ -73,9 +74,11 @@ std::string LoadReplacement(const std::string& ref, const SlotController& live, 
     try {
         MachineBuilder::Build(eng::ContentLoader::ParseFile(ref), ref, root, sc);
         CheckMachine(sc);
-        std::vector<std::vector<int>> lineRows = LineRowsUnder(sc, root);
+        std::vector<PayLineView*> lines;
+        for (PayLineView* line : root.GetComponentsInChildren<PayLineView>(true))
+            lines.push_back(line);
+        std::vector<std::vector<int>> lineRows = LineRows(sc.slotGroupsBeh, lines);
         CheckMachineLimits(sc, lineRows.size());
-        sc.payTableFull = MakePayTableFull(sc.payTable, &sc);
         model = MachineModel::FromController(sc, std::move(lineRows));
     } catch (const eng::ContentError& e) {
         return e.what();

@@ -48,7 +48,7 @@ private:
     std::string CopyAuthored() const;
 
     eng::Ref<SlotController> watched_;
-    std::string ref_;  // the machine file's asset reference, as the builder read it
+    std::string ref_;       // the machine file's asset reference, as the builder read it
     std::string copyFrom_;  // the authored file, when that is the one watched
     std::unique_ptr<eng::FileWatcher> file_;
     double nextPoll_ = 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "game/core/machine_model.h"
 #include "game/core/slot_controller.h"
-#include "game/core/slot_group_behavior.h"
 
 namespace Sorvo {
 
@@ -18,6 +18,16 @@ std::vector<std::string> PayLine::Names(const std::vector<SlotIcon>& sprites) co
         else
             names.push_back(sprites[cell].iconSprite->name);
     }
+    return names;
+}
+
+std::vector<std::string> PayLine::Names(const std::vector<std::string>& symbolNames) const {
+    std::vector<std::string> names;
+    names.reserve(line.size());
+    for (int cell : line)
+        names.push_back(cell < 0                                       ? "any"
+                        : cell >= static_cast<int>(symbolNames.size()) ? "failed"
+                                                                       : symbolNames[cell]);
     return names;
 }
 
@@ -89,14 +99,12 @@ std::vector<PayLine> PayLine::GetWildLines(const SlotController* sC) const {
     return variants;
 }
 
-float PayLine::GetPayOutProb(const SlotController* sC) const {
-    if (!sC || line.size() != sC->slotGroupsBeh.size()) return 0;
+float PayLine::GetPayOutProb(const MachineModel& machine) const {
+    if (line.size() != machine.Reels()) return 0;
     float prob = 1;
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] < 0) continue;
-        const SlotGroupBehavior* reel = sC->slotGroupsBeh[i].Get();
-        if (!reel) return 0;
-        std::vector<float> p = reel->GetReelSymbHitPropabilities(sC->slotIcons);
+        std::vector<float> p = machine.SymbolShares(i);
         prob *= line[i] < static_cast<int>(p.size()) ? p[line[i]] : 0.0f;
     }
     return prob * static_cast<float>(pay) * 100.0f;

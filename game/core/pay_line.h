@@ -10,6 +10,7 @@
 namespace Sorvo {
 
 class SlotController;
+struct MachineModel;
 
 class PayLine {
 public:
@@ -31,12 +32,15 @@ public:
     }
 
     std::vector<std::string> Names(const std::vector<SlotIcon>& sprites) const;
+    // The same from the symbols' names: "any", the name, or "failed" for an id without one.
+    std::vector<std::string> Names(const std::vector<std::string>& symbolNames) const;
     bool IsMatch2() const;
     bool IsMatch3() const;
     bool IsMatch4() const;
     bool IsMatch5() const;
     std::vector<PayLine> GetWildLines(const SlotController* sC) const;
-    float GetPayOutProb(const SlotController* sC) const;
+    // The entry's share of the expected payout per spin of one line, in percent of a coin.
+    float GetPayOutProb(const MachineModel& machine) const;
     // Whether symbols (one id per reel) show this pattern; another length never matches. The one
     // matching rule of line wins: a negative id (no tile there) passes only an "any" cell.
     bool Matches(const std::vector<int>& symbols) const;
@@ -53,7 +57,7 @@ inline bool WinReplaces(int keptPay, int keptFreeSpins, int pay, int freeSpins) 
 const PayLine* BestEntry(const std::vector<PayLine>& payTable, const std::vector<int>& symbols);
 
 // The full pay table: every designed entry in order, each followed by its wild variants when the
-// controller's useAsWildMajor is set. Made at scene start and again by the pay-table report.
+// controller's useAsWildMajor is set. Made with the machine's model.
 std::vector<PayLine> MakePayTableFull(const std::vector<PayLine>& payTable,
                                       const SlotController* sC);
 

@@ -2,16 +2,16 @@
 
 #include "engine/content/registry.h"
 #include "engine/physics/collider.h"
-#include "game/presentation/slot_symbol.h"
+#include "game/core/reel_tile.h"
 
 namespace Sorvo {
 
 SORVO_COMPONENT(Sorvo::RayCaster)
 
-SlotSymbol* RayCaster::GetSymbol() const {
+ReelTile* RayCaster::GetSymbol() const {
     eng::Vec3 p = transform().position();
     eng::BoxCollider2D* hit = eng::Physics2D::OverlapPoint({p.x, p.y});
-    return hit ? hit->gameObject().GetComponent<SlotSymbol>() : nullptr;
+    return hit ? hit->gameObject().GetComponent<ReelTile>() : nullptr;
 }
 
 }  // namespace Sorvo

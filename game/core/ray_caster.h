@@ -4,7 +4,7 @@
 
 namespace Sorvo {
 
-class SlotSymbol;
+class ReelTile;
 
 class RayCaster : public eng::Component {
 public:
@@ -12,7 +12,7 @@ public:
     void Fields(F&) {}
 
     // The tile under the read point's (x, y), or nullptr.
-    SlotSymbol* GetSymbol() const;
+    ReelTile* GetSymbol() const;
 };
 
 }  // namespace Sorvo

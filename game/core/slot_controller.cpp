@@ -16,7 +16,8 @@
 #include "game/common/player_options.h"
 #include "game/core/evaluation.h"
 #include "game/core/machine_check.h"
-#include "game/core/ray_caster.h"
+#include "game/core/pay_line_view.h"
+#include "game/core/reel_tile.h"
 #include "game/core/rng.h"
 #include "game/core/slot_group_behavior.h"
 #include "game/core/spin_outcome.h"
@@ -24,9 +25,6 @@
 #include "game/input/touch_manager.h"
 #include "game/player/ledger.h"
 #include "game/player/slot_player.h"
-#include "game/presentation/line_behavior.h"
-#include "game/presentation/line_button_behavior.h"
-#include "game/presentation/slot_symbol.h"
 #include "game/screens/coin_offers.h"
 #include "game/screens/free_spin_round_view.h"
 #include "game/screens/slot_menu_controller.h"
@@ -78,17 +76,15 @@ void SlotController::Start() {
         if (reel) reel->CreateSlotCylinder(slotIcons, slotTilesCount, tileTemplate);
     }
 
-    payTableFull = MakePayTableFull(payTable, this);
-
-    std::vector<LineBehavior*> lines = world().FindObjectsOfType<LineBehavior>();
+    std::vector<PayLineView*> lines = world().FindObjectsOfType<PayLineView>();
     CheckBuiltMachine(*this, lines.size());  // the pay must follow what the reels show
-    winController = std::make_unique<WinController>(*this, lines);
+    model_ = MachineModel::FromController(*this, LineRows(slotGroupsBeh, lines));
+    winController = std::make_unique<WinController>(*this, model_, lines);
     rng = std::make_unique<RNG>(RandomGenerator, std::move(reelsData));
-    model_ = MachineModel::FromController(*this, LineRows(*this));
 
     WithInstance<SlotPlayer>([this](SlotPlayer& p) {
         p.ResetPrevSession();
-        p.ledger().OpenMachine(machineName, features.freeSpinRound);
+        p.ledger().OpenMachine(machineName, model_.features.freeSpinRound);
         p.SetLineButtons();
         if (selectAllLines) p.SelectAllLines();
     });
@@ -130,6 +126,13 @@ void SlotController::SpinPress() {
     RunSlots();
 }
 
+bool SlotController::IsMajorSymbol(int symbolID) const {
+    return (useAsWildMajor && symbolID == wild_id) ||
+           (useAsScatterMajor && symbolID == scatter_id) ||
+           (useAsBonusMajor && symbolID == bonus_id) ||
+           (useAsFreeSpinMajor && symbolID == freespin_id);
+}
+
 float SlotController::TimeFactor() const {
     return PlayerOptions::Turbo() ? turboFactor : 1.0f;
 }
@@ -143,7 +146,7 @@ void SlotController::RunSlots() {
         winController->ResetLineWinning();
     }
     SlotPlayer* player = SlotPlayer::Instance.Get();
-    if (!player || (!features.ways && !player->AnyLineSelected())) {
+    if (!player || (!model_.features.ways && !player->AnyLineSelected())) {
         ShowMessage("Please select a any line.");
         return;
     }
@@ -151,7 +154,7 @@ void SlotController::RunSlots() {
     // ledger keeps it, with the bet, until every part of it is credited.
     PendingSpin record;
     record.stops = rng ? rng->GetRandSymbols() : std::vector<int>();
-    if (!features.ways) record.lines = SelectedLines(*this);
+    if (!model_.features.ways) record.lines = SelectedLines(*this);
     record.roundSpin = player->ledger().InRound();
     record.lineBet = player->LineBet();
     record.bet = model_.TotalBet(record.lineBet, record.lines.size());
@@ -164,7 +167,7 @@ void SlotController::RunSlots() {
 }
 
 SpinResult SlotController::Evaluate(const PendingSpin& record) const {
-    const int roundMultiplier = record.roundSpin ? features.freeSpinRound.multiplier : 1;
+    const int roundMultiplier = record.roundSpin ? model_.features.freeSpinRound.multiplier : 1;
     return Sorvo::Evaluate(model_, {record.stops, record.lines, record.lineBet, roundMultiplier});
 }
 
@@ -178,19 +181,17 @@ void SlotController::ShowMessage(const std::string& message, bool offerShop) {
 }
 
 std::string SlotController::RecordMisfit(const PendingSpin& spin) const {
-    if (spin.stops.size() != slotGroupsBeh.size()) return "its stops are not one per reel";
-    for (size_t i = 0; i < spin.stops.size(); ++i) {
-        const SlotGroupBehavior* reel = slotGroupsBeh[i].Get();
-        if (!reel || spin.stops[i] < 0 || spin.stops[i] >= static_cast<int>(reel->symbOrder.size()))
+    if (spin.stops.size() != model_.Reels()) return "its stops are not one per reel";
+    for (size_t i = 0; i < spin.stops.size(); ++i)
+        if (spin.stops[i] < 0 || spin.stops[i] >= static_cast<int>(model_.strips[i].size()))
             return "stop " + std::to_string(spin.stops[i]) + " is not on reel " +
                    std::to_string(i + 1) + "'s strip";
-    }
-    const int lineCount = winController ? static_cast<int>(winController->lineBehL.size()) : 0;
+    const int lineCount = static_cast<int>(model_.lineRows.size());
     for (size_t i = 0; i < spin.lines.size(); ++i)
         if (spin.lines[i] < 0 || spin.lines[i] >= lineCount ||
             (i > 0 && spin.lines[i] <= spin.lines[i - 1]))
             return "its lines are not lines of this machine, each once";
-    if (spin.lines.empty() && !features.ways) return "it has no line";
+    if (spin.lines.empty() && !model_.features.ways) return "it has no line";
     if (spin.lineBet < 1 || spin.lineBet > std::max(1, maxLineBet))
         return "line bet " + std::to_string(spin.lineBet) + " is outside 1 ... " +
                std::to_string(std::max(1, maxLineBet));
@@ -265,18 +266,12 @@ eng::Coroutine SlotController::RunSlotsAsync() {
     // Sharp again as the reels come to rest, so the win show animates clear symbols.
     SetForegroundBlur(false, true);
 
-    ExpandWilds();
-    if (winController) winController->FindWinnSymbols();
-    PublishSpin();
     if (winController) {
-        winController->cellWins.clear();
-        for (const LineWinRecord& win : lastSpin_.lineWins) {
-            if (win.line >= 0) continue;
-            WinController::CellWin shown{{}, win.freeSpins, win.coins};
-            for (const Cell& cell : win.cells) shown.tiles.emplace_back(TileAt(cell));
-            winController->cellWins.push_back(std::move(shown));
-        }
+        winController->ShowFeatureSteps(spinOutcome_);
+        winController->FindWinnSymbols();
     }
+    PublishSpin();
+    if (winController) winController->SetShownWins(lastSpin_);
     if (!lastSpin_.AnyWin()) {
         WithInstance<SoundMasterController>(
             [](SoundMasterController& sound) { sound.SoundPlaySlotLoose(0, false, nullptr); });
@@ -339,7 +334,6 @@ void SlotController::ApplyReplacement() {
     for (size_t i = 0; i < slotGroupsBeh.size() && i < r.model.strips.size(); ++i)
         if (slotGroupsBeh[i]) slotGroupsBeh[i]->ReplaceStrip(r.model.strips[i]);
     payTable = std::move(r.payTable);
-    payTableFull = r.model.payTableFull;
     useLineBetMultiplier = r.model.lineBetMultiplier;
     features = r.model.features;
     model_ = std::move(r.model);
@@ -355,26 +349,29 @@ void SlotController::PublishSpin() {
     for (const auto& reel : slotGroupsBeh) {
         std::vector<int> column;
         if (reel)
-            for (const auto* point : {reel->topRayCaster.Get(), reel->middleRayCaster.Get(),
-                                      reel->bottomRayCaster.Get()}) {
-                const SlotSymbol* tile = point ? point->GetSymbol() : nullptr;
+            for (int row = 0; row < MachineModel::kRows; ++row) {
+                const ReelTile* tile = reel->TileInRow(row);
                 column.push_back(tile ? tile->iconID : -1);
             }
         shown.push_back(std::move(column));
     }
-    int shownWins = 0;
     bool shownLineWin = false, shownScatter = false;
+    std::vector<int> shownLines;  // lines whose read points show a win
     if (winController) {
         winController->HasAnyWinn(shownLineWin, shownScatter);  // logs each line win it sees
-        for (const auto& line : winController->lineBehL) shownWins += line && line->IsWinningLine();
+        for (size_t i = 0; i < winController->lineBehL.size(); ++i)
+            if (const PayLineView* line = winController->lineBehL[i].Get();
+                line && line->IsWinningLine())
+                shownLines.push_back(static_cast<int>(i));
     }
     std::vector<std::vector<int>> expected = r.visible;
     for (const int reel : r.expandedReels)
         std::fill(expected[static_cast<size_t>(reel)].begin(),
                   expected[static_cast<size_t>(reel)].end(), model_.wild);
-    const int evaluatedLines = static_cast<int>(std::count_if(
-        r.lineWins.begin(), r.lineWins.end(), [](const LineWinRecord& w) { return w.line >= 0; }));
-    if (shown != expected || shownWins != evaluatedLines || shownScatter != r.scatterWin) {
+    std::vector<int> evaluatedLines;
+    for (const LineWinRecord& win : r.lineWins)
+        if (win.line >= 0) evaluatedLines.push_back(win.line);
+    if (shown != expected || shownLines != evaluatedLines || shownScatter != r.scatterWin) {
         eng::LogWarning("spin " + std::to_string(spinCount) +
                         ": the reels show another outcome than their strips at the drawn stops");
     }
@@ -382,35 +379,12 @@ void SlotController::PublishSpin() {
     spinEvaluated.Invoke(lastSpin_);
 }
 
-SlotSymbol* SlotController::TileAt(const Cell& cell) const {
-    const SlotGroupBehavior* reel =
-        cell.reel >= 0 && static_cast<size_t>(cell.reel) < slotGroupsBeh.size()
-            ? slotGroupsBeh[static_cast<size_t>(cell.reel)].Get()
-            : nullptr;
-    if (!reel) return nullptr;
-    const RayCaster* points[] = {reel->topRayCaster.Get(), reel->middleRayCaster.Get(),
-                                 reel->bottomRayCaster.Get()};
-    const RayCaster* point = cell.row >= 0 && cell.row < 3 ? points[cell.row] : nullptr;
-    return point ? point->GetSymbol() : nullptr;
-}
-
-void SlotController::ExpandWilds() {
-    const int wild = model_.wild;
-    if (wild < 0 || static_cast<size_t>(wild) >= slotIcons.size()) return;
-    for (const int reel : spinOutcome_.expandedReels)
-        for (int row = 0; row < 3; ++row)
-            if (SlotSymbol* tile = TileAt({reel, row}); tile && tile->iconID != wild) {
-                tile->SetIcon(slotIcons[static_cast<size_t>(wild)], wild);
-                tile->WinZoom(nullptr, 0.05f * static_cast<float>(row), 1);
-            }
-}
-
 void SlotController::ShowRound(bool started, bool over, int spins, int64_t total) {
     std::string caption, message;
     if (started) {
         caption = "FREE SPINS";
         message = std::to_string(spins) + " free spins, every win x" +
-                  std::to_string(features.freeSpinRound.multiplier);
+                  std::to_string(model_.features.freeSpinRound.multiplier);
     } else if (over && !FreeSpinRoundView::Shown()) {  // a view shows its own total
         caption = "FREE SPINS WON";
         message = std::to_string(total) + " coins";
@@ -479,9 +453,7 @@ void SlotController::ReStartSettings() {
         winController->WinEffectsShow(false, false);
         winController->ResetLineWinning();
     }
-    // A press without an input event releases just that button (and its line).
-    for (LineButtonBehavior* button : world().FindObjectsOfType<LineButtonBehavior>())
-        if (button->Pressed()) button->PointerDown(nullptr);
+    WithInstance<SlotPlayer>([](SlotPlayer& p) { p.ReleaseLineButtons(); });
     for (auto& reel : slotGroupsBeh)
         if (reel && reel->TilesGroup) reel->TilesGroup->SetLocalRotation({});
 }

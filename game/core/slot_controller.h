@@ -1,8 +1,10 @@
 #pragma once
-// The one component of a slot-machine scene that owns the machine's configuration and runs the spin
-// cycle: it builds the reels, the full pay table, the win controller and the outcome generator when
-// the scene starts; a spin rotates every reel to a freshly drawn stop position, lets the win
-// controller evaluate what shows, and runs the win show.
+// The one component of a slot-machine scene that runs the spin cycle. Its fields are what the
+// scene and the machine file configure; when the scene starts it makes of them the machine's model
+// (Model(): strips, pay table, specials, features), builds the reels, the win controller and the
+// outcome generator, and from then on every rule of a spin is read from that model. A spin draws a
+// stop per reel, evaluates them on the model, rotates the reels there, checks that they show what
+// was evaluated, and runs the win show of the evaluated wins.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,7 +33,7 @@ namespace Sorvo {
 
 class RNG;
 class SlotGroupBehavior;
-class SlotSymbol;
+class ReelTile;
 class WinController;
 
 class SlotController : public eng::Component {
@@ -118,8 +120,6 @@ public:
     // Run-time state.
     static eng::Ref<SlotController> Instance;
     std::unique_ptr<WinController> winController;
-    // payTable with the wild variants; read by the win controller.
-    std::vector<PayLine> payTableFull;
     std::unique_ptr<RNG> rng;
     bool auto_ = false;        // auto-spin is on (`auto` is a keyword here)
     uint32_t spinCount = 0;    // spins started since the scene started
@@ -158,7 +158,7 @@ public:
     // What the spin's and the win show's times are multiplied by: turboFactor in turbo, else 1.
     float TimeFactor() const;
 
-    // The machine as its spins are evaluated; built when the scene starts.
+    // The machine as its spins are evaluated and shown; built when the scene starts.
     const MachineModel& Model() const { return model_; }
 
     // Plays `model` from the next spin on: the reels' strips, the pay table (`payTable` as the
@@ -176,16 +176,6 @@ public:
     // True for a special symbol whose major flag is set.
     bool IsMajorSymbol(int symbolID) const;
 
-    // Design-time reports (game/core/slot_reports.cpp); nothing in the running game calls them.
-    using ReportGrid = std::vector<std::vector<std::string>>;
-    std::vector<std::string> GetIconNames(bool addAny) const;
-    ReportGrid CreatePropabilityTable() const;
-    ReportGrid CreatePayTable(float& sumPayOut);  // also rebuilds payTableFull
-    static void SetRow(ReportGrid& table, const std::vector<std::string>& row, int beginColumn,
-                       int rowNumber);
-    static void SetRow(ReportGrid& table, const std::vector<float>& row, int beginColumn,
-                       int rowNumber);
-
 private:
     void PublishSpin();
     // Shows a refusal to spin and leaves auto-spin.
@@ -197,10 +187,6 @@ private:
     std::string RecordMisfit(const PendingSpin& record) const;
     // Credits what an interrupted spin of this machine left uncredited, once.
     void SettleInterruptedSpin();
-    // The tile the read point of a cell sees.
-    SlotSymbol* TileAt(const Cell& cell) const;
-    // Fills every reel a wild landed on with wilds, before the wins are shown.
-    void ExpandWilds();
 
     // A replacement waiting for the spin in progress to end.
     struct Replacement {
@@ -209,6 +195,9 @@ private:
     };
     void ApplyReplacement();
 
+    // The one machine object of the running scene: the evaluation, the stored-record checks and
+    // the win controller read it in place, so a model put here plays from the next spin (the
+    // reels turn their own copies of the strips).
     MachineModel model_;
     std::optional<Replacement> replacement_;
     SpinResult lastSpin_;

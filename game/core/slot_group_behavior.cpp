@@ -10,7 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/random.h"
 #include "game/core/ray_caster.h"
-#include "game/presentation/slot_symbol.h"
+#include "game/core/reel_tile.h"
 #include "game/tween/simple_tween.h"
 #include "game/tween/tween_seq.h"
 #include "game/visuals/sorting_order.h"
@@ -67,7 +67,7 @@ void SlotGroupBehavior::CreateSlotCylinder(const std::vector<SlotIcon>& icons, i
 
     for (int i = 0; i < tileCount; ++i) {
         eng::GameObject& tile = eng::Instantiate(*tileTemplate, transform().position());
-        auto* symbol = tile.GetComponent<SlotSymbol>();
+        auto* symbol = tile.GetComponent<ReelTile>();
         if (!symbol)
             throw eng::ContentError(tileTemplate->ref, "", "", "a reel tile needs a SlotSymbol");
         slotSymbols[i] = symbol;
@@ -100,7 +100,7 @@ void SlotGroupBehavior::ReplaceStrip(std::vector<int> strip) {
     const int64_t length = StripLength();
     // A tile with running number p shows strip position p modulo the length, and `next` is the
     // running number the next re-skinned tile takes.
-    for (SlotSymbol* tile : slotSymbols) {
+    for (ReelTile* tile : slotSymbols) {
         if (!tile) continue;
         const int64_t p = tile->Position();
         const int s = symbOrder[static_cast<size_t>(((p % length) + length) % length)];
@@ -108,7 +108,7 @@ void SlotGroupBehavior::ReplaceStrip(std::vector<int> strip) {
             tile->SetIcon(sprites[static_cast<size_t>(s)], s);
     }
     if (middleRayCaster)
-        if (const SlotSymbol* front = middleRayCaster->GetSymbol())
+        if (const ReelTile* front = middleRayCaster->GetSymbol())
             currOrderPosition = static_cast<int>(((front->Position() % length) + length) % length);
     currOrderPosition %= static_cast<int>(length);
     symbProbabilities = GetReelSymbHitPropabilities(sprites);
@@ -161,7 +161,7 @@ void SlotGroupBehavior::RebaseCounters() {
     nextReelSymbolToChange -= cut;
     nextReelSymbolToSet -= cut;
     next -= cut;
-    for (SlotSymbol* tile : slotSymbols) tile->SetPosition(tile->Position() - cut);
+    for (ReelTile* tile : slotSymbols) tile->SetPosition(tile->Position() - cut);
 }
 
 float SlotGroupBehavior::StepsToBackOfNextTile() const {
@@ -169,9 +169,9 @@ float SlotGroupBehavior::StepsToBackOfNextTile() const {
     // steps, and running number p reaches the back's centre half a cylinder later.
     if (slotSymbols.empty()) return 0;
     const eng::Quat turn = TilesGroup->localRotation();
-    const SlotSymbol* front = slotSymbols.front();
+    const ReelTile* front = slotSymbols.front();
     float nearest = 0;
-    for (const SlotSymbol* tile : slotSymbols) {
+    for (const ReelTile* tile : slotSymbols) {
         const float z = turn.Rotate(tile->transform().localPosition()).z;
         if (tile == slotSymbols.front() || z < nearest) {
             nearest = z;
@@ -298,7 +298,7 @@ void SlotGroupBehavior::ChangeIcon() {
         nextBackAt_ += static_cast<float>(skip);
     }
     for (int k = 0; k < tileCount; ++k) {
-        SlotSymbol* tile = slotSymbols[static_cast<size_t>(nextReelSymbolToChange % tileCount)];
+        ReelTile* tile = slotSymbols[static_cast<size_t>(nextReelSymbolToChange % tileCount)];
         pos = holder.TransformVector(tile->transform().localPosition());
         const bool due = spinSteps_ >= nextBackAt_;
         const bool inWindow =
@@ -313,11 +313,17 @@ void SlotGroupBehavior::ChangeIcon() {
     }
 }
 
-bool SlotGroupBehavior::HasSymbolInAnyRayCaster(int symbID, std::vector<SlotSymbol*>& found) const {
+ReelTile* SlotGroupBehavior::TileInRow(int row) const {
+    const RayCaster* points[] = {topRayCaster.Get(), middleRayCaster.Get(), bottomRayCaster.Get()};
+    const RayCaster* point = row >= 0 && row < 3 ? points[row] : nullptr;
+    return point ? point->GetSymbol() : nullptr;
+}
+
+bool SlotGroupBehavior::HasSymbolInAnyRayCaster(int symbID, std::vector<ReelTile*>& found) const {
     found.clear();
     for (const eng::Ref<RayCaster>* rc : {&topRayCaster, &middleRayCaster, &bottomRayCaster}) {
         if (!*rc) continue;
-        SlotSymbol* s = (*rc)->GetSymbol();
+        ReelTile* s = (*rc)->GetSymbol();
         if (s && s->iconID == symbID) found.push_back(s);
     }
     return !found.empty();

@@ -16,7 +16,7 @@
 namespace Sorvo {
 
 class RayCaster;
-class SlotSymbol;
+class ReelTile;
 
 class SlotGroupBehavior : public eng::Component {
 public:
@@ -33,8 +33,8 @@ public:
 
     // Set when built.
     int tileCount = 0;
-    std::vector<SlotSymbol*> slotSymbols;  // index = tile number; children of TilesGroup
-    std::vector<SlotIcon> sprites;         // the controller's symbol set
+    std::vector<ReelTile*> slotSymbols;  // index = tile number; children of TilesGroup
+    std::vector<SlotIcon> sprites;       // the controller's symbol set
     // Running numbers grow with every tile that passes the back; they matter only modulo the tile
     // count and the strip length, so each spin takes whole common periods off them.
     int64_t nextReelSymbolToChange = 0;  // running number of the next tile to re-skin
@@ -87,8 +87,10 @@ public:
     int GetNextSymb();
     // Degrees from the front position forward to p; a stop at the front costs a full pass.
     float GetAngleToNextSymb(int nextOrderPosition) const;
+    // The tile the read point over row (0 top, 1 middle, 2 bottom) sees, or nullptr.
+    ReelTile* TileInRow(int row) const;
     // True when a read point sees a tile showing symbID; slotSymbols receives those tiles.
-    bool HasSymbolInAnyRayCaster(int symbID, std::vector<SlotSymbol*>& slotSymbols) const;
+    bool HasSymbolInAnyRayCaster(int symbID, std::vector<ReelTile*>& slotSymbols) const;
 
     const std::vector<float>& SymbProbabilities() const { return symbProbabilities; }
     // Per symbol id: its share of this reel's strip; empty without symbols.

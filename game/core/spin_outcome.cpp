@@ -1,11 +1,10 @@
 #include "game/core/spin_outcome.h"
 
-#include "engine/core/object.h"
+#include "game/core/pay_line_view.h"
 #include "game/core/ray_caster.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
 #include "game/core/win_controller.h"
-#include "game/presentation/line_behavior.h"
 
 namespace Sorvo {
 
@@ -37,32 +36,18 @@ std::vector<int> SelectedLines(const SlotController& sc) {
     return lines;
 }
 
-namespace {
-
-std::vector<int> RowsOf(const SlotController& sc, const LineBehavior* line) {
-    std::vector<int> pattern;
-    if (line)
-        for (size_t reel = 0; reel < line->rayCasters.size(); ++reel) {
-            const SlotGroupBehavior* g =
-                reel < sc.slotGroupsBeh.size() ? sc.slotGroupsBeh[reel].Get() : nullptr;
-            pattern.push_back(g ? RowOf(*g, line->rayCasters[reel].Get()) : -1);
-        }
-    return pattern;
-}
-
-}  // namespace
-
-std::vector<std::vector<int>> LineRows(const SlotController& sc) {
+std::vector<std::vector<int>> LineRows(const std::vector<eng::Ref<SlotGroupBehavior>>& reels,
+                                       const std::vector<PayLineView*>& lines) {
     std::vector<std::vector<int>> rows;
-    if (!sc.winController) return rows;
-    for (const auto& line : sc.winController->lineBehL) rows.push_back(RowsOf(sc, line.Get()));
-    return rows;
-}
-
-std::vector<std::vector<int>> LineRowsUnder(const SlotController& sc, const eng::GameObject& root) {
-    std::vector<std::vector<int>> rows;
-    for (const LineBehavior* line : root.GetComponentsInChildren<LineBehavior>(true))
-        rows.push_back(RowsOf(sc, line));
+    for (const PayLineView* line : lines) {
+        std::vector<int> pattern;
+        if (line)
+            for (size_t reel = 0; reel < line->rayCasters.size(); ++reel) {
+                const SlotGroupBehavior* g = reel < reels.size() ? reels[reel].Get() : nullptr;
+                pattern.push_back(g ? RowOf(*g, line->rayCasters[reel].Get()) : -1);
+            }
+        rows.push_back(std::move(pattern));
+    }
     return rows;
 }
 

@@ -3,13 +3,13 @@
 // each row, the selected lines and the rows each line reads.
 #include <vector>
 
-namespace eng {
-class GameObject;
-}
+#include "engine/core/handle.h"
 
 namespace Sorvo {
 
+class PayLineView;
 class SlotController;
+class SlotGroupBehavior;
 
 // The strip position a reel stopped at stop shows in row (0 top, 1 middle, 2 bottom).
 int StripPositionAt(int stop, int row, int stripLength);
@@ -18,11 +18,8 @@ int StripPositionAt(int stop, int row, int stripLength);
 std::vector<int> SelectedLines(const SlotController& controller);
 
 // The row each pay line reads on every reel (-1 where its read point is none of the reel's), in
-// the win controller's line order.
-std::vector<std::vector<int>> LineRows(const SlotController& controller);
-// The same for a machine built under root without its win controller (found in the order a win
-// controller finds them).
-std::vector<std::vector<int>> LineRowsUnder(const SlotController& controller,
-                                            const eng::GameObject& root);
+// the order of lines.
+std::vector<std::vector<int>> LineRows(const std::vector<eng::Ref<SlotGroupBehavior>>& reels,
+                                       const std::vector<PayLineView*>& lines);
 
 }  // namespace Sorvo

@@ -3,42 +3,41 @@
 #include <string>
 
 #include "engine/services/log.h"
+#include "game/core/machine_model.h"
+#include "game/core/pay_line_view.h"
+#include "game/core/reel_tile.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
-#include "game/presentation/line_behavior.h"
-#include "game/presentation/slot_symbol.h"
 
 namespace Sorvo {
 
-WinController::WinController(SlotController& sC, std::vector<LineBehavior*> lineBeh)
-    : payTable(&sC.payTableFull),
+WinController::WinController(SlotController& sC, const MachineModel& model,
+                             std::vector<PayLineView*> lineBeh)
+    : machine(&model),
       slotGroupsBeh(sC.slotGroupsBeh),
-      scatter_id(sC.scatter_id),
-      useScatter(sC.useAsScatterMajor),
       topJumpTarget(sC.topJumpTarget),
       bottomJumpTarget(sC.bottomJumpTarget),
       particlesStars(sC.particlesStars),
       slotIcons(&sC.slotIcons) {
     lineBehL.reserve(lineBeh.size());
-    for (LineBehavior* l : lineBeh) lineBehL.emplace_back(l);
+    for (PayLineView* l : lineBeh) lineBehL.emplace_back(l);
 }
 
 void WinController::FindWinnSymbols() {
-    if (!payTable) return;
     for (const auto& line : lineBehL)
-        if (line && line->IsSelected()) line->FindWin(*payTable);
+        if (line && line->IsSelected()) line->FindWin(machine->payTableFull);
 }
 
 bool WinController::HasScatterWin(int scatterId) {
     scatterWinSymbols.clear();
     hasScatterWinSymbols = true;
-    std::vector<SlotSymbol*> found;
+    std::vector<ReelTile*> found;
     for (const auto& reel : slotGroupsBeh) {
         if (!reel || !reel->HasSymbolInAnyRayCaster(scatterId, found)) {
             scatterWinSymbols.clear();
             return false;
         }
-        for (SlotSymbol* s : found) scatterWinSymbols.emplace_back(s);
+        for (ReelTile* s : found) scatterWinSymbols.emplace_back(s);
     }
     return true;
 }
@@ -48,7 +47,7 @@ bool WinController::HasAnyWinn(bool& hasLineWin, bool& hasScatterWin) {
     hasScatterWin = false;
     for (const auto& line : lineBehL)
         if (line && line->IsWinningLine()) hasLineWin = true;
-    if (useScatter && HasScatterWin(scatter_id)) hasScatterWin = true;
+    if (UseScatter() && HasScatterWin(machine->scatter)) hasScatterWin = true;
     LogWins();
     return hasLineWin || hasScatterWin;
 }
@@ -60,6 +59,25 @@ int WinController::GetWinCoins() const {
     return coins;
 }
 
+void WinController::SetShownWins(const SpinResult& spin) {
+    shownWins.clear();
+    for (const LineWinRecord& win : spin.lineWins) {
+        ShownWin shown{win.line, {}, win.freeSpins, win.coins};
+        for (const Cell& cell : win.cells) {
+            const SlotGroupBehavior* reel =
+                cell.reel >= 0 && static_cast<size_t>(cell.reel) < slotGroupsBeh.size()
+                    ? slotGroupsBeh[static_cast<size_t>(cell.reel)].Get()
+                    : nullptr;
+            shown.tiles.emplace_back(reel ? reel->TileInRow(cell.row) : nullptr);
+        }
+        shownWins.push_back(std::move(shown));
+    }
+}
+
+bool WinController::UseScatter() const {
+    return machine->scatter >= 0;
+}
+
 void WinController::ResetLineWinning() {
     for (const auto& line : lineBehL)
         if (line) line->ResetLineWinning();
@@ -67,18 +85,16 @@ void WinController::ResetLineWinning() {
 
 namespace {
 
-std::string SymbolName(const std::vector<SlotIcon>* icons, int id) {
-    if (icons && id >= 0 && id < static_cast<int>(icons->size()) && (*icons)[id].iconSprite)
-        return (*icons)[id].iconSprite->name;
-    return std::to_string(id);
+std::string SymbolName(const std::vector<std::string>& names, int id) {
+    return id >= 0 && id < static_cast<int>(names.size()) ? names[id] : std::to_string(id);
 }
 
-std::string SymbolList(const std::vector<SlotIcon>* icons,
-                       const std::vector<eng::Ref<SlotSymbol>>& tiles) {
+std::string SymbolList(const std::vector<std::string>& names,
+                       const std::vector<eng::Ref<ReelTile>>& tiles) {
     std::string text;
     for (const auto& tile : tiles) {
         if (!text.empty()) text += ' ';
-        text += tile ? SymbolName(icons, tile->iconID) : "?";
+        text += tile ? SymbolName(names, tile->iconID) : "?";
     }
     return text;
 }
@@ -87,16 +103,16 @@ std::string SymbolList(const std::vector<SlotIcon>* icons,
 
 void WinController::LogWins() const {
     for (size_t i = 0; i < lineBehL.size(); ++i) {
-        const LineBehavior* line = lineBehL[i].Get();
+        const PayLineView* line = lineBehL[i].Get();
         if (!line || !line->IsWinningLine()) continue;
         eng::Log("line win: line " + std::to_string(i + 1) + " (" + line->name() + "), symbols " +
-                 SymbolList(slotIcons, line->win->Symbols()) + ", pay " +
+                 SymbolList(machine->symbolNames, line->win->Symbols()) + ", pay " +
                  std::to_string(line->WonCoins()) + ", free spins " +
                  std::to_string(line->WonSpins()));
     }
-    if (useScatter && !scatterWinSymbols.empty())
+    if (UseScatter() && !scatterWinSymbols.empty())
         eng::Log("scatter win: " + std::to_string(scatterWinSymbols.size()) + " symbols " +
-                 SymbolList(slotIcons, scatterWinSymbols));
+                 SymbolList(machine->symbolNames, scatterWinSymbols));
 }
 
 }  // namespace Sorvo

@@ -1,7 +1,9 @@
 #pragma once
-// Decides what a spin won (every selected pay line against the full pay table, and the scatter
-// rule) and presents it. A plain object owned by the slot controller; the win shows are defined
-// with the rest of the win presentation, in game/presentation/win_shows.cpp.
+// Presents what a spin won, as its evaluation says: the winning lines' drawings and the tiles of
+// every win, in the record's order. It also reads what the pay lines' read points show (every
+// selected line against the full pay table, and the scatter rule), the check that the reels show
+// what was evaluated. A plain object owned by the slot controller; the win shows are defined with
+// the rest of the win presentation, in game/presentation/win_shows.cpp.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,24 +12,29 @@
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
 #include "game/core/pay_line.h"
+#include "game/core/spin_result.h"
 #include "game/core/win_show_type.h"
 #include "game/tween/simple_tween_object.h"
 #include "game/tween/tween_seq.h"
 
 namespace Sorvo {
 
+struct MachineModel;
+class PayLineView;
+class ReelTile;
 class SlotController;
 class SlotGroupBehavior;
-class SlotSymbol;
-class LineBehavior;
 
 class WinController {
 public:
-    WinController(SlotController& sC, std::vector<LineBehavior*> lineBeh);
+    // machine: the model the spin was evaluated on (the slot controller's own), read at every use.
+    WinController(SlotController& sC, const MachineModel& machine,
+                  std::vector<PayLineView*> lineBeh);
     ~WinController();
     WinController(const WinController&) = delete;
     WinController& operator=(const WinController&) = delete;
 
+    // What the read points of every selected line show.
     void FindWinnSymbols();
     // Also runs the scatter rule (when in play) and logs the spin's wins (LogWins).
     bool HasAnyWinn(bool& hasLineWin, bool& hasScatterWin);
@@ -36,13 +43,20 @@ public:
     void ResetLineWinning();
     // One log line per winning line (line, symbols, pay, free spins), one for a scatter win.
     void LogWins() const;
+    // The wins the show presents: the spin's wins in its order, each with the tiles under the
+    // read points of its evaluated cells (whatever those tiles show).
+    void SetShownWins(const SpinResult& spin);
 
-    // Win shows. Effects: winning lines shown and flashing, particles on every winning tile;
-    // (false, false) clears them all.
+    // What the spin's features did to the reels, shown once they stop and before they are checked
+    // (game/presentation/feature_steps.cpp): a wild that landed fills its reel.
+    void ShowFeatureSteps(const SpinResult& spin);
+
+    // Win shows. Effects: the lines of the shown wins visible and flashing, particles on their
+    // tiles and the scatter's; (false, false) clears them all.
     void WinEffectsShow(bool flashingLines, bool showSymbolParticles);
     // Every line: flashing off, burn stopped, dots hidden.
     void HideAllLines();
-    // The show of the given style: the winning lines one after the other, then the scatter tiles
+    // The show of the given style: the shown wins one after the other, then the scatter tiles
     // together. lineWinCallBack(freeSpins, coins) as each line's animation ends,
     // scatterWinCallBack when the scatter tiles are done, completeCallBack at the end of the pass.
     // Zoom and light then replay, without callbacks, every 10 s until cancelled.
@@ -77,38 +91,38 @@ public:
     bool FinishShow();
     bool ShowRunning() const;
 
-    std::vector<eng::Ref<LineBehavior>> lineBehL;
-    // Wins made of tiles rather than lines (ways to win), shown after the lines in this order;
-    // the slot controller sets them from the spin's evaluation before the show.
-    struct CellWin {
-        std::vector<eng::Ref<SlotSymbol>> tiles;
+    std::vector<eng::Ref<PayLineView>> lineBehL;
+    // A win as the show presents it: the line it lies on (-1 for a ways win) and its tiles in
+    // the order they animate, with what it credits.
+    struct ShownWin {
+        int line = -1;
+        std::vector<eng::Ref<ReelTile>> tiles;
         int freeSpins = 0;
         int coins = 0;
     };
-    std::vector<CellWin> cellWins;
-    const std::vector<PayLine>* payTable = nullptr;  // the slot controller's payTableFull itself
+    std::vector<ShownWin> shownWins;
+    const MachineModel* machine = nullptr;
     std::vector<eng::Ref<SlotGroupBehavior>> slotGroupsBeh;
-    std::vector<eng::Ref<SlotSymbol>> scatterWinSymbols;
+    std::vector<eng::Ref<ReelTile>> scatterWinSymbols;
     bool hasScatterWinSymbols = false;  // false until the first scatter evaluation
-    int scatter_id = 0;
-    bool useScatter = false;
     eng::Ref<eng::Transform> topJumpTarget, bottomJumpTarget;
     std::shared_ptr<eng::Prefab> particlesStars;       // the slot controller's particle template
-    const std::vector<SlotIcon>* slotIcons = nullptr;  // the slot controller's symbols, for the log
+    const std::vector<SlotIcon>* slotIcons = nullptr;  // the slot controller's symbol sprites
     TweenId contID = 0;
     std::shared_ptr<TweenSeq> contTS;
 
 private:
+    // The scatter rule is in play.
+    bool UseScatter() const;
     enum class Pass { Jumps, Zoom, Light };
     // A pass that reports (the one that credits): what it has reported so far, so that finishing it
     // reports the rest exactly once.
     struct Reporting {
         Pass pass = Pass::Jumps;
-        std::vector<eng::Ref<LineBehavior>> lines;  // its winning lines, in show order
-        std::vector<CellWin> cells;                 // then its wins of tiles
-        size_t reported = 0;                        // lines, then cell wins, reported so far
-        bool scatter = false;                       // it has a scatter step
-        bool finished = false;                      // reported in full, or finished early
+        std::vector<ShownWin> wins;  // in show order
+        size_t reported = 0;         // wins reported so far
+        bool scatter = false;        // it has a scatter step
+        bool finished = false;       // reported in full, or finished early
         std::function<void(int, int)> lineWinCallBack;
         std::function<void()> scatterWinCallBack;
         std::function<void()> completeCallBack;
@@ -116,7 +130,7 @@ private:
     static constexpr int kPulses = 5;              // zoom pulses and light blinks per tile
     static constexpr float kReplayPeriod = 10.0f;  // seconds between replays
 
-    // One pass: a step per winning line, then one for the scatter tiles, then the end.
+    // One pass: a step per shown win, then one for the scatter tiles, then the end.
     void RunPass(Pass pass, std::function<void(int, int)> lineWinCallBack,
                  std::function<void()> scatterWinCallBack, std::function<void()> completeCallBack);
     std::shared_ptr<Reporting> reporting_;  // the last reporting pass

@@ -8,19 +8,19 @@
 
 namespace Sorvo {
 
-class SlotSymbol;
+class ReelTile;
 
 class WinData {
 public:
-    WinData(std::vector<eng::Ref<SlotSymbol>> symbols, int freeSpins, int pay)
+    WinData(std::vector<eng::Ref<ReelTile>> symbols, int freeSpins, int pay)
         : symbols_(std::move(symbols)), freeSpins_(freeSpins), pay_(pay) {}
 
-    const std::vector<eng::Ref<SlotSymbol>>& Symbols() const { return symbols_; }
+    const std::vector<eng::Ref<ReelTile>>& Symbols() const { return symbols_; }
     int FreeSpins() const { return freeSpins_; }
     int Pay() const { return pay_; }
 
 private:
-    std::vector<eng::Ref<SlotSymbol>> symbols_;
+    std::vector<eng::Ref<ReelTile>> symbols_;
     int freeSpins_;
     int pay_;
 };

@@ -183,6 +183,11 @@ void SlotPlayer::SetMaxBet() {
     SelectAllLines();
 }
 
+void SlotPlayer::ReleaseLineButtons() {
+    for (LineButtonBehavior* button : world().FindObjectsOfType<LineButtonBehavior>())
+        if (button->Pressed()) button->PointerDown(nullptr);
+}
+
 void SlotPlayer::SetLineButtons() {
     lineButtons.clear();
     payLines_.clear();

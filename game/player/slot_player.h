@@ -101,6 +101,9 @@ public:
     void SelectAllLines();
     void SetMaxBet();
     void SetLineButtons();
+    // Every pressed line button of the scene gets a press without an input event, which releases
+    // just that button (and its line).
+    void ReleaseLineButtons();
     void ResetPrevSession();
     void SetStartSettings();
     void AddFbCoins();

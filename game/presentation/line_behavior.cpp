@@ -5,13 +5,11 @@
 #include <string>
 
 #include "engine/content/registry.h"
+#include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/log.h"
-#include "game/common/instance.h"
 #include "game/common/player_options.h"
 #include "game/core/ray_caster.h"
-#include "game/core/slot_controller.h"
-#include "game/presentation/slot_symbol.h"
 #include "game/visuals/creator.h"
 #include "game/visuals/sorting_order.h"
 
@@ -31,42 +29,6 @@ bool Finite(eng::Vec3 v) {
 }
 
 }  // namespace
-
-// --- Evaluation
-
-WinData LineBehavior::WinOf(const PayLine& payLine, const std::vector<SlotSymbol*>& cells) {
-    std::vector<eng::Ref<SlotSymbol>> symbols;
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (payLine.line[i] >= 0) symbols.emplace_back(cells[i]);
-    return WinData(std::move(symbols), payLine.freeSpins, payLine.pay);
-}
-
-std::optional<WinData> LineBehavior::GetPayLineWin(const PayLine* payLine) const {
-    if (!payLine || payLine->line.size() != rayCasters.size()) return std::nullopt;
-    std::vector<SlotSymbol*> cells(rayCasters.size(), nullptr);
-    // Read up to the first mismatching named cell, as a lone entry needs no more.
-    for (size_t i = 0; i < rayCasters.size(); ++i) {
-        int cell = payLine->line[i];
-        if (cell < 0) continue;
-        cells[i] = rayCasters[i] ? rayCasters[i]->GetSymbol() : nullptr;
-        if (!cells[i] || cells[i]->iconID != cell) return std::nullopt;
-    }
-    return WinOf(*payLine, cells);
-}
-
-void LineBehavior::FindWin(const std::vector<PayLine>& payTable) {
-    win.reset();
-    // The tiles are at rest while a spin is evaluated, so one read per reel serves every entry.
-    std::vector<SlotSymbol*> cells;
-    std::vector<int> shown;  // symbol ids under the read points; -1 where no tile lies
-    cells.reserve(rayCasters.size());
-    shown.reserve(rayCasters.size());
-    for (const auto& rc : rayCasters) {
-        cells.push_back(rc ? rc->GetSymbol() : nullptr);
-        shown.push_back(cells.back() ? cells.back()->iconID : -1);
-    }
-    if (const PayLine* entry = BestEntry(payTable, shown)) win = WinOf(*entry, cells);
-}
 
 // --- Dots
 
@@ -232,93 +194,27 @@ eng::Coroutine LineBehavior::BurnSequence(std::function<void()> completeCallBack
     if (completeCallBack) completeCallBack();
 }
 
-// --- Win presentation
+// --- Building
 
-void LineBehavior::ShowWinSymbolsParticles(bool activate) {
-    if (!win) return;
-    std::shared_ptr<eng::Prefab> stars;
-    WithInstance<SlotController>([&](SlotController& sc) { stars = sc.particlesStars; });
-    for (const auto& tile : win->Symbols())
-        if (tile) tile->ShowParticles(activate, stars);
-}
-
-void LineBehavior::PlayWinAnimation(const TileAnimation& animate, WinCallBack comleteCallBack) {
-    winTweenComplete = false;
-    if (!win) {
-        if (comleteCallBack) comleteCallBack(0, 0);
-        return;
+void LineBehavior::Draw(const LineDrawing& drawing) {
+    dotSprite = drawing.dotSprite;
+    dotMaterial = drawing.dotMaterial;
+    dotSortingLayerID = drawing.dotSortingLayerID;
+    dotDistance = drawing.dotDistance;
+    if (drawing.dotColor) dotColor = *drawing.dotColor;
+    eng::World& world = gameObject().world();
+    for (size_t k = 0; k < drawing.keyDots.size(); ++k) {
+        eng::GameObject& key =
+            world.CreateStagedObject("KeyDot" + std::to_string(k + 1), &transform());
+        key.transform().SetPosition(drawing.keyDots[k]);
+        if (dotSprite) {
+            auto& display = key.AddComponent<eng::SpriteRenderer>();
+            display.sprite = dotSprite;
+            display.color = dotColor;
+        }
+        key.SetActive(false);
+        keyDots.emplace_back(&key.transform());
     }
-    eng::Ref<LineBehavior> self = this;
-    auto done = [self, comleteCallBack] {
-        if (self) self->winTweenComplete = true;
-        if (comleteCallBack)
-            comleteCallBack(self ? self->WonSpins() : 0, self ? self->WonCoins() : 0);
-    };
-    // A group without steps never completes: a win without tiles (an entry of "any" cells only)
-    // is over at once rather than holding the show for ever.
-    if (win->Symbols().empty()) {
-        done();
-        return;
-    }
-    winTween = ParallelTween();
-    int order = 0;
-    for (const auto& tile : win->Symbols()) {
-        eng::Ref<SlotSymbol> s = tile;
-        winTween->Add([s, order, animate](std::function<void()> next) {
-            if (s)
-                animate(*s, order, std::move(next));
-            else
-                next();  // a tile that is gone has nothing left to show
-        });
-        ++order;
-    }
-    winTween->Start(done);
-}
-
-void LineBehavior::LineWinJumps(float, const eng::Transform* topJumpTarget,
-                                const eng::Transform* bottomJumpTarget,
-                                WinCallBack comleteCallBack) {
-    eng::Ref<eng::Transform> top = topJumpTarget, bottom = bottomJumpTarget;
-    PlayWinAnimation(
-        [top, bottom](SlotSymbol& s, int order, std::function<void()> next) {
-            s.WinJump(std::move(next), top.Get(), bottom.Get(), order, 0);
-        },
-        std::move(comleteCallBack));
-}
-
-void LineBehavior::LineWinZoom(float, int count, WinCallBack comleteCallBack) {
-    PlayWinAnimation([count](SlotSymbol& s, int,
-                             std::function<void()> next) { s.WinZoom(std::move(next), 0, count); },
-                     std::move(comleteCallBack));
-}
-
-void LineBehavior::LineWinLight(float, WinCallBack comleteCallBack) {
-    PlayWinAnimation(
-        [](SlotSymbol& s, int, std::function<void()> next) { s.WinLight(std::move(next), 0, 5); },
-        std::move(comleteCallBack));
-}
-
-void LineBehavior::LineWinZoomCancel() {
-    if (win)
-        for (const auto& tile : win->Symbols())
-            if (tile) tile->WinZoomCancel();
-}
-
-void LineBehavior::LineWinLightCancel() {
-    if (win)
-        for (const auto& tile : win->Symbols())
-            if (tile) tile->WinLightCancel();
-}
-
-void LineBehavior::LineWinJumpCancel() {
-    if (win)
-        for (const auto& tile : win->Symbols())
-            if (tile) tile->WinJumpCancel();
-}
-
-void LineBehavior::OnDestroy() {
-    LineWinZoomCancel();
-    LineWinLightCancel();
 }
 
 }  // namespace Sorvo

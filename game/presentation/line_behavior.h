@@ -1,8 +1,6 @@
 #pragma once
-// One pay line on screen: its evaluation (the read points over the reels, one per reel in reel
-// order, whether the line is played, its current win) and its drawing (a row of dots along the
-// key dots, the burn when it is selected, flashing while its win is shown, and the win animations
-// of its winning tiles).
+// One pay line on screen: the drawing of a line the spin cycle plays and checks (a row of dots
+// along the key dots, the burn when it is selected, flashing while its win is shown).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,9 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
-#include "game/core/pay_line.h"
-#include "game/core/win_data.h"
-#include "game/tween/parallel_tween.h"
+#include "game/core/pay_line_view.h"
 
 namespace eng {
 class RendererComponent;
@@ -23,21 +19,11 @@ class SpriteRenderer;
 
 namespace Sorvo {
 
-class RayCaster;
-class SlotSymbol;
-
-class LineBehavior : public eng::Component {
+class LineBehavior : public PayLineView {
 public:
     using DotList = std::vector<eng::Ref<eng::SpriteRenderer>>;
-    using WinCallBack = std::function<void(int spins, int coins)>;
-
-    // Evaluation.
-    std::vector<eng::Ref<RayCaster>> rayCasters;  // element i lies on reel i
-    std::optional<WinData> win;                   // none at start and after every reset
-    bool isSelected = false;
 
     // Drawing, in declaration order.
-    bool winTweenComplete = true;  // false while a win animation of this line runs
     // Corners of the path in path order; one that carries a sprite display is one of the dots.
     std::vector<eng::Ref<eng::Transform>> keyDots;
     std::vector<eng::MaterialPropertyBlock> mpB;         // one per dot, carries the flashing flag
@@ -50,7 +36,6 @@ public:
     // Tint of the generated dots, so that lines drawn over each other stay apart.
     eng::Color dotColor = eng::Color::White();
     bool burnCancel = false;
-    std::optional<ParallelTween> winTween;  // the last win animation's group
 
     template <class F>
     void Fields(F& f) {
@@ -63,19 +48,6 @@ public:
         f("dotDistance", dotDistance);
         f("dotColor", dotColor);
     }
-
-    bool IsSelected() const { return isSelected; }
-    void SetSelected(bool selected) { isSelected = selected; }
-    bool IsWinningLine() const { return win.has_value(); }
-    int WonSpins() const { return win ? win->FreeSpins() : 0; }
-    int WonCoins() const { return win ? win->Pay() : 0; }
-    bool IsWinTweenComplete() const { return winTweenComplete; }
-
-    // Keeps the best matching entry of payTable (PayLine::Matches, WinReplaces).
-    void FindWin(const std::vector<PayLine>& payTable);
-    // Matches one entry against the tiles under the read points; none on the first mismatch.
-    std::optional<WinData> GetPayLineWin(const PayLine* payLine) const;
-    void ResetLineWinning() { win.reset(); }
 
     // The dots of the whole path, each active as setActive; none without two usable key dots.
     std::optional<DotList> CreateDotLine(std::shared_ptr<eng::Sprite> sprite,
@@ -90,34 +62,16 @@ public:
 
     void Select(bool setVisible, float burnDelay);  // setVisible and burnDelay have no effect
     void DeSelect();
-    // Stops a running burn (without its callback) and hides the dots; with burn, burns anew.
-    void LineBurn(bool burn, float burnDelay, std::function<void()> completeCallBack);
-    void LineFlashing(bool flashing);
-    void SetLineVisible(bool visible);
+    void LineBurn(bool burn, float burnDelay, std::function<void()> completeCallBack) override;
+    void LineFlashing(bool flashing) override;
+    void SetLineVisible(bool visible) override;
     void SetLineRenderOrder(int order);
-    void ShowWinSymbolsParticles(bool activate);
-
-    // Animate every winning tile together; comleteCallBack(WonSpins, WonCoins) once all are done.
-    // delay has no effect.
-    void LineWinJumps(float delay, const eng::Transform* topJumpTarget,
-                      const eng::Transform* bottomJumpTarget, WinCallBack comleteCallBack);
-    void LineWinZoom(float delay, int count, WinCallBack comleteCallBack);
-    void LineWinLight(float delay, WinCallBack comleteCallBack);
-    void LineWinZoomCancel();
-    void LineWinLightCancel();
-    void LineWinJumpCancel();
+    // Each key dot a hidden child at its position, drawn as a dot of its own so corners show.
+    void Draw(const LineDrawing& drawing) override;
 
     void Start() override;
-    void OnDestroy() override;
 
 private:
-    using TileAnimation = std::function<void(SlotSymbol& tile, int order, std::function<void()>)>;
-
-    // The win of an entry that matches cells (the tiles under the read points, in reel order):
-    // the tiles of its named cells.
-    static WinData WinOf(const PayLine& payLine, const std::vector<SlotSymbol*>& cells);
-    // The family of the three win animations: animate every winning tile side by side.
-    void PlayWinAnimation(const TileAnimation& animate, WinCallBack comleteCallBack);
     // The dots are made once, at start or at the first burn if that comes first (a line selected
     // from another component's start).
     void BuildDots();

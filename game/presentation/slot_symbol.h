@@ -5,9 +5,8 @@
 #include <memory>
 
 #include "engine/content/content_loader.h"
-#include "engine/core/object.h"
 #include "engine/render/sprite.h"
-#include "game/core/slot_icon.h"
+#include "game/core/reel_tile.h"
 
 namespace eng {
 class SpriteRenderer;
@@ -17,9 +16,8 @@ namespace Sorvo {
 
 class TweenSeq;
 
-class SlotSymbol : public eng::Component {
+class SlotSymbol : public ReelTile {
 public:
-    int iconID = 0;
     eng::Ref<eng::GameObject> particles;
     std::shared_ptr<eng::Sprite> winLightSprite;
     eng::Ref<eng::GameObject> winLightGO;
@@ -34,23 +32,21 @@ public:
         f("position", position);
     }
 
-    int64_t Position() const { return position; }
-    void SetPosition(int64_t p) { position = p; }
-
-    void SetIcon(const SlotIcon& icon, int iconID);
-    void ShowParticles(bool activity, const std::shared_ptr<eng::Prefab>& particlesTemplate);
+    void SetIcon(const SlotIcon& icon, int iconID) override;
+    void ShowParticles(bool activity,
+                       const std::shared_ptr<eng::Prefab>& particlesTemplate) override;
     // The copy grows, rises to firstPos's height and falls to secPos's, over the tile's own reel:
     // it keeps the tile's column and grows to twice the tile at most, no wider than the reel's
     // window, so that it never covers the other reels.
     void WinJump(std::function<void()> completeCallBack, const eng::Transform* firstPos,
-                 const eng::Transform* secPos, int addOrder, float delay);
-    void WinZoom(std::function<void()> completeCallBack, float delay, int count);
-    void WinLight(std::function<void()> completeCallBack, float delay, int count);
-    void WinZoomCancel();
-    void WinLightCancel();
+                 const eng::Transform* secPos, int addOrder, float delay) override;
+    void WinZoom(std::function<void()> completeCallBack, float delay, int count) override;
+    void WinLight(std::function<void()> completeCallBack, float delay, int count) override;
+    void WinZoomCancel() override;
+    void WinLightCancel() override;
     // Removes the copies of running jumps at once; their completions never come. Only a win show
     // that the player finishes early stops a jump.
-    void WinJumpCancel();
+    void WinJumpCancel() override;
     eng::GameObject* CreateJumpClone(int addOrder);
     // The parent of what a win shows beyond the tile (jump copies, particles): the tile's parent,
     // or, when a reel window clips the tile, the window's parent, so they are not cut off at its
@@ -64,7 +60,6 @@ public:
 
 private:
     std::vector<eng::Ref<eng::GameObject>> jumpCopies_;  // of the running jumps
-    int64_t position = 0;                                // running number; see SlotGroupBehavior
 };
 
 }  // namespace Sorvo

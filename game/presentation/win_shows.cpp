@@ -1,15 +1,15 @@
 // The win shows of the win controller: effects on the winning lines and tiles, the passes that
-// animate the winning lines one after the other and credit each as it ends, and the replays of
+// animate the evaluated wins one after the other and credit each as it ends, and the replays of
 // the zoom and light styles.
 #include <string>
 
 #include "engine/core/world.h"
 #include "engine/services/log.h"
 #include "game/common/instance.h"
+#include "game/core/pay_line_view.h"
+#include "game/core/reel_tile.h"
 #include "game/core/slot_controller.h"
 #include "game/core/win_controller.h"
-#include "game/presentation/line_behavior.h"
-#include "game/presentation/slot_symbol.h"
 #include "game/tween/parallel_tween.h"
 #include "game/tween/simple_tween.h"
 
@@ -31,15 +31,17 @@ void WinController::HideAllLines() {
 
 void WinController::WinEffectsShow(bool flashingLines, bool showSymbolParticles) {
     HideAllLines();
-    for (const auto& line : lineBehL) {
-        if (!line) continue;
-        if (line->IsWinningLine()) {
+    for (const ShownWin& win : shownWins) {
+        if (win.line < 0) continue;  // a ways win has no line and no particles
+        const size_t index = static_cast<size_t>(win.line);
+        if (PayLineView* line = index < lineBehL.size() ? lineBehL[index].Get() : nullptr) {
             line->SetLineVisible(flashingLines);
             line->LineFlashing(flashingLines);
         }
-        line->ShowWinSymbolsParticles(showSymbolParticles);
+        for (const auto& tile : win.tiles)
+            if (tile) tile->ShowParticles(showSymbolParticles, particlesStars);
     }
-    if (useScatter)
+    if (UseScatter())
         for (const auto& tile : scatterWinSymbols)
             if (tile) tile->ShowParticles(showSymbolParticles, particlesStars);
 }
@@ -83,63 +85,48 @@ void WinController::RunPass(Pass pass, std::function<void(int, int)> lineWinCall
 
     TweenSeq seq;
     eng::Ref<eng::Transform> top = topJumpTarget, bottom = bottomJumpTarget;
-    for (const auto& line : lineBehL) {
-        if (!line || !line->IsWinningLine()) continue;
-        eng::Ref<LineBehavior> l = line;
-        const size_t index = state->lines.size();
-        state->lines.push_back(l);
-        seq.Add([l, pass, top, bottom, state, index](std::function<void()> next) {
-            auto done = [state, index, next](int spins, int coins) {
-                if (state->finished) return;  // finished early: reported already
-                state->reported = index + 1;
-                if (state->lineWinCallBack) state->lineWinCallBack(spins, coins);
-                next();
-            };
-            if (!l) return done(0, 0);  // a line that is gone has nothing to show
-            switch (pass) {
-                case Pass::Jumps:
-                    return l->LineWinJumps(0, top.Get(), bottom.Get(), done);
-                case Pass::Zoom:
-                    return l->LineWinZoom(0, kPulses, done);
-                case Pass::Light:
-                    return l->LineWinLight(0, done);
-            }
-        });
-    }
-    // The pass's animation of one tile.
-    auto animate = [pass, top, bottom](eng::Ref<SlotSymbol> s, std::function<void()> next) {
-        if (!s) return next();
+    // The pass's animation of one tile; order lifts a line's later jump copies above its earlier.
+    auto animate = [pass, top, bottom](eng::Ref<ReelTile> s, int order,
+                                       std::function<void()> next) {
+        if (!s) return next();  // a tile that is gone has nothing left to show
         switch (pass) {
             case Pass::Jumps:
-                return s->WinJump(next, top.Get(), bottom.Get(), 0, 0);
+                return s->WinJump(next, top.Get(), bottom.Get(), order, 0);
             case Pass::Zoom:
                 return s->WinZoom(next, 0, kPulses);
             case Pass::Light:
                 return s->WinLight(next, 0, kPulses);
         }
     };
-    state->cells = cellWins;
-    for (size_t c = 0; c < state->cells.size(); ++c) {
-        const size_t index = state->lines.size() + c;
-        const CellWin win = state->cells[c];
+    state->wins = shownWins;
+    for (size_t index = 0; index < state->wins.size(); ++index) {
+        const ShownWin win = state->wins[index];
         seq.Add([win, animate, state, index](std::function<void()> next) {
-            ParallelTween tiles;
-            for (const auto& tile : win.tiles)
-                tiles.Add([tile, animate](std::function<void()> done) { animate(tile, done); });
-            tiles.Start([state, index, next, win] {
-                if (state->finished) return;
+            auto report = [state, index, next, win] {
+                if (state->finished) return;  // finished early: reported already
                 state->reported = index + 1;
                 if (state->lineWinCallBack) state->lineWinCallBack(win.freeSpins, win.coins);
                 next();
-            });
+            };
+            // A group without steps never completes: a win without tiles (an entry of "any"
+            // cells only) is over at once rather than holding the show for ever.
+            if (win.tiles.empty()) return report();
+            ParallelTween tiles;
+            for (size_t t = 0; t < win.tiles.size(); ++t) {
+                const int order = win.line >= 0 ? static_cast<int>(t) : 0;
+                tiles.Add([tile = win.tiles[t], order, animate](std::function<void()> done) {
+                    animate(tile, order, done);
+                });
+            }
+            tiles.Start(report);
         });
     }
-    if (useScatter && !scatterWinSymbols.empty()) {
+    if (UseScatter() && !scatterWinSymbols.empty()) {
         state->scatter = true;
         ParallelTween tiles;
         for (const auto& tile : scatterWinSymbols) {
-            eng::Ref<SlotSymbol> s = tile;
-            tiles.Add([s, animate](std::function<void()> next) { animate(s, next); });
+            eng::Ref<ReelTile> s = tile;
+            tiles.Add([s, animate](std::function<void()> next) { animate(s, 0, next); });
         }
         seq.Add([tiles, state](std::function<void()> next) mutable {
             tiles.Start([state, next] {
@@ -167,43 +154,26 @@ bool WinController::FinishShow() {
     std::shared_ptr<Reporting> state = reporting_;
     if (!state || state->finished) return false;
     state->finished = true;  // the pass's own steps report nothing from here on
-    auto stop = [pass = state->pass](LineBehavior& line) {
+    auto stop = [pass = state->pass](ReelTile& tile) {
         switch (pass) {
             case Pass::Jumps:
-                return line.LineWinJumpCancel();
+                return tile.WinJumpCancel();
             case Pass::Zoom:
-                return line.LineWinZoomCancel();
+                return tile.WinZoomCancel();
             case Pass::Light:
-                return line.LineWinLightCancel();
+                return tile.WinLightCancel();
         }
     };
-    for (const auto& line : state->lines)
-        if (line) stop(*line);
-    if (useScatter)
-        for (const auto& tile : scatterWinSymbols) {
-            if (!tile) continue;
-            if (state->pass == Pass::Jumps) tile->WinJumpCancel();
-            if (state->pass == Pass::Zoom) tile->WinZoomCancel();
-            if (state->pass == Pass::Light) tile->WinLightCancel();
-        }
-    for (const CellWin& win : state->cells)
-        for (const auto& tile : win.tiles) {
-            if (!tile) continue;
-            if (state->pass == Pass::Jumps) tile->WinJumpCancel();
-            if (state->pass == Pass::Zoom) tile->WinZoomCancel();
-            if (state->pass == Pass::Light) tile->WinLightCancel();
-        }
+    for (const ShownWin& win : state->wins)
+        for (const auto& tile : win.tiles)
+            if (tile) stop(*tile);
+    if (UseScatter())
+        for (const auto& tile : scatterWinSymbols)
+            if (tile) stop(*tile);
     // What the full pass would have reported, in its order and with its values.
-    const size_t lines = state->lines.size(), all = lines + state->cells.size();
-    for (size_t i = state->reported; i < all && state->lineWinCallBack; ++i) {
-        if (i < lines) {
-            const LineBehavior* line = state->lines[i].Get();
-            state->lineWinCallBack(line ? line->WonSpins() : 0, line ? line->WonCoins() : 0);
-        } else {
-            const CellWin& win = state->cells[i - lines];
-            state->lineWinCallBack(win.freeSpins, win.coins);
-        }
-    }
+    const size_t all = state->wins.size();
+    for (size_t i = state->reported; i < all && state->lineWinCallBack; ++i)
+        state->lineWinCallBack(state->wins[i].freeSpins, state->wins[i].coins);
     state->reported = all;
     if (state->scatter && state->scatterWinCallBack) state->scatterWinCallBack();
     state->scatter = false;
@@ -236,13 +206,14 @@ void WinController::RunContinuous(Pass pass, std::function<void(int, int)> lineW
                      .AddCompleteCallBack([this, pass, seq] {
                          // A cancel that lands in the cycle's last frame still completes it.
                          if (seq->IsComplete()) return;
-                         for (const auto& line : lineBehL) {
-                             if (!line) continue;
-                             if (pass == Pass::Zoom)
-                                 line->LineWinZoomCancel();
-                             else
-                                 line->LineWinLightCancel();
-                         }
+                         for (const ShownWin& win : shownWins)
+                             for (const auto& tile : win.tiles) {
+                                 if (!tile) continue;
+                                 if (pass == Pass::Zoom)
+                                     tile->WinZoomCancel();
+                                 else
+                                     tile->WinLightCancel();
+                             }
                          RunPass(pass, nullptr, nullptr, nullptr);
                      })
                      .ID();
@@ -288,9 +259,10 @@ void WinController::WinSymbolLightShowCont(std::function<void(int, int)> lineWin
 void WinController::WinZoomCancel() {
     if (reporting_) reporting_->finished = true;  // a cancelled pass reports nothing more
     if (contTS) contTS->Break();
-    for (const auto& line : lineBehL)
-        if (line) line->LineWinZoomCancel();
-    if (useScatter)
+    for (const ShownWin& win : shownWins)
+        for (const auto& tile : win.tiles)
+            if (tile) tile->WinZoomCancel();
+    if (UseScatter())
         for (const auto& tile : scatterWinSymbols)
             if (tile) tile->WinZoomCancel();
     SimpleTween::Cancel(contID, false);
@@ -299,9 +271,10 @@ void WinController::WinZoomCancel() {
 void WinController::WinLightCancel() {
     if (reporting_) reporting_->finished = true;
     if (contTS) contTS->Break();
-    for (const auto& line : lineBehL)
-        if (line) line->LineWinLightCancel();
-    if (useScatter)
+    for (const ShownWin& win : shownWins)
+        for (const auto& tile : win.tiles)
+            if (tile) tile->WinLightCancel();
+    if (UseScatter())
         for (const auto& tile : scatterWinSymbols)
             if (tile) tile->WinLightCancel();
     SimpleTween::Cancel(contID, false);

@@ -7,6 +7,7 @@
 #include "game/core/ray_caster.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
+#include "game/core/slot_reports.h"
 #include "game/presentation/line_behavior.h"
 
 namespace report {
@@ -46,13 +47,12 @@ MachineTables MachineTables::FromController(const Sorvo::SlotController& sc,
     MachineTables t(Sorvo::MachineModel::FromController(sc, std::move(rows)));
     t.levelUpReward = sc.levelUpReward;
     t.rngType = sc.RandomGenerator;
-    t.symbolNames = sc.GetIconNames(false);
+    t.symbolNames = Sorvo::GetIconNames(t.Model(), false);
     return t;
 }
 
 bool HasFeatures(const Sorvo::MachineFeatures& f) {
-    return f.ways || f.expandingWild || f.wildMultiplier > 1 || !f.scatterPays.empty() ||
-           f.freeSpinRound.scatters > 0;
+    return f.Any();
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/content/assets.h"
 #include "engine/services/log.h"
 #include "game/core/slot_controller.h"
+#include "game/core/slot_reports.h"
 #include "game/core/spin_log.h"
 #include "tools/report/command_line.h"
 #include "tools/report/dead_entries.h"
@@ -170,10 +171,10 @@ int PrintReport(const Options& o, std::ostream& out, std::ostream& err) {
         }
     }
 
-    Grid probabilities = sc.CreatePropabilityTable();
+    Grid probabilities = Sorvo::CreatePropabilityTable(tables.Model());
     eng::LogCapture payLog;
     float sum = 0;
-    Grid payTable = sc.CreatePayTable(sum);
+    Grid payTable = Sorvo::CreatePayTable(tables.Model(), sum);
     ParSheetOptions options;
     options.threads = o.threads;
     ParSheet sheet = MakeParSheet(tables, options);
@@ -232,7 +233,7 @@ int PrintReport(const Options& o, std::ostream& out, std::ostream& err) {
                           : std::to_string(tables.Lines()) + " pay lines")
         << "\n\n";
     out << "hit probabilities\n" << format(probabilities) << "\n";
-    out << "pay table (" << sc.payTable.size() << " entries, " << sc.payTableFull.size()
+    out << "pay table (" << sc.payTable.size() << " entries, " << tables.Model().payTableFull.size()
         << " with wild variants)\n"
         << format(payTable);
     for (const std::string& l : payLog.Lines()) out << l << "\n";

@@ -47,7 +47,7 @@ TEST(MachineBuilderTest, BuildsReelsLinesPayTableAndControllerFields) {
     EXPECT_EQ(sc.payTable[0].line, (std::vector<int>{0, 0, -1}));
     EXPECT_EQ(sc.payTable[0].pay, 7);
     EXPECT_EQ(sc.payTable[0].freeSpins, 2);
-    EXPECT_EQ(sc.payTableFull.size(), 2u);  // the entry and its one wild variant
+    EXPECT_EQ(sc.Model().payTableFull.size(), 2u);  // the entry and its one wild variant
 
     ASSERT_EQ(sc.slotGroupsBeh.size(), 3u);
     EXPECT_EQ(rig.Reel(1).gameObject().Path(), "Machine/Reels/Reel2");

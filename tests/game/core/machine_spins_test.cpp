@@ -141,7 +141,7 @@ TEST(MachineSpins, WinsThroughTheReadPointsMatchTheStripsAndStops) {
         l->SetSelected(true);
         lineIndex[l->name()] = std::stoul(l->name().substr(4)) - 1;
     }
-    auto symbolName = [&](const eng::Ref<SlotSymbol>& s) {
+    auto symbolName = [&](const eng::Ref<ReelTile>& s) {
         return sc->slotIcons[s->iconID].iconSprite->name.substr(7);
     };
 

@@ -139,19 +139,15 @@ TEST(PayLineNames, AnyFailedAndSpriteNames) {
 }
 
 TEST_F(PayLineTest, PayOutProbabilityMultipliesReelShares) {
-    std::vector<std::unique_ptr<SlotGroupBehavior>> reels;
-    std::vector<std::vector<int>> strips{{A, B}, {A, B, B, B}, {B}, {B}, {B}};
-    for (auto& strip : strips) {
-        reels.push_back(std::make_unique<SlotGroupBehavior>());
-        reels.back()->symbOrder = strip;
-        sc.slotGroupsBeh.emplace_back(reels.back().get());
-    }
-    sc.slotIcons.resize(5);
-    EXPECT_FLOAT_EQ(Entry({A, A, X, X, X}, 10).GetPayOutProb(&sc), 125.0f);
-    EXPECT_FLOAT_EQ(Entry({X, A, X, X, X}, 4).GetPayOutProb(&sc), 100.0f);
-    EXPECT_FLOAT_EQ(Entry({A, A, A, X, X}, 10).GetPayOutProb(&sc), 0.0f);
-    EXPECT_FLOAT_EQ(Entry({A, A, X, X}, 10).GetPayOutProb(&sc), 0.0f);  // wrong length
-    EXPECT_FLOAT_EQ(Entry({A, A, X, X, X}, 10).GetPayOutProb(nullptr), 0.0f);
+    MachineModel m;
+    m.strips = {{A, B}, {A, B, B, B}, {B}, {B}, {B}};
+    m.symbolCount = 5;
+    EXPECT_FLOAT_EQ(Entry({A, A, X, X, X}, 10).GetPayOutProb(m), 125.0f);
+    EXPECT_FLOAT_EQ(Entry({X, A, X, X, X}, 4).GetPayOutProb(m), 100.0f);
+    EXPECT_FLOAT_EQ(Entry({A, A, A, X, X}, 10).GetPayOutProb(m), 0.0f);
+    EXPECT_FLOAT_EQ(Entry({A, A, X, X}, 10).GetPayOutProb(m), 0.0f);  // wrong length
+    m.symbolCount = 0;
+    EXPECT_FLOAT_EQ(Entry({A, A, X, X, X}, 10).GetPayOutProb(m), 0.0f);  // no symbols
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/core/ray_caster.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
+#include "game/core/spin_result.h"
 #include "game/core/win_controller.h"
 #include "game/presentation/line_behavior.h"
 #include "game/presentation/slot_symbol.h"
@@ -62,9 +63,38 @@ public:
         return line;
     }
 
-    // The win controller over the lines added so far, reading controller.payTableFull.
+    // The spin's record of what the lines' read points found (FindWin): each winning line, in line
+    // order, with the cells of its tiles; what the evaluation gives when the reels agree with it.
+    SpinResult RecordOfLineWins() const {
+        SpinResult spin;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const LineBehavior* line = lines[i];
+            if (!line->win) continue;
+            LineWinRecord win;
+            win.line = static_cast<int>(i);
+            win.coins = line->WonCoins();
+            win.freeSpins = line->WonSpins();
+            for (const auto& tile : line->win->Symbols()) {
+                win.symbols.push_back(tile->iconID);
+                win.cells.push_back(CellOf(tile.Get()));
+            }
+            spin.lineWins.push_back(std::move(win));
+        }
+        return spin;
+    }
+
+    Cell CellOf(const ReelTile* tile) const {
+        for (size_t r = 0; r < tiles.size(); ++r)
+            for (size_t row = 0; row < tiles[r].size(); ++row)
+                if (tiles[r][row] == tile) return {static_cast<int>(r), static_cast<int>(row)};
+        return {-1, -1};
+    }
+
+    // The win controller over the lines added so far, on the model of the controller's fields.
     WinController& MakeWinController() {
-        winController = std::make_unique<WinController>(controller, lines);
+        model = MachineModel::FromController(controller, {});
+        winController = std::make_unique<WinController>(
+            controller, model, std::vector<PayLineView*>(lines.begin(), lines.end()));
         return *winController;
     }
 
@@ -72,6 +102,7 @@ public:
     SlotController controller;
     std::vector<std::vector<SlotSymbol*>> tiles;  // [reel][row]
     std::vector<LineBehavior*> lines;
+    MachineModel model;
     std::unique_ptr<WinController> winController;
 };
 

@@ -53,7 +53,7 @@ public:
     }
 
     int Seen(const eng::Ref<RayCaster>& rc) const {
-        SlotSymbol* s = rc->GetSymbol();
+        ReelTile* s = rc->GetSymbol();
         return s ? s->iconID : -1;
     }
 

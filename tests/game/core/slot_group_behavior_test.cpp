@@ -36,7 +36,7 @@ TEST_F(ReelTest, BuildingLaysOutTheCylinderAndGivesTilesTheirFirstSymbols) {
     EXPECT_FLOAT_EQ(reel.TilesGroup->localPosition().z, radius);
     ASSERT_EQ(reel.slotSymbols.size(), 30u);
     for (int i = 0; i < 30; ++i) {
-        SlotSymbol& tile = *reel.slotSymbols[i];
+        SlotSymbol& tile = static_cast<SlotSymbol&>(*reel.slotSymbols[i]);
         char name[20];
         std::snprintf(name, sizeof name, "SlotSymbol: %02d", i);
         EXPECT_EQ(tile.gameObject().name(), name);
@@ -97,7 +97,7 @@ TEST_F(ReelTest, EverySpinShowsTheDrawnStopWithItsNeighboursAboveAndBelow) {
 // Every tile shows the strip position of its running number (the rig's symbol ids are positions).
 void ExpectTilesFollowTheirRunningNumbers(const SlotGroupBehavior& reel) {
     const int64_t L = static_cast<int64_t>(reel.symbOrder.size());
-    for (const SlotSymbol* tile : reel.slotSymbols)
+    for (const ReelTile* tile : reel.slotSymbols)
         ASSERT_EQ(tile->iconID, static_cast<int>(tile->Position() % L))
             << tile->gameObject().name();
 }
@@ -150,7 +150,7 @@ TEST_F(ReelTest, RunningNumbersNearTheirLimitKeepShowingTheDrawnStop) {
     reel.nextReelSymbolToChange += shift;
     reel.nextReelSymbolToSet += shift;
     reel.next += shift;
-    for (SlotSymbol* tile : reel.slotSymbols) tile->SetPosition(tile->Position() + shift);
+    for (ReelTile* tile : reel.slotSymbols) tile->SetPosition(tile->Position() + shift);
     SpinTiming timing;
     for (int stop : {3, 150, 150, 0, 77}) {
         SCOPED_TRACE("stop " + std::to_string(stop));
@@ -220,7 +220,7 @@ TEST_F(ReelTest, ContentValuesAreClampedWhenTheReelWakes) {
 
 TEST_F(ReelTest, ReadPointsReportTilesOfTheAskedSymbol) {
     ReelRig rig(4);  // tiles show 0 1 2 3 0 1 ...: front 0, above 1, below 1 (tile 29 shows 29 % 4)
-    std::vector<SlotSymbol*> found;
+    std::vector<ReelTile*> found;
     EXPECT_TRUE(rig.reel->HasSymbolInAnyRayCaster(1, found));
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0], rig.reel->topRayCaster->GetSymbol());

@@ -1,4 +1,4 @@
-// The slot controller's design-time reports and major-symbol test.
+// The design tools' reports of a machine's model, and the controller's major-symbol test.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,11 +6,12 @@
 #include "engine/services/log.h"
 #include "game/core/slot_controller.h"
 #include "game/core/slot_group_behavior.h"
+#include "game/core/slot_reports.h"
 
 namespace Sorvo {
 namespace {
 
-using Grid = SlotController::ReportGrid;
+using Grid = ReportGrid;
 
 class SlotReportsTest : public ::testing::Test {
 protected:
@@ -30,6 +31,8 @@ protected:
             sc.slotGroupsBeh.emplace_back(reels.back().get());
         }
     }
+    MachineModel Model() const { return MachineModel::FromController(sc, {}); }
+
     SlotController sc;
     std::vector<std::unique_ptr<SlotGroupBehavior>> reels;
 };
@@ -46,14 +49,13 @@ TEST_F(SlotReportsTest, ReelHitProbabilitiesAreStripShares) {
 }
 
 TEST_F(SlotReportsTest, IconNames) {
-    EXPECT_EQ(sc.GetIconNames(false), (std::vector<std::string>{"A", "B", "2"}));
-    EXPECT_EQ(sc.GetIconNames(true), (std::vector<std::string>{"any", "A", "B", "2"}));
-    SlotController empty;
-    EXPECT_TRUE(empty.GetIconNames(true).empty());
+    EXPECT_EQ(GetIconNames(Model(), false), (std::vector<std::string>{"A", "B", "2"}));
+    EXPECT_EQ(GetIconNames(Model(), true), (std::vector<std::string>{"any", "A", "B", "2"}));
+    EXPECT_TRUE(GetIconNames(MachineModel{}, true).empty());
 }
 
 TEST_F(SlotReportsTest, ProbabilityTableLayout) {
-    Grid t = sc.CreatePropabilityTable();
+    Grid t = CreatePropabilityTable(Model());
     ASSERT_EQ(t.size(), 6u);
     ASSERT_EQ(t[0].size(), 4u);
     EXPECT_EQ(t[0], (std::vector<std::string>{"reel / icon", "A", "B", "2"}));
@@ -75,9 +77,10 @@ TEST_F(SlotReportsTest, PayTableRowsAndSum) {
 
     eng::LogCapture log;
     float sum = -1;
-    Grid t = sc.CreatePayTable(sum);
+    const MachineModel m = Model();
+    Grid t = CreatePayTable(m, sum);
     // The pair and its one variant (A, W); the four-cell entry begins with the wild: no variants.
-    ASSERT_EQ(sc.payTableFull.size(), 3u);
+    ASSERT_EQ(m.payTableFull.size(), 3u);
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[0], (std::vector<std::string>{"PayLine / reel", "reel #1", "reel #2", "reel #3",
                                               "reel #4", "reel #5", "Payout", "Payout, %"}));
@@ -94,9 +97,9 @@ TEST_F(SlotReportsTest, PayTableRowsAndSum) {
 
 TEST(SlotReportsSetRow, WritesInsideTheGridOnly) {
     Grid t(2, std::vector<std::string>(3, "."));
-    SlotController::SetRow(t, std::vector<std::string>{"a", "b", "c"}, 1, 0);
-    SlotController::SetRow(t, std::vector<float>{0.5f, 2.0f}, 0, 1);
-    SlotController::SetRow(t, std::vector<std::string>{"x"}, 0, 2);  // no such row
+    SetRow(t, std::vector<std::string>{"a", "b", "c"}, 1, 0);
+    SetRow(t, std::vector<float>{0.5f, 2.0f}, 0, 1);
+    SetRow(t, std::vector<std::string>{"x"}, 0, 2);  // no such row
     EXPECT_EQ(t[0], (std::vector<std::string>{".", "a", "b"}));
     EXPECT_EQ(t[1], (std::vector<std::string>{"0.5", "2", "."}));
 }

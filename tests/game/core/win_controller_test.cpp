@@ -18,7 +18,7 @@ protected:
     WinControllerTest() {
         grid.controller.scatter_id = S;
         grid.controller.useAsScatterMajor = true;
-        grid.controller.payTableFull = {Entry({A, A, A, X, X}, 10), Entry({B, B, B, X, X}, 25, 2)};
+        grid.controller.payTable = {Entry({A, A, A, X, X}, 10), Entry({B, B, B, X, X}, 25, 2)};
     }
     ReelGrid grid;
 };
@@ -104,11 +104,11 @@ TEST_F(WinControllerTest, LogsOneLinePerWinningLineAndOneForTheScatter) {
             "symbol_scatter"}));
 }
 
-TEST_F(WinControllerTest, ReadsThePayTableItselfNotACopy) {
+TEST_F(WinControllerTest, ReadsTheModelItselfNotACopy) {
     LineBehavior& line = grid.AddLine({1, 1, 1, 1, 1});
     grid.Show({{C, C, C, C, C}, {C, C, C, C, C}, {C, C, C, C, C}});
     WinController& wc = grid.MakeWinController();
-    grid.controller.payTableFull.push_back(Entry({C, C, C, C, C}, 100));
+    grid.model.payTableFull.push_back(Entry({C, C, C, C, C}, 100));
     wc.FindWinnSymbols();
     EXPECT_EQ(line.WonCoins(), 100);
 }

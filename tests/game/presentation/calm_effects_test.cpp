@@ -79,7 +79,7 @@ protected:
             if (l->IsWinningLine()) line = l;
         EXPECT_TRUE(line);
         if (!line) return {};
-        SlotSymbol* tile = line->win->Symbols()[0].Get();
+        auto* tile = static_cast<SlotSymbol*>(line->win->Symbols()[0].Get());
         const float scale = tile->transform().localScale().x;
         FlashMeter payLine, light, zoom;
         float t = 0;

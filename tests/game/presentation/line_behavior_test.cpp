@@ -271,16 +271,5 @@ TEST_F(LineDotsTest, FlashingGoesThroughEachDotsBlockNotTheSharedMaterial) {
     for (const auto& d : line.dotList) EXPECT_EQ(d->sortingOrder, 20);
 }
 
-TEST_F(LineDotsTest, WinAnimationWithoutAWinAnswersAtOnce) {
-    LineBehavior& line = MakeLine({0, 8}, {true, true});
-    std::vector<std::pair<int, int>> calls;
-    auto record = [&](int spins, int coins) { calls.push_back({spins, coins}); };
-    line.LineWinJumps(0, nullptr, nullptr, record);
-    line.LineWinZoom(0, 5, record);
-    line.LineWinLight(0, record);
-    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>(3, {0, 0})));
-    EXPECT_FALSE(line.IsWinTweenComplete());
-}
-
 }  // namespace
 }  // namespace Sorvo

@@ -26,8 +26,8 @@ protected:
     WinShowsTest() {
         grid.controller.scatter_id = S;
         grid.controller.useAsScatterMajor = true;
-        grid.controller.payTableFull = {Entry({A, A, A, X, X}, 10), Entry({B, B, B, X, X}, 25, 2),
-                                        Entry({D, D, D, X, X}, 40)};
+        grid.controller.payTable = {Entry({A, A, A, X, X}, 10), Entry({B, B, B, X, X}, 25, 2),
+                                    Entry({D, D, D, X, X}, 40)};
     }
 
     // Evaluates what the grid shows, as the spin cycle does after the reels stop; the show's clock
@@ -39,6 +39,7 @@ protected:
         wc.FindWinnSymbols();
         bool lineWin = false, scatterWin = false;
         wc.HasAnyWinn(lineWin, scatterWin);
+        wc.SetShownWins(grid.RecordOfLineWins());
         return wc;
     }
 
@@ -85,9 +86,30 @@ TEST_F(WinShowsTest, JumpShowOfThreeLinesCreditsEachLineAsItEnds) {
     EXPECT_TRUE(got.scatterTimes.empty());
     ASSERT_EQ(got.completeTimes.size(), 1u);
     EXPECT_EQ(got.completeTimes[0], got.creditTimes[2]);
-    for (LineBehavior* line : grid.lines) EXPECT_TRUE(line->IsWinTweenComplete());
     Step(15);  // jumps never repeat
     EXPECT_EQ(got.credits.size(), 3u);
+    EXPECT_EQ(got.completeTimes.size(), 1u);
+}
+
+// A win of "any" cells only has no tiles to show: it is credited the moment its step comes, and the
+// next win is shown as usual.
+TEST_F(WinShowsTest, AWinWithoutTilesIsCreditedAtOnce) {
+    grid.AddLine({0, 0, 0, 0, 0});
+    grid.AddLine({1, 1, 1, 1, 1});
+    WinController& wc = Evaluate({{C, C, C, C, C}, {B, B, B, C, C}, {C, C, C, C, C}});
+    SpinResult spin = grid.RecordOfLineWins();
+    ASSERT_EQ(spin.lineWins.size(), 1u);
+    LineWinRecord tileless;
+    tileless.line = 0;
+    tileless.coins = 5;
+    spin.lineWins.insert(spin.lineWins.begin(), tileless);
+    wc.SetShownWins(spin);
+    Show(wc, WinShowType::JumpSymbols);
+    EXPECT_EQ(got.credits, (std::vector<std::pair<int, int>>{{0, 5}}));
+    Step(2);
+    EXPECT_EQ(got.credits, (std::vector<std::pair<int, int>>{{0, 5}, {2, 25}}));
+    ASSERT_EQ(got.creditTimes.size(), 2u);
+    EXPECT_NEAR(got.creditTimes[1], 1.21f, 3 * kDt);
     EXPECT_EQ(got.completeTimes.size(), 1u);
 }
 
@@ -149,20 +171,6 @@ TEST_F(WinShowsTest, ScatterWithoutLineWinRunsOnlyTheScatterStep) {
     EXPECT_EQ(got.completeTimes, got.scatterTimes);
 }
 
-TEST_F(WinShowsTest, ALineWhoseWinWasResetBeforeItsStepReportsNothingAtOnce) {
-    grid.AddLine({0, 0, 0, 0, 0});
-    LineBehavior& second = grid.AddLine({1, 1, 1, 1, 1});
-    WinController& wc = Evaluate({{A, A, A, C, C}, {B, B, B, C, C}, {C, C, C, C, C}});
-    Show(wc, WinShowType::JumpSymbols);
-    Step(0.5f);
-    second.ResetLineWinning();
-    Step(2);
-    EXPECT_EQ(got.credits, (std::vector<std::pair<int, int>>{{0, 10}, {0, 0}}));
-    ASSERT_EQ(got.creditTimes.size(), 2u);
-    EXPECT_EQ(got.creditTimes[1], got.creditTimes[0]);
-    EXPECT_EQ(got.completeTimes.size(), 1u);
-}
-
 // The zoom and light styles: a reporting pass, then replays every 10 s that never report.
 struct ContinuousCase {
     WinShowType type;
@@ -185,8 +193,8 @@ TEST_F(WinShowsTest, ContinuousShowsReplayEveryTenSecondsAndNeverCreditAgain) {
         got = {};
         now = 0;
         Show(wc, c.type);
-        const SlotSymbol& firstTile = *lines[0]->win->Symbols()[0];
-        const SlotSymbol& secondTile = *lines[1]->win->Symbols()[0];
+        const auto& firstTile = static_cast<const SlotSymbol&>(*lines[0]->win->Symbols()[0]);
+        const auto& secondTile = static_cast<const SlotSymbol&>(*lines[1]->win->Symbols()[0]);
         // When a tile's animation began after a rest of more than a second (pulses and blinks
         // follow each other closely).
         struct Watch {
@@ -300,8 +308,10 @@ TEST_F(WinShowsTest, EffectsShowAndFlashTheWinningLinesAndClearEverything) {
     EXPECT_TRUE(flashing(*grid.lines[0]));
     EXPECT_EQ(shown(*grid.lines[1]), 0);
     EXPECT_FALSE(flashing(*grid.lines[1]));
-    for (const auto& tile : grid.lines[0]->win->Symbols()) EXPECT_TRUE(tile->particles);
-    for (const auto& tile : wc.scatterWinSymbols) EXPECT_TRUE(tile->particles);
+    for (const auto& tile : grid.lines[0]->win->Symbols())
+        EXPECT_TRUE(static_cast<SlotSymbol&>(*tile).particles);
+    for (const auto& tile : wc.scatterWinSymbols)
+        EXPECT_TRUE(static_cast<SlotSymbol&>(*tile).particles);
     EXPECT_FALSE(grid.tiles[4][1]->particles);  // not a winning tile
 
     wc.WinEffectsShow(false, false);
@@ -309,8 +319,10 @@ TEST_F(WinShowsTest, EffectsShowAndFlashTheWinningLinesAndClearEverything) {
         EXPECT_EQ(shown(*line), 0);
         EXPECT_FALSE(flashing(*line));
     }
-    for (const auto& tile : grid.lines[0]->win->Symbols()) EXPECT_FALSE(tile->particles);
-    for (const auto& tile : wc.scatterWinSymbols) EXPECT_FALSE(tile->particles);
+    for (const auto& tile : grid.lines[0]->win->Symbols())
+        EXPECT_FALSE(static_cast<SlotSymbol&>(*tile).particles);
+    for (const auto& tile : wc.scatterWinSymbols)
+        EXPECT_FALSE(static_cast<SlotSymbol&>(*tile).particles);
     SlotController::Instance = nullptr;
 }
 
