@@ -57,29 +57,6 @@ void LineWins(const MachineModel& m, const Window& w, const SpinRequest& q, Spin
     }
 }
 
-// The entry a symbol pays by on `run` leading reels: the longest run of it in the pay table that
-// the reels reach (its first cells the symbol, the rest "any"), the earliest such entry on a tie
-// of length unless a later one pays more or gives more free spins.
-const PayLine* WaysEntry(const MachineModel& m, int symbol, size_t run, size_t* length) {
-    const PayLine* best = nullptr;
-    size_t bestLength = 0;
-    for (const PayLine& entry : m.payTableFull) {
-        size_t k = 0;
-        while (k < entry.line.size() && entry.line[k] == symbol) ++k;
-        bool rest = k > 0;
-        for (size_t i = k; i < entry.line.size() && rest; ++i) rest = entry.line[i] < 0;
-        if (!rest || k > run) continue;
-        if (!best || k > bestLength ||
-            (k == bestLength &&
-             WinReplaces(best->pay, best->freeSpins, entry.pay, entry.freeSpins))) {
-            best = &entry;
-            bestLength = k;
-        }
-    }
-    *length = bestLength;
-    return best;
-}
-
 void WaysWins(const MachineModel& m, const Window& w, SpinResult& r) {
     for (int symbol = 0; symbol < m.symbolCount; ++symbol) {
         if (symbol == m.scatter || symbol == m.wild) continue;
@@ -121,6 +98,26 @@ void WaysWins(const MachineModel& m, const Window& w, SpinResult& r) {
 }
 
 }  // namespace
+
+const PayLine* WaysEntry(const MachineModel& m, int symbol, size_t run, size_t* length) {
+    const PayLine* best = nullptr;
+    size_t bestLength = 0;
+    for (const PayLine& entry : m.payTableFull) {
+        size_t k = 0;
+        while (k < entry.line.size() && entry.line[k] == symbol) ++k;
+        bool rest = k > 0;
+        for (size_t i = k; i < entry.line.size() && rest; ++i) rest = entry.line[i] < 0;
+        if (!rest || k > run) continue;
+        if (!best || k > bestLength ||
+            (k == bestLength &&
+             WinReplaces(best->pay, best->freeSpins, entry.pay, entry.freeSpins))) {
+            best = &entry;
+            bestLength = k;
+        }
+    }
+    *length = bestLength;
+    return best;
+}
 
 SpinResult Evaluate(const MachineModel& m, const SpinRequest& q) {
     SpinResult r;

@@ -19,4 +19,10 @@ struct SpinRequest {
 
 SpinResult Evaluate(const MachineModel& machine, const SpinRequest& request);
 
+// The entry a symbol pays by on `run` leading reels of a ways machine: the longest run of it in the
+// pay table that the reels reach (its first cells the symbol, the rest "any"), the earliest such
+// entry on a tie of length unless a later one pays more or gives more free spins; nullptr (length
+// 0) when none does.
+const PayLine* WaysEntry(const MachineModel& machine, int symbol, size_t run, size_t* length);
+
 }  // namespace Sorvo

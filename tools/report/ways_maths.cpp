@@ -7,35 +7,13 @@
 #include <tuple>
 #include <vector>
 
+#include "game/core/evaluation.h"
+
 namespace report {
 
 namespace {
 
 constexpr int64_t kWinCap = int64_t{1} << 30;  // the evaluation's cap on one win's coins
-
-// The entry a symbol pays by on run leading reels, as the evaluation picks it: the longest run of
-// it in the pay table the reels reach, the earliest on a tie unless a later one pays more or gives
-// more free spins. nullptr: none.
-const Sorvo::PayLine* EntryFor(const Sorvo::MachineModel& m, int symbol, size_t run,
-                               size_t* length) {
-    const Sorvo::PayLine* best = nullptr;
-    size_t bestLength = 0;
-    for (const Sorvo::PayLine& entry : m.payTableFull) {
-        size_t k = 0;
-        while (k < entry.line.size() && entry.line[k] == symbol) ++k;
-        bool rest = k > 0;
-        for (size_t i = k; i < entry.line.size() && rest; ++i) rest = entry.line[i] < 0;
-        if (!rest || k > run) continue;
-        if (!best || k > bestLength ||
-            (k == bestLength &&
-             Sorvo::WinReplaces(best->pay, best->freeSpins, entry.pay, entry.freeSpins))) {
-            best = &entry;
-            bestLength = k;
-        }
-    }
-    *length = bestLength;
-    return best;
-}
 
 // A symbol that some run pays, with its entry for every run length (index run - 1).
 struct Payer {
@@ -54,7 +32,7 @@ std::vector<Payer> Payers(const Sorvo::MachineModel& m) {
         p.symbol = s;
         for (size_t run = 1; run <= reels; ++run) {
             size_t length = 0;
-            p.entry.push_back(EntryFor(m, s, run, &length));
+            p.entry.push_back(Sorvo::WaysEntry(m, s, run, &length));
             p.length.push_back(length);
             if (p.entry.back() && p.shortest == 0) p.shortest = length;
         }
