@@ -218,8 +218,9 @@ try {
 
   // The deferred music arrives after the first frame.
   const music = await page.waitFor(`performance.getEntriesByType("resource")
-      .filter((e) => e.name.endsWith("music_loop.wav")).map((e) => e.startTime)[0]`, 30000, "the music");
-  check(music >= (await page.eval("window.sorvoFirstFrameMs")) - 1, "the music is fetched after the first frame");
+      .filter((e) => /music_loop\.[0-9a-f]{12}\.wav$/.test(e.name)).map((e) => e.startTime)[0]`, 30000, "the music");
+  check(music >= (await page.eval("window.sorvoFirstFrameMs")) - 1,
+        "the music, named after its content, is fetched after the first frame");
   await page.waitFor("JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).music === true", 10000,
                      "the music to play").catch(() => {});
   check((await probe()).music === true, "the music plays once it has arrived");
@@ -393,7 +394,7 @@ async function laterVisits() {
     await opened("the second visit");
     await visitor.waitFor(`${PROBE}.frames >= 10`, 20000, "10 frames of the second visit");
     const sent = asked.filter((a) => a.startsWith("200 ") && !a.endsWith("/sw.js"));
-    check(sent.length === 0 && asked.some((a) => a === "304 /packages.json"),
+    check(sent.length === 0 && asked.some((a) => a === "304 /"),
           `a second visit downloads nothing it has (asked: ${asked.join(", ")})`);
 
     // Network off: the server gone, and the page offline.
@@ -428,7 +429,7 @@ async function laterVisits() {
     appendFileSync(join(content, "scenes", "lobby.json"), "\n");
     const packer = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "app", "web", "pack_content.mjs");
     const packed = JSON.parse(await visitor.eval("JSON.stringify(manifest)"));
-    execFileSync(process.execPath, [packer, content, copy, ...packed.later.map((u) => ["--later", u.replace(/^content\//, "")]).flat()],
+    execFileSync(process.execPath, [packer, content, copy, ...Object.keys(packed.later).map((ref) => ["--later", ref]).flat()],
                  { stdio: "ignore" });
     rmSync(content, { recursive: true, force: true });
     host = await serve(copy, port);
