@@ -5,7 +5,7 @@
 // Reads SITE_DIR/sorvo.js and sorvo.wasm (the link's output) and SITE_DIR/index.html (the page)
 // and writes, in SITE_DIR:
 //   content/<package>.<hash>.pack   the files of one package, one after another; its pictures
-//                                   with a palette (pngquant), a third of the bytes
+//                                   with a palette (pngquant, optipng), at most half the bytes
 //   sorvo.<hash>.js, sorvo.<hash>.wasm
 //   content/<dir>/<name>.<hash>.<ext>  each --later file REF (<dir>/<name>.<ext>), fetched by the
 //                                   game after its first frame (a WAV becomes mono at half its
@@ -24,7 +24,8 @@
 // which every other scene waits for.
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, relative, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
@@ -126,20 +127,33 @@ rmSync(join(siteDir, "content"), { recursive: true, force: true });
 rmSync(join(siteDir, "packages.json"), { force: true });  // an older build's list
 mkdirSync(join(siteDir, "content"), { recursive: true });
 
-// A picture with a palette of at most 256 colours, dithered: the distance-field glyph atlases
-// (white, 256 levels of alpha) come through exactly, the art at about a third of its bytes. Kept
-// as it is when the palette would not be smaller.
-function palettePng(ref) {
-  const file = join(contentDir, ref);
+// A picture as small as it goes: the art with a palette of at most 256 colours (pngquant, half
+// dithered: full dithering costs a fifth more bytes for noise a phone does not show), every picture
+// then stored again at optipng's best filters. The distance-field glyph atlases (white, 256
+// levels of alpha) come through exactly. The smallest of the three is kept.
+const tool = (name, args, input) => {
   try {
-    return execFileSync("pngquant", ["--speed", "3", "--strip", "--skip-if-larger", "-"],
-                        { input: readFileSync(file), maxBuffer: 64 << 20, stdio: ["pipe", "pipe", "pipe"] });
+    return execFileSync(name, args, { input, maxBuffer: 64 << 20, stdio: ["pipe", "pipe", "pipe"] });
   } catch (e) {
-    if (e.code === "ENOENT") fail("pngquant not found (scripts/setup.sh --web installs it)");
-    if (e.status === 98) return readFileSync(file);  // a palette would not be smaller
-    fail(`pngquant cannot read ${ref}: ${String(e.stderr || e.message).trim()}`);
+    if (e.code === "ENOENT") fail(`${name} not found (scripts/setup.sh --web installs it)`);
+    if (name === "pngquant" && e.status === 99) return input;  // no palette of the quality asked for
+    fail(`${name} cannot read its picture: ${String(e.stderr || e.message).trim()}`);
   }
+};
+const smallest = (...all) => all.reduce((a, b) => (b.length < a.length ? b : a));
+function smallerPng(ref) {
+  const original = readFileSync(join(contentDir, ref));
+  const glyphs = ref.startsWith("fonts/");
+  const palette = glyphs ? original : tool("pngquant", ["--speed", "3", "--strip", "--floyd=0.5", "-"], original);
+  // optipng reads and writes files only.
+  const from = join(scratch, "in.png"), to = join(scratch, "out.png");
+  writeFileSync(from, palette);
+  rmSync(to, { force: true });
+  tool("optipng", ["-quiet", "-o2", "-out", to, from]);
+  return smallest(original, palette, readFileSync(to));
 }
+const scratch = mkdtempSync(join(tmpdir(), "sorvo-pack-"));
+process.on("exit", () => rmSync(scratch, { recursive: true, force: true }));
 
 const packages = {};
 for (const name of [...new Set(packageOf.values())].sort()) {
@@ -148,7 +162,7 @@ for (const name of [...new Set(packageOf.values())].sort()) {
   const files = [];
   let offset = 0;
   for (const ref of refs) {
-    const bytes = ref.endsWith(".png") ? palettePng(ref) : readFileSync(join(contentDir, ref));
+    const bytes = ref.endsWith(".png") ? smallerPng(ref) : readFileSync(join(contentDir, ref));
     files.push(["/content/" + ref, offset, bytes.length]);
     parts.push(bytes);
     offset += bytes.length;
