@@ -212,6 +212,7 @@ EMSCRIPTEN_KEEPALIVE const char* sorvo_probe() {
             j["music"] = sound->bkgMusic != nullptr && sound->aSbkg && sound->aSbkg->isPlaying();
         if (Sorvo::SlotPlayer* player = Sorvo::SlotPlayer::Instance.Get()) {
             j["balance"] = player->Coins();
+            j["bet"] = player->TotalBet();
             j["lines"] = player->SelectedLinesCount();
         }
         if (Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get()) {

@@ -180,6 +180,44 @@ try {
   check(typeof afterLoss.balance === "number" && afterLoss.balance >= balanceBeforeLoss - 20,
         `coins conserved across the loss (${balanceBeforeLoss} -> ${afterLoss.balance}, ${won} line wins logged)`);
 
+  // A phone turned upright mid-spin: the rotate note shows and the game holds still (no frame
+  // stepped, the reels where they were, the sound suspended); turned back, the same spin goes on
+  // and ends, and the coins come out as bet and won.
+  await waitIdle();
+  await sleep(1000);
+  const beforeUpright = await probe();
+  const winsBeforeUpright = page.console.length;
+  await page.tap(spin.x, spin.y);
+  await page.waitFor(`${PROBE}.spinning`, 5000, "a spin before turning the phone");
+  await sleep(200);
+  await page.send("Emulation.setDeviceMetricsOverride",
+                  { ...PHONE, width: PHONE.height, height: PHONE.width,
+                    screenOrientation: { type: "portraitPrimary", angle: 0 } });
+  await sleep(300);
+  const upright0 = await probe();
+  await sleep(2000);
+  const upright1 = await probe();
+  const noteShown = await page.eval("getComputedStyle(document.getElementById('rotate')).display");
+  const soundUpright = await audio();
+  await screenshot("phone_portrait.png");
+  check(noteShown === "flex" && upright1.frames === upright0.frames && upright1.spinning &&
+        upright1.spins === beforeUpright.spins + 1 && soundUpright === "suspended",
+        `turned upright mid-spin, the game holds still behind the rotate note (note ${noteShown}; frames ` +
+        `${upright0.frames} -> ${upright1.frames} in 2 s; spinning ${upright1.spinning}; sound ${soundUpright})`);
+  await page.send("Emulation.setDeviceMetricsOverride", PHONE);
+  await waitIdle();
+  const turnedBack = await probe();
+  const spinLog = page.console.slice(winsBeforeUpright);
+  const paid = spinLog.map((l) => /^line win: .*, pay (\d+),/.exec(l)).filter(Boolean)
+    .reduce((sum, m) => sum + Number(m[1]), 0);
+  const scatter = spinLog.some((l) => l.startsWith("scatter win"));
+  const stored = Number(String(await coins()).replace(/^i:/, ""));
+  const expected = beforeUpright.balance - beforeUpright.bet + paid;
+  check(turnedBack.spins === beforeUpright.spins + 1 && !turnedBack.spinning && turnedBack.frames > upright1.frames &&
+        stored === turnedBack.balance && (scatter || turnedBack.balance === expected) && await audio() === "running",
+        `turned back, the spin completes and the coins are conserved (${beforeUpright.balance} - bet ` +
+        `${beforeUpright.bet} + line pays ${paid}${scatter ? " + a scatter win" : ""} -> ${turnedBack.balance}, stored ${stored})`);
+
   // A tap on a line button changes the lines.
   const lineButton = await locate("LineButtons/LineButton1");
   if (lineButton.x === undefined) {
@@ -285,6 +323,45 @@ try {
   const retried = await missing.waitFor("window.sorvoFirstFrameMs", 60000, "the game after a retry").catch(() => false);
   check(/404/.test(told) && hasRetry && !!retried,
         `a package that answers 404 is said on the page ("${told.replace(/\s+/g, " ").slice(0, 100)}"), and "Try again" starts the game`);
+
+  // The sounds, fetched after the first frame, cannot be downloaded: the lobby plays on silently,
+  // the page says so once and tries once more, and nothing repeats in the console after that; the
+  // machine opened later waits for them behind its loading panel and gets them.
+  const silent = await openPhonePage(true);
+  await silent.send("Network.enable");
+  await silent.send("Network.setBypassServiceWorker", { bypass: true });  // every try reaches the network
+  let refuseSounds = true, soundTries = 0;
+  await silent.send("Fetch.enable", { patterns: [{ urlPattern: "*content/sounds.*.pack", requestStage: "Request" }] });
+  silent.onEvent("Fetch.requestPaused", (p) => {
+    if (!refuseSounds) return silent.send("Fetch.continueRequest", { requestId: p.requestId });
+    ++soundTries;
+    return silent.send("Fetch.fulfillRequest", { requestId: p.requestId, responseCode: 503, body: "" });
+  });
+  await silent.send("Page.navigate", { url });
+  await silent.waitFor("window.sorvoFirstFrameMs || window.sorvoError", 60000, "the first frame without the sounds");
+  const untilTries = Date.now() + 20000;
+  while (soundTries < 2 && Date.now() < untilTries) await sleep(250);
+  await sleep(500);
+  const quiet0 = await probeOn(silent);
+  const problemsAfterTries = silent.problems.length;
+  await sleep(4000);
+  const quiet1 = await probeOn(silent);
+  const toldOnce = silent.console.filter((l) => /plays without its sounds/.test(l));
+  const gameSaid = silent.problems.filter((l) => !l.startsWith("browser"));
+  check(quiet0.scene === "Lobby" && quiet1.frames > quiet0.frames && soundTries === 2 && toldOnce.length === 1 &&
+        gameSaid.length === 0 && silent.problems.length === problemsAfterTries && !(await silent.eval("window.sorvoError || ''")),
+        `the sounds answer 503: the lobby plays on (${quiet0.frames} -> ${quiet1.frames} frames), ${soundTries} tries, ` +
+        `said once ("${toldOnce[0] || "never"}"), nothing new in the console after the last try` +
+        (gameSaid.length ? `; ${gameSaid.join(" | ")}` : ""));
+  refuseSounds = false;
+  const silentTile = await locateOn(silent, "LobbyHUD/FruitParty");
+  await silent.tap(silentTile.x, silentTile.y);
+  const machine = await silent.waitFor(`(() => { const p = ${PROBE}; return p.scene === "FruitParty" && p.spins !== undefined; })()`,
+                                       30000, "FruitParty once the sounds answer").catch(() => false);
+  const soundsFetched = await silent.eval(`performance.getEntriesByType("resource")
+      .filter((e) => e.name.includes("/content/sounds.") && e.name.endsWith(".pack") && e.responseStatus === 200).length`);
+  check(!!machine && soundsFetched === 1, `a machine opened afterwards gets the sounds and runs (${soundsFetched} download of them)`);
+  await silent.close().catch(() => {});
 
   const noWebGl = await openPhonePage(true);
   await noWebGl.send("Page.addScriptToEvaluateOnNewDocument", { source: `
