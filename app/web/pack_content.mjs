@@ -127,10 +127,11 @@ rmSync(join(siteDir, "content"), { recursive: true, force: true });
 rmSync(join(siteDir, "packages.json"), { force: true });  // an older build's list
 mkdirSync(join(siteDir, "content"), { recursive: true });
 
-// A picture as small as it goes: the art with a palette of at most 256 colours (pngquant, half
-// dithered: full dithering costs a fifth more bytes for noise a phone does not show), every picture
-// then stored again at optipng's best filters. The distance-field glyph atlases (white, 256
-// levels of alpha) come through exactly. The smallest of the three is kept.
+// A picture as small as it goes: a palette of at most 256 colours (pngquant), then stored again
+// at optipng's best filters; the smallest of the three is kept. The art is dithered a little
+// (full dithering costs half again the bytes for noise a phone does not show); a distance-field
+// glyph atlas (white, its alpha the distance to the outline) keeps 64 levels undithered, a
+// quarter of a texel of the outline's place, below what its smoothed edge shows.
 const tool = (name, args, input) => {
   try {
     return execFileSync(name, args, { input, maxBuffer: 64 << 20, stdio: ["pipe", "pipe", "pipe"] });
@@ -143,8 +144,8 @@ const tool = (name, args, input) => {
 const smallest = (...all) => all.reduce((a, b) => (b.length < a.length ? b : a));
 function smallerPng(ref) {
   const original = readFileSync(join(contentDir, ref));
-  const glyphs = ref.startsWith("fonts/");
-  const palette = glyphs ? original : tool("pngquant", ["--speed", "3", "--strip", "--floyd=0.5", "-"], original);
+  const palette = ref.startsWith("fonts/") ? tool("pngquant", ["64", "--nofs", "--speed", "3", "--strip", "-"], original)
+                                            : tool("pngquant", ["--speed", "3", "--strip", "--floyd=0.3", "-"], original);
   // optipng reads and writes files only.
   const from = join(scratch, "in.png"), to = join(scratch, "out.png");
   writeFileSync(from, palette);
