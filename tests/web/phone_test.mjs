@@ -1,9 +1,12 @@
 // The browser build on a phone: headless chromium emulating a landscape phone (844x390 CSS
 // pixels, pixel ratio 3, touch) opens the served page and checks that the first frame appears
-// within the download budget, that tapping the spin button spins, that tapping a line button
-// changes the lines, and that a reload keeps the balance; that a later visit downloads nothing it
-// has, that one with the network off plays, and that a new build replaces the kept one; it writes
-// screenshots and prints the time to the first frame (also on a slow link) and the frame time.
+// within the download budget, that tapping the spin button spins, that a spin holds still while
+// the phone is upright and ends when it is turned back, that tapping a line button changes the
+// lines, and that a reload keeps the balance; that the lobby plays on silently when the sounds
+// cannot be downloaded; that a later visit downloads nothing it has, that one with the network
+// off plays, and that a new build replaces the kept one; it writes screenshots (the loading panel,
+// the lobby, a machine, the rotate note) and prints the loading panel's and the first frame's
+// times (also on a slow link) and the frame time.
 // The second visits and the new build use a copy of SITE_DIR and pack its content again from
 // the baked content beside it (build/web/content).
 // Before the game, it runs the platform checks page (build/web/checks, beside SITE_DIR) once and
@@ -94,6 +97,7 @@ try {
   await page.send("Page.navigate", { url });
   await openGame();
   const firstFrameMs = await page.eval("window.sorvoFirstFrameMs");
+  const panelMs = await page.eval("(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime");
   const before = await page.eval(`(() => {
       const t = window.sorvoFirstFrameMs;
       const all = [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")];
@@ -238,8 +242,9 @@ try {
     await openGame();
     check(true, "the page opens again after a reload");
   } else {
-    check(coinsBefore === null || coinsAfterSpin !== coinsBefore, `the spin's bet is stored (${coinsBefore} -> ${coinsAfterSpin})`);
+    // Three spins may well come out even: what is stored is checked against what is shown.
     const shown = (await probe()).balance;
+    check(coinsAfterSpin === `i:${shown}`, `the spins' coins are stored (${coinsBefore} -> ${coinsAfterSpin}, shown ${shown})`);
     await page.send("Page.reload");
     await sleep(500);
     await openGame();
@@ -375,11 +380,11 @@ try {
   check(/WebGL/.test(said), `without WebGL the page says so: "${said.replace(/\s+/g, " ").slice(0, 120)}"`);
 
   const work = (await probe()).workMs;
-  const summary = { firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: bytesBefore,
+  const summary = { panelMs: Math.round(panelMs), firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: bytesBefore,
                     frameMs: Number(frameMs.toFixed(2)), workMsPerFrame: Number(work.toFixed(2)),
                     framesPerSecondSpinning: Number(spinFps.toFixed(1)), slowLink: slow };
   writeFileSync(join(out, "phone_test.json"), JSON.stringify(summary, null, 1) + "\n");
-  console.log(`     time to first frame ${summary.firstFrameMs} ms; idle frame time ${summary.frameMs} ms ` +
+  console.log(`     loading panel at ${summary.panelMs} ms, time to first frame ${summary.firstFrameMs} ms; idle frame time ${summary.frameMs} ms ` +
               `(game work ${summary.workMsPerFrame} ms per frame); ${summary.framesPerSecondSpinning} frames ` +
               `a second while spinning`);
 } catch (e) {
@@ -411,6 +416,12 @@ async function slowLink() {
     await p.send("Network.emulateNetworkConditions",
                  { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
     await p.send("Page.navigate", { url });
+    // The loading panel while the downloads come in.
+    await p.waitFor("performance.getEntriesByName('first-contentful-paint').length", 20000, "the loading panel");
+    await sleep(1500);
+    const { data } = await p.send("Page.captureScreenshot", { format: "png" });
+    writeFileSync(join(out, "phone_loading.png"), Buffer.from(data, "base64"));
+    console.log(`     screenshot ${join(out, "phone_loading.png")}`);
     await p.waitFor("window.sorvoFirstFrameMs || window.sorvoError", 120000, "the first frame on a slow link");
     const r = await p.eval(`(() => {
         const t = window.sorvoFirstFrameMs;
