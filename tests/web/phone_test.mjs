@@ -214,13 +214,15 @@ try {
   const spinLog = page.console.slice(winsBeforeUpright);
   const paid = spinLog.map((l) => /^line win: .*, pay (\d+),/.exec(l)).filter(Boolean)
     .reduce((sum, m) => sum + Number(m[1]), 0);
-  const scatter = spinLog.some((l) => l.startsWith("scatter win"));
+  // A scatter or free spins won go on to more than this spin: then only the stored coins are checked.
+  const scatter = spinLog.some((l) => l.startsWith("scatter win") || /free spins [1-9]/.test(l));
   const stored = Number(String(await coins()).replace(/^i:/, ""));
   const expected = beforeUpright.balance - beforeUpright.bet + paid;
-  check(turnedBack.spins === beforeUpright.spins + 1 && !turnedBack.spinning && turnedBack.frames > upright1.frames &&
-        stored === turnedBack.balance && (scatter || turnedBack.balance === expected) && await audio() === "running",
+  check(turnedBack.frames > upright1.frames && turnedBack.spins >= beforeUpright.spins + 1 &&
+        stored === turnedBack.balance && await audio() === "running" &&
+        (scatter || (turnedBack.spins === beforeUpright.spins + 1 && !turnedBack.spinning && turnedBack.balance === expected)),
         `turned back, the spin completes and the coins are conserved (${beforeUpright.balance} - bet ` +
-        `${beforeUpright.bet} + line pays ${paid}${scatter ? " + a scatter win" : ""} -> ${turnedBack.balance}, stored ${stored})`);
+        `${beforeUpright.bet} + line pays ${paid}${scatter ? " + a scatter or free spins" : ""} -> ${turnedBack.balance}, stored ${stored})`);
 
   // A tap on a line button changes the lines.
   const lineButton = await locate("LineButtons/LineButton1");
