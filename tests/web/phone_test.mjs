@@ -408,8 +408,9 @@ if (failures.length) {
 console.log("all checks passed");
 
 // The first visit on a slow phone link (DevTools' emulation: 1.6 Mbps down, 150 ms latency), as
-// figures: when the loading panel is painted, when the lobby draws its first frame and takes
-// taps, and the bytes before it. Measured, not checked: the times are the link's, not the code's.
+// figures: when the loading panel is painted, when the first downloads are in and installed,
+// when the lobby draws its first frame and takes taps, and the bytes before it. Measured, not
+// checked: the times are the link's, not the code's.
 async function slowLink() {
   const p = await Page.open(chromium.browser, true);
   try {
@@ -429,13 +430,18 @@ async function slowLink() {
         const t = window.sorvoFirstFrameMs;
         const paint = performance.getEntriesByName("first-contentful-paint")[0];
         const all = [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")];
+        const mark = (name) => (performance.getEntriesByName(name)[0] || {}).startTime;
         return { panelMs: paint ? paint.startTime : null, firstFrameMs: t,
+                 downloadedMs: mark("sorvo: downloaded"), installedMs: mark("sorvo: installed"),
                  bytes: all.filter((e) => e.responseEnd <= t).reduce((sum, e) => sum + e.transferSize, 0) };
       })()`);
     const lobby = await p.waitFor(`(() => { const p = ${PROBE}; return p.scene === "Lobby" && p.frames >= 2; })()`,
                                   20000, "the lobby on a slow link").catch(() => false);
-    const figures = { panelMs: Math.round(r.panelMs), lobbyMs: Math.round(r.firstFrameMs), bytesBeforeFirstFrame: r.bytes };
-    console.log(`     slow link (1.6 Mbps, 150 ms): loading panel at ${figures.panelMs} ms, lobby ` +
+    const figures = { panelMs: Math.round(r.panelMs), downloadedMs: Math.round(r.downloadedMs),
+                      installedMs: Math.round(r.installedMs), lobbyMs: Math.round(r.firstFrameMs),
+                      bytesBeforeFirstFrame: r.bytes };
+    console.log(`     slow link (1.6 Mbps, 150 ms): loading panel at ${figures.panelMs} ms, downloads in at ` +
+                `${figures.downloadedMs} ms, installed at ${figures.installedMs} ms, lobby ` +
                 `${lobby ? "playable" : "NOT running"} at ${figures.lobbyMs} ms after ${(r.bytes / 1e6).toFixed(2)} MB`);
     check(!!lobby, "the lobby opens on a slow link");
     return figures;
