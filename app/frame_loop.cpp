@@ -55,6 +55,10 @@ bool FrameLoop::Frame() {
     return true;
 }
 
+void FrameLoop::ResumeAfterHold() {
+    last_ = SteadySeconds() - kRecordedFrameTime;
+}
+
 double SteadySeconds() {
     using Clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();

@@ -30,6 +30,10 @@ public:
     // state.
     void Record(InputRecorder* recorder) { recorder_ = recorder; }
 
+    // After frames that were not run (the page held the game still): the next frame steps one
+    // ordinary frame time, not the time that went by.
+    void ResumeAfterHold();
+
     // Whether the last frame drew and presented (an unchanged frame does neither), and how long
     // its present took.
     bool lastFrameDrawn() const { return lastDrawn_; }

@@ -36,7 +36,7 @@ endforeach()
 
 # Opaque backgrounds as JPEG: the largest part of what loads before the first frame. No smaller
 # copies for small screens: the page downloads every file before it starts.
-set(SORVO_BAKE_SPRITE_OPTIONS --opaque-jpeg 85 --detail-tiers 0)
+set(SORVO_BAKE_SPRITE_OPTIONS --opaque-jpeg 75 --detail-tiers 0)
 
 # clang 14 warns that it will drop std::experimental's coroutines, which libc++ 13 alone offers
 # (engine/core/coroutine.h picks them).

@@ -2,7 +2,7 @@
 # Installs the Debian packages Sorvo needs to build, test and run. Safe to run again: apt-get skips
 # what is installed. Runs apt-get as root, or through sudo when not root.
 #   scripts/setup.sh          the desktop build and its tests
-#   scripts/setup.sh --web    also the browser build (emscripten) and its test (chromium, node)
+#   scripts/setup.sh --web    also the browser build (emscripten, pngquant, optipng) and its test (chromium, node)
 set -euo pipefail
 
 APT_PACKAGES=(
@@ -15,7 +15,7 @@ APT_PACKAGES=(
   xvfb xauth
   clang-format python3
 )
-WEB_PACKAGES=(emscripten chromium nodejs)
+WEB_PACKAGES=(emscripten chromium nodejs pngquant optipng)
 if [ "${1:-}" = "--web" ]; then APT_PACKAGES+=("${WEB_PACKAGES[@]}"); fi
 
 missing=()

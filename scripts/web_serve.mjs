@@ -1,14 +1,15 @@
-// A small static server for the browser build: serves one folder on 127.0.0.1, gzipped when the
-// browser accepts it (what a real host sends), and nothing outside that folder. Every answer
+// A small static server for the browser build: serves one folder on 127.0.0.1, compressed with
+// brotli or gzip when the browser accepts it (what a real host sends: each body compressed once,
+// at the best level), and nothing outside that folder. Every answer
 // carries validators (ETag, Last-Modified), so that an unchanged file costs a 304; a file named
 // after its content (name.<12 hex digits>.ext) may be kept for good, everything else (the page,
 // packages.json, the offline worker) is asked again on each use.
 //   node scripts/web_serve.mjs DIR [PORT]     PORT 0 (the default 8080 if absent) picks a free one
 import { createHash } from "node:crypto";
 import { createServer } from "node:http";
-import { createReadStream, readFileSync, statSync } from "node:fs";
+import { readFileSync, statSync } from "node:fs";
 import { basename, extname, join, normalize, resolve, sep } from "node:path";
-import { createGzip } from "node:zlib";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -17,28 +18,62 @@ const TYPES = {
   ".webmanifest": "application/manifest+json",
 };
 // Already compressed: sending them through gzip again only costs time.
-const STORED = new Set([".png", ".jpg", ".ico"]);
+const STORED = new Set([".png", ".jpg", ".ico", ".br", ".gz"]);
 const CONTENT_NAMED = /\.[0-9a-f]{12}\.[a-z]+$/;
 export const KEEP_FOR_GOOD = "public, max-age=31536000, immutable";
 export const ASK_AGAIN = "no-cache";
 
-// The entity tag of a file's bytes, computed once per version of the file (size and time).
-const tags = new Map();
-function entityTag(file, stat) {
+// What is known of one version (size and time) of a file: its entity tag and its bodies as sent,
+// by encoding, made when first asked for.
+const versions = new Map();
+function versionOf(file, stat) {
   const version = `${stat.size}:${stat.mtimeMs}`;
-  const known = tags.get(file);
-  if (known && known.version === version) return known.tag;
+  const known = versions.get(file);
+  if (known && known.version === version) return known;
   const tag = '"' + createHash("sha256").update(readFileSync(file)).digest("hex").slice(0, 20) + '"';
-  tags.set(file, { version, tag });
-  return tag;
+  const entry = { version, tag, bodies: new Map() };
+  versions.set(file, entry);
+  return entry;
+}
+// The build compresses its downloads once at the best level (NAME.br, NAME.gz beside NAME, as a
+// host serves them); any other file is compressed here, quickly.
+const ENCODINGS = {
+  br: { suffix: ".br", encode: (bytes) => brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 5 } }) },
+  gzip: { suffix: ".gz", encode: (bytes) => gzipSync(bytes, { level: 6 }) },
+};
+function body(file, stat, entry, encoding) {
+  if (!entry.bodies.has(encoding)) {
+    let bytes = null;
+    if (encoding) {
+      const kept = file + ENCODINGS[encoding].suffix;
+      try {
+        if (statSync(kept).mtimeMs >= stat.mtimeMs) bytes = readFileSync(kept);
+      } catch {}
+    }
+    entry.bodies.set(encoding, bytes || (encoding ? ENCODINGS[encoding].encode(readFileSync(file)) : readFileSync(file)));
+  }
+  return entry.bodies.get(encoding);
+}
+
+// The encoding to send: brotli before gzip, each only when the browser accepts it (a q of 0
+// refuses it).
+export function chooseEncoding(accept) {
+  const weights = new Map();
+  for (const part of (accept || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => /^\s*q=([0-9.]+)\s*$/.exec(p)).find(Boolean);
+    if (name) weights.set(name, q ? Number(q[1]) : 1);
+  }
+  const accepts = (e) => (weights.has(e) ? weights.get(e) > 0 : (weights.get("*") || 0) > 0);
+  return ["br", "gzip"].find(accepts) || null;
 }
 
 // Whether the browser's copy is this one: If-None-Match when sent (weak comparison, as for a
-// GET), else If-Modified-Since.
+// GET; a tag of any encoding names the same file), else If-Modified-Since.
 function unchanged(req, tag, stat) {
   const match = req.headers["if-none-match"];
   if (match !== undefined) {
-    const strip = (t) => t.trim().replace(/^W\//, "").replace(/-gzip"$/, '"');
+    const strip = (t) => t.trim().replace(/^W\//, "").replace(/-(gzip|br)"$/, '"');
     return match.trim() === "*" || match.split(",").some((t) => strip(t) === tag);
   }
   const since = Date.parse(req.headers["if-modified-since"] || "");
@@ -72,12 +107,13 @@ export function serve(dir, port = 0, host = "127.0.0.1") {
       return;
     }
     const ext = extname(file);
-    const gzip = !STORED.has(ext) && /\bgzip\b/.test(req.headers["accept-encoding"] || "");
-    const tag = entityTag(file, stat);
+    const encoding = STORED.has(ext) ? null : chooseEncoding(req.headers["accept-encoding"]);
+    const entry = versionOf(file, stat);
+    const tag = entry.tag;
     const headers = {
       "Cache-Control": CONTENT_NAMED.test(basename(file)) ? KEEP_FOR_GOOD : ASK_AGAIN,
-      // The gzipped body is other bytes than the file's: a tag of its own.
-      "ETag": gzip ? tag.replace(/"$/, '-gzip"') : tag,
+      // A compressed body is other bytes than the file's: a tag of its own.
+      "ETag": encoding ? tag.replace(/"$/, `-${encoding}"`) : tag,
       "Last-Modified": new Date(stat.mtimeMs).toUTCString(),
       "Vary": "Accept-Encoding",
     };
@@ -86,15 +122,11 @@ export function serve(dir, port = 0, host = "127.0.0.1") {
       return;
     }
     headers["Content-Type"] = TYPES[ext] || "application/octet-stream";
-    if (gzip) headers["Content-Encoding"] = "gzip";
-    else headers["Content-Length"] = stat.size;
+    const sent = body(file, stat, entry, encoding);
+    if (encoding) headers["Content-Encoding"] = encoding;
+    headers["Content-Length"] = sent.length;
     res.writeHead(200, headers);
-    if (req.method === "HEAD") {
-      res.end();
-      return;
-    }
-    const body = createReadStream(file);
-    (gzip ? body.pipe(createGzip({ level: 6 })) : body).pipe(res);
+    res.end(req.method === "HEAD" ? undefined : sent);
   });
   return new Promise((ok, fail) => {
     server.once("error", fail);

@@ -44,18 +44,41 @@ struct WebGame {
     uint64_t drawnFrames = 0;  // frames that drew something new
     double workSeconds = 0;    // summed over the drawn frames
     bool soundsHere = false;   // the packages fetched after the first frame have arrived
+    bool held = false;         // the page held the game still last frame
 };
 WebGame* g_game = nullptr;
 
 // The background music's content reference: the one deferred file a running scene waits for.
 constexpr const char* kMusicRef = "sounds/music_loop.wav";
 
+// clang-format off
+// The URL the page names for a content file fetched after the first frame (named after its
+// content); a malloc'd copy, empty when the page names none.
+EM_JS(char*, sorvo_later_url, (const char* ref), {
+    var text = window.sorvoLaterUrl ? window.sorvoLaterUrl(UTF8ToString(ref)) : "";
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+// Whether the page holds the game still (its picture hidden behind the rotate note).
+EM_JS(int, sorvo_page_holds, (), {
+    return window.sorvoHeld && window.sorvoHeld() ? 1 : 0;
+});
+// clang-format on
+
 // The content files left out of the package, fetched after the first frame.
 void FetchDeferredContent() {
     std::istringstream list(SORVO_WEB_DEFERRED);
     for (std::string ref; std::getline(list, ref, ';');) {
         if (ref.empty()) continue;
-        std::string url = "content/" + ref;
+        char* named = sorvo_later_url(ref.c_str());
+        const std::string url = named;
+        std::free(named);
+        if (url.empty()) {
+            eng::LogWarning("content: the page names no download for " + ref);
+            continue;
+        }
         emscripten_async_wget(
             url.c_str(), eng::Assets::PathOf(ref).c_str(),
             [](const char* file) {
@@ -134,6 +157,16 @@ void Stop(const std::string& message) {
 }
 
 void RunFrame() {
+    // Held, the game stands still: no step, so spins, timers and tweens wait where they are, and
+    // the next frame after it steps as if it followed at once.
+    if (sorvo_page_holds()) {
+        g_game->held = true;
+        return;
+    }
+    if (g_game->held) {
+        g_game->held = false;
+        g_game->loop->ResumeAfterHold();
+    }
     try {
         g_game->loop->Frame();
     } catch (const eng::ContentError& e) {
@@ -179,6 +212,7 @@ EMSCRIPTEN_KEEPALIVE const char* sorvo_probe() {
             j["music"] = sound->bkgMusic != nullptr && sound->aSbkg && sound->aSbkg->isPlaying();
         if (Sorvo::SlotPlayer* player = Sorvo::SlotPlayer::Instance.Get()) {
             j["balance"] = player->Coins();
+            j["bet"] = player->TotalBet();
             j["lines"] = player->SelectedLinesCount();
         }
         if (Sorvo::SlotController* sc = Sorvo::SlotController::Instance.Get()) {

@@ -2,25 +2,33 @@
 // each file, so that the first scene waits only for its own; names every download after its
 // content, so that a browser may keep it for good and a new build never mixes with an old one.
 //   node app/web/pack_content.mjs CONTENT_DIR SITE_DIR [--later REF]...
-// Reads SITE_DIR/sorvo.js and sorvo.wasm (the link's output) and writes, in SITE_DIR:
-//   content/<package>.<hash>.pack   the files of one package, one after another
+// Reads SITE_DIR/sorvo.js and sorvo.wasm (the link's output) and SITE_DIR/index.html (the page)
+// and writes, in SITE_DIR:
+//   content/<package>.<hash>.pack   the files of one package, one after another; its pictures
+//                                   with a palette (pngquant, optipng), at most half the bytes
 //   sorvo.<hash>.js, sorvo.<hash>.wasm
-//   content/<REF>                   each --later file, fetched by the game after its first frame
-//                                   (a WAV becomes mono at half its rate: the music, in the
-//                                   background, at a quarter of the bytes)
-//   packages.json                   what the page fetches for which scene, and in the background
-//                                   after the first frame (index.html reads it)
+//   content/<dir>/<name>.<hash>.<ext>  each --later file REF (<dir>/<name>.<ext>), fetched by the
+//                                   game after its first frame (a WAV becomes mono at half its
+//                                   rate: the music, in the background, at a quarter of the bytes)
+//   index.html                      the page, with what it fetches for which scene, and in the
+//                                   background after the first frame, written into it (so that
+//                                   the downloads start without another round trip)
 //   sw.js                           the offline worker, with this build's list of files
+//   NAME.br, NAME.gz                each text and program download compressed at the best level,
+//                                   for the server to send as they are
 // A file goes with the first scene of the build list when that scene needs it, when no scene
 // names it (the code may load it) or when it is a JSON file (small, and read by every scene);
 // otherwise into the package of exactly the scenes that need it. Sounds the first scene would
 // take go in the "sounds" package instead, which the page fetches after the first frame (the
 // first picture does not wait for them, the game plays on without a sound until it is here) and
 // which every other scene waits for.
+import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, relative, sep } from "node:path";
 import { fileURLToPath } from "node:url";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
 const args = process.argv.slice(2);
 const later = [];
@@ -113,10 +121,40 @@ for (const ref of all) {
 }
 
 for (const entry of readdirSync(join(siteDir))) {
-  if (/^sorvo\.[0-9a-f]{12}\.(js|wasm)$/.test(entry)) rmSync(join(siteDir, entry));
+  if (/^sorvo\.[0-9a-f]{12}\.(js|wasm)(\.br|\.gz)?$/.test(entry)) rmSync(join(siteDir, entry));
 }
 rmSync(join(siteDir, "content"), { recursive: true, force: true });
+rmSync(join(siteDir, "packages.json"), { force: true });  // an older build's list
 mkdirSync(join(siteDir, "content"), { recursive: true });
+
+// A picture as small as it goes: a palette of at most 256 colours (pngquant), then stored again
+// at optipng's best filters; the smallest of the three is kept. The art is dithered a little
+// (full dithering costs half again the bytes for noise a phone does not show); a distance-field
+// glyph atlas (white, its alpha the distance to the outline) keeps 64 levels undithered, a
+// quarter of a texel of the outline's place, below what its smoothed edge shows.
+const tool = (name, args, input) => {
+  try {
+    return execFileSync(name, args, { input, maxBuffer: 64 << 20, stdio: ["pipe", "pipe", "pipe"] });
+  } catch (e) {
+    if (e.code === "ENOENT") fail(`${name} not found (scripts/setup.sh --web installs it)`);
+    if (name === "pngquant" && e.status === 99) return input;  // no palette of the quality asked for
+    fail(`${name} cannot read its picture: ${String(e.stderr || e.message).trim()}`);
+  }
+};
+const smallest = (...all) => all.reduce((a, b) => (b.length < a.length ? b : a));
+function smallerPng(ref) {
+  const original = readFileSync(join(contentDir, ref));
+  const palette = ref.startsWith("fonts/") ? tool("pngquant", ["64", "--nofs", "--speed", "3", "--strip", "-"], original)
+                                            : tool("pngquant", ["--speed", "3", "--strip", "--floyd=0.3", "-"], original);
+  // optipng reads and writes files only.
+  const from = join(scratch, "in.png"), to = join(scratch, "out.png");
+  writeFileSync(from, palette);
+  rmSync(to, { force: true });
+  tool("optipng", ["-quiet", "-o2", "-out", to, from]);
+  return smallest(original, palette, readFileSync(to));
+}
+const scratch = mkdtempSync(join(tmpdir(), "sorvo-pack-"));
+process.on("exit", () => rmSync(scratch, { recursive: true, force: true }));
 
 const packages = {};
 for (const name of [...new Set(packageOf.values())].sort()) {
@@ -125,7 +163,7 @@ for (const name of [...new Set(packageOf.values())].sort()) {
   const files = [];
   let offset = 0;
   for (const ref of refs) {
-    const bytes = readFileSync(join(contentDir, ref));
+    const bytes = ref.endsWith(".png") ? smallerPng(ref) : readFileSync(join(contentDir, ref));
     files.push(["/content/" + ref, offset, bytes.length]);
     parts.push(bytes);
     offset += bytes.length;
@@ -174,14 +212,15 @@ function smallerWav(bytes) {
   out.writeUInt32LE(outFrames * 2, 40);
   return out;
 }
-const laterUrls = [];
+// Content reference -> URL, named after its content like every other download.
+const laterUrls = {};
 for (const ref of later) {
   let bytes = readFileSync(join(contentDir, ref));
   if (ref.endsWith(".wav")) bytes = smallerWav(bytes);
-  const url = "content/" + ref;
+  const url = "content/" + ref.replace(/(\.[^./]+)?$/, (ext) => `.${hash(bytes)}${ext}`);
   mkdirSync(dirname(join(siteDir, url)), { recursive: true });
   writeFileSync(join(siteDir, url), bytes);
-  laterUrls.push(url);
+  laterUrls[ref] = url;
 }
 
 // A favicon.ico holding the 32-pixel PNG, as ICO files may.
@@ -219,20 +258,41 @@ scenes.forEach((s, i) => {
 
 const background = packages[BACKGROUND] ? [BACKGROUND] : [];
 const manifest = { program, packages, scenes: sceneList, firstScene: scenes[0].name, background, later: laterUrls };
-const build = hash(JSON.stringify(manifest) + later.map((u) => hash(readFileSync(join(siteDir, "content", u)))).join());
-const text = JSON.stringify({ build, ...manifest }, null, 1) + "\n";
-writeFileSync(join(siteDir, "packages.json"), text);
+const build = hash(JSON.stringify(manifest));
+
+// The page, with this build's manifest in its place (again on a page packed before).
+const page = readFileSync(join(siteDir, "index.html"), "utf8");
+const slot = /(<script id="packages" type="application\/json">)[^]*?(<\/script>)/;
+if (!slot.test(page)) fail(`${join(siteDir, "index.html")}: no <script id="packages" type="application/json"> to write the packages into`);
+// "<" escaped, so that no text of the manifest can end the script element.
+const manifestText = JSON.stringify({ build, ...manifest }).replace(/</g, "\\u003c");
+writeFileSync(join(siteDir, "index.html"), page.replace(slot, (_, open, close) => open + manifestText + close));
 
 // The worker keeps exactly this build's files; its text changes with the build, which is how the
 // browser learns of a new one.
 const here = dirname(fileURLToPath(import.meta.url));
-const files = ["./", "packages.json", "manifest.webmanifest", "favicon.ico", "logo.svg", "icon-192.png", "icon-512.png",
-               program.js, program.wasm, ...Object.values(packages).map((p) => p.url), ...laterUrls]
+const files = ["./", "manifest.webmanifest", "favicon.ico", "logo.svg", "icon-192.png", "icon-512.png",
+               program.js, program.wasm, ...Object.values(packages).map((p) => p.url), ...Object.values(laterUrls)]
   .filter((f) => f === "./" || existsSync(join(siteDir, f)));
 const worker = readFileSync(join(here, "sw.js"), "utf8")
   .replace('"@BUILD@"', JSON.stringify(build))
   .replace('["@FILES@"]', JSON.stringify(files));
 writeFileSync(join(siteDir, "sw.js"), worker);
+
+// What a host sends compressed, compressed once here at the best level. Pictures and sounds
+// gain little and are left out, and so is a package that would not shrink by a tenth.
+for (const f of ["index.html", "sw.js", "manifest.webmanifest", "logo.svg", program.js, program.wasm,
+                 ...Object.values(packages).map((p) => p.url)]) {
+  const path = join(siteDir, f);
+  if (!existsSync(path)) continue;
+  const bytes = readFileSync(path);
+  const br = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11,
+                                                   [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } });
+  for (const old of [path + ".br", path + ".gz"]) rmSync(old, { force: true });
+  if (br.length > 0.9 * bytes.length) continue;
+  writeFileSync(path + ".br", br);
+  writeFileSync(path + ".gz", gzipSync(bytes, { level: 9 }));
+}
 
 const sizes = Object.entries(packages).map(([n, p]) => `${n} ${(p.bytes / 1e3).toFixed(0)} kB`).join(", ");
 console.log(`pack_content: build ${build}: ${sizes}`);

@@ -1,12 +1,13 @@
 // The offline worker: keeps this build's files (the list below is written by pack_content.mjs) in
 // one cache named after the build, so that a second visit needs no network and a new build never
-// mixes with an old one. The page and packages.json are asked of the network first (an unchanged
-// one costs a 304), everything else is named after its content and comes from the cache first.
+// mixes with an old one. The page (which lists the build's packages) is asked of the network first
+// (an unchanged one costs a 304), everything else is named after its content and comes from the
+// cache first.
 "use strict";
 const BUILD = "@BUILD@";
 const FILES = ["@FILES@"];
 const CACHE = "sorvo-" + BUILD;
-const FRESH = new Set(["./", "index.html", "packages.json"]);
+const FRESH = new Set(["./", "index.html"]);
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

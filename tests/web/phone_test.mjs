@@ -1,9 +1,12 @@
 // The browser build on a phone: headless chromium emulating a landscape phone (844x390 CSS
 // pixels, pixel ratio 3, touch) opens the served page and checks that the first frame appears
-// within the download budget, that tapping the spin button spins, that tapping a line button
-// changes the lines, and that a reload keeps the balance; that a later visit downloads nothing it
-// has, that one with the network off plays, and that a new build replaces the kept one; it writes
-// screenshots and prints the time to the first frame (also on a slow link) and the frame time.
+// within the download budget, that tapping the spin button spins, that a spin holds still while
+// the phone is upright and ends when it is turned back, that tapping a line button changes the
+// lines, and that a reload keeps the balance; that the lobby plays on silently when the sounds
+// cannot be downloaded; that a later visit downloads nothing it has, that one with the network
+// off plays, and that a new build replaces the kept one; it writes screenshots (the loading panel,
+// the lobby, a machine, the rotate note) and prints the loading panel's and the first frame's
+// times (also on a slow link) and the frame time.
 // The second visits and the new build use a copy of SITE_DIR and pack its content again from
 // the baked content beside it (build/web/content).
 // Before the game, it runs the platform checks page (build/web/checks, beside SITE_DIR) once and
@@ -94,6 +97,7 @@ try {
   await page.send("Page.navigate", { url });
   await openGame();
   const firstFrameMs = await page.eval("window.sorvoFirstFrameMs");
+  const panelMs = await page.eval("(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime");
   const before = await page.eval(`(() => {
       const t = window.sorvoFirstFrameMs;
       const all = [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")];
@@ -180,6 +184,46 @@ try {
   check(typeof afterLoss.balance === "number" && afterLoss.balance >= balanceBeforeLoss - 20,
         `coins conserved across the loss (${balanceBeforeLoss} -> ${afterLoss.balance}, ${won} line wins logged)`);
 
+  // A phone turned upright mid-spin: the rotate note shows and the game holds still (no frame
+  // stepped, the reels where they were, the sound suspended); turned back, the same spin goes on
+  // and ends, and the coins come out as bet and won.
+  await waitIdle();
+  await sleep(1000);
+  const beforeUpright = await probe();
+  const winsBeforeUpright = page.console.length;
+  await page.tap(spin.x, spin.y);
+  await page.waitFor(`${PROBE}.spinning`, 5000, "a spin before turning the phone");
+  await sleep(200);
+  await page.send("Emulation.setDeviceMetricsOverride",
+                  { ...PHONE, width: PHONE.height, height: PHONE.width,
+                    screenOrientation: { type: "portraitPrimary", angle: 0 } });
+  await sleep(300);
+  const upright0 = await probe();
+  await sleep(2000);
+  const upright1 = await probe();
+  const noteShown = await page.eval("getComputedStyle(document.getElementById('rotate')).display");
+  const soundUpright = await audio();
+  await screenshot("phone_portrait.png");
+  check(noteShown === "flex" && upright1.frames === upright0.frames && upright1.spinning &&
+        upright1.spins === beforeUpright.spins + 1 && soundUpright === "suspended",
+        `turned upright mid-spin, the game holds still behind the rotate note (note ${noteShown}; frames ` +
+        `${upright0.frames} -> ${upright1.frames} in 2 s; spinning ${upright1.spinning}; sound ${soundUpright})`);
+  await page.send("Emulation.setDeviceMetricsOverride", PHONE);
+  await waitIdle();
+  const turnedBack = await probe();
+  const spinLog = page.console.slice(winsBeforeUpright);
+  const paid = spinLog.map((l) => /^line win: .*, pay (\d+),/.exec(l)).filter(Boolean)
+    .reduce((sum, m) => sum + Number(m[1]), 0);
+  // A scatter or free spins won go on to more than this spin: then only the stored coins are checked.
+  const scatter = spinLog.some((l) => l.startsWith("scatter win") || /free spins [1-9]/.test(l));
+  const stored = Number(String(await coins()).replace(/^i:/, ""));
+  const expected = beforeUpright.balance - beforeUpright.bet + paid;
+  check(turnedBack.frames > upright1.frames && turnedBack.spins >= beforeUpright.spins + 1 &&
+        stored === turnedBack.balance && await audio() === "running" &&
+        (scatter || (turnedBack.spins === beforeUpright.spins + 1 && !turnedBack.spinning && turnedBack.balance === expected)),
+        `turned back, the spin completes and the coins are conserved (${beforeUpright.balance} - bet ` +
+        `${beforeUpright.bet} + line pays ${paid}${scatter ? " + a scatter or free spins" : ""} -> ${turnedBack.balance}, stored ${stored})`);
+
   // A tap on a line button changes the lines.
   const lineButton = await locate("LineButtons/LineButton1");
   if (lineButton.x === undefined) {
@@ -200,8 +244,9 @@ try {
     await openGame();
     check(true, "the page opens again after a reload");
   } else {
-    check(coinsBefore === null || coinsAfterSpin !== coinsBefore, `the spin's bet is stored (${coinsBefore} -> ${coinsAfterSpin})`);
+    // Three spins may well come out even: what is stored is checked against what is shown.
     const shown = (await probe()).balance;
+    check(coinsAfterSpin === `i:${shown}`, `the spins' coins are stored (${coinsBefore} -> ${coinsAfterSpin}, shown ${shown})`);
     await page.send("Page.reload");
     await sleep(500);
     await openGame();
@@ -218,8 +263,9 @@ try {
 
   // The deferred music arrives after the first frame.
   const music = await page.waitFor(`performance.getEntriesByType("resource")
-      .filter((e) => e.name.endsWith("music_loop.wav")).map((e) => e.startTime)[0]`, 30000, "the music");
-  check(music >= (await page.eval("window.sorvoFirstFrameMs")) - 1, "the music is fetched after the first frame");
+      .filter((e) => /music_loop\.[0-9a-f]{12}\.wav$/.test(e.name)).map((e) => e.startTime)[0]`, 30000, "the music");
+  check(music >= (await page.eval("window.sorvoFirstFrameMs")) - 1,
+        "the music, named after its content, is fetched after the first frame");
   await page.waitFor("JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).music === true", 10000,
                      "the music to play").catch(() => {});
   check((await probe()).music === true, "the music plays once it has arrived");
@@ -285,6 +331,45 @@ try {
   check(/404/.test(told) && hasRetry && !!retried,
         `a package that answers 404 is said on the page ("${told.replace(/\s+/g, " ").slice(0, 100)}"), and "Try again" starts the game`);
 
+  // The sounds, fetched after the first frame, cannot be downloaded: the lobby plays on silently,
+  // the page says so once and tries once more, and nothing repeats in the console after that; the
+  // machine opened later waits for them behind its loading panel and gets them.
+  const silent = await openPhonePage(true);
+  await silent.send("Network.enable");
+  await silent.send("Network.setBypassServiceWorker", { bypass: true });  // every try reaches the network
+  let refuseSounds = true, soundTries = 0;
+  await silent.send("Fetch.enable", { patterns: [{ urlPattern: "*content/sounds.*.pack", requestStage: "Request" }] });
+  silent.onEvent("Fetch.requestPaused", (p) => {
+    if (!refuseSounds) return silent.send("Fetch.continueRequest", { requestId: p.requestId });
+    ++soundTries;
+    return silent.send("Fetch.fulfillRequest", { requestId: p.requestId, responseCode: 503, body: "" });
+  });
+  await silent.send("Page.navigate", { url });
+  await silent.waitFor("window.sorvoFirstFrameMs || window.sorvoError", 60000, "the first frame without the sounds");
+  const untilTries = Date.now() + 20000;
+  while (soundTries < 2 && Date.now() < untilTries) await sleep(250);
+  await sleep(500);
+  const quiet0 = await probeOn(silent);
+  const problemsAfterTries = silent.problems.length;
+  await sleep(4000);
+  const quiet1 = await probeOn(silent);
+  const toldOnce = silent.console.filter((l) => /plays without its sounds/.test(l));
+  const gameSaid = silent.problems.filter((l) => !l.startsWith("browser"));
+  check(quiet0.scene === "Lobby" && quiet1.frames > quiet0.frames && soundTries === 2 && toldOnce.length === 1 &&
+        gameSaid.length === 0 && silent.problems.length === problemsAfterTries && !(await silent.eval("window.sorvoError || ''")),
+        `the sounds answer 503: the lobby plays on (${quiet0.frames} -> ${quiet1.frames} frames), ${soundTries} tries, ` +
+        `said once ("${toldOnce[0] || "never"}"), nothing new in the console after the last try` +
+        (gameSaid.length ? `; ${gameSaid.join(" | ")}` : ""));
+  refuseSounds = false;
+  const silentTile = await locateOn(silent, "LobbyHUD/FruitParty");
+  await silent.tap(silentTile.x, silentTile.y);
+  const machine = await silent.waitFor(`(() => { const p = ${PROBE}; return p.scene === "FruitParty" && p.spins !== undefined; })()`,
+                                       30000, "FruitParty once the sounds answer").catch(() => false);
+  const soundsFetched = await silent.eval(`performance.getEntriesByType("resource")
+      .filter((e) => e.name.includes("/content/sounds.") && e.name.endsWith(".pack") && e.responseStatus === 200).length`);
+  check(!!machine && soundsFetched === 1, `a machine opened afterwards gets the sounds and runs (${soundsFetched} download of them)`);
+  await silent.close().catch(() => {});
+
   const noWebGl = await openPhonePage(true);
   await noWebGl.send("Page.addScriptToEvaluateOnNewDocument", { source: `
       const original = HTMLCanvasElement.prototype.getContext;
@@ -297,11 +382,11 @@ try {
   check(/WebGL/.test(said), `without WebGL the page says so: "${said.replace(/\s+/g, " ").slice(0, 120)}"`);
 
   const work = (await probe()).workMs;
-  const summary = { firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: bytesBefore,
+  const summary = { panelMs: Math.round(panelMs), firstFrameMs: Math.round(firstFrameMs), bytesBeforeFirstFrame: bytesBefore,
                     frameMs: Number(frameMs.toFixed(2)), workMsPerFrame: Number(work.toFixed(2)),
                     framesPerSecondSpinning: Number(spinFps.toFixed(1)), slowLink: slow };
   writeFileSync(join(out, "phone_test.json"), JSON.stringify(summary, null, 1) + "\n");
-  console.log(`     time to first frame ${summary.firstFrameMs} ms; idle frame time ${summary.frameMs} ms ` +
+  console.log(`     loading panel at ${summary.panelMs} ms, time to first frame ${summary.firstFrameMs} ms; idle frame time ${summary.frameMs} ms ` +
               `(game work ${summary.workMsPerFrame} ms per frame); ${summary.framesPerSecondSpinning} frames ` +
               `a second while spinning`);
 } catch (e) {
@@ -323,8 +408,9 @@ if (failures.length) {
 console.log("all checks passed");
 
 // The first visit on a slow phone link (DevTools' emulation: 1.6 Mbps down, 150 ms latency), as
-// figures: when the loading panel is painted, when the lobby draws its first frame and takes
-// taps, and the bytes before it. Measured, not checked: the times are the link's, not the code's.
+// figures: when the loading panel is painted, when the first downloads are in and installed,
+// when the lobby draws its first frame and takes taps, and the bytes before it. Measured, not
+// checked: the times are the link's, not the code's.
 async function slowLink() {
   const p = await Page.open(chromium.browser, true);
   try {
@@ -333,18 +419,29 @@ async function slowLink() {
     await p.send("Network.emulateNetworkConditions",
                  { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
     await p.send("Page.navigate", { url });
+    // The loading panel while the downloads come in.
+    await p.waitFor("performance.getEntriesByName('first-contentful-paint').length", 20000, "the loading panel");
+    await sleep(1500);
+    const { data } = await p.send("Page.captureScreenshot", { format: "png" });
+    writeFileSync(join(out, "phone_loading.png"), Buffer.from(data, "base64"));
+    console.log(`     screenshot ${join(out, "phone_loading.png")}`);
     await p.waitFor("window.sorvoFirstFrameMs || window.sorvoError", 120000, "the first frame on a slow link");
     const r = await p.eval(`(() => {
         const t = window.sorvoFirstFrameMs;
         const paint = performance.getEntriesByName("first-contentful-paint")[0];
         const all = [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")];
+        const mark = (name) => (performance.getEntriesByName(name)[0] || {}).startTime;
         return { panelMs: paint ? paint.startTime : null, firstFrameMs: t,
+                 downloadedMs: mark("sorvo: downloaded"), installedMs: mark("sorvo: installed"),
                  bytes: all.filter((e) => e.responseEnd <= t).reduce((sum, e) => sum + e.transferSize, 0) };
       })()`);
     const lobby = await p.waitFor(`(() => { const p = ${PROBE}; return p.scene === "Lobby" && p.frames >= 2; })()`,
                                   20000, "the lobby on a slow link").catch(() => false);
-    const figures = { panelMs: Math.round(r.panelMs), lobbyMs: Math.round(r.firstFrameMs), bytesBeforeFirstFrame: r.bytes };
-    console.log(`     slow link (1.6 Mbps, 150 ms): loading panel at ${figures.panelMs} ms, lobby ` +
+    const figures = { panelMs: Math.round(r.panelMs), downloadedMs: Math.round(r.downloadedMs),
+                      installedMs: Math.round(r.installedMs), lobbyMs: Math.round(r.firstFrameMs),
+                      bytesBeforeFirstFrame: r.bytes };
+    console.log(`     slow link (1.6 Mbps, 150 ms): loading panel at ${figures.panelMs} ms, downloads in at ` +
+                `${figures.downloadedMs} ms, installed at ${figures.installedMs} ms, lobby ` +
                 `${lobby ? "playable" : "NOT running"} at ${figures.lobbyMs} ms after ${(r.bytes / 1e6).toFixed(2)} MB`);
     check(!!lobby, "the lobby opens on a slow link");
     return figures;
@@ -393,7 +490,7 @@ async function laterVisits() {
     await opened("the second visit");
     await visitor.waitFor(`${PROBE}.frames >= 10`, 20000, "10 frames of the second visit");
     const sent = asked.filter((a) => a.startsWith("200 ") && !a.endsWith("/sw.js"));
-    check(sent.length === 0 && asked.some((a) => a === "304 /packages.json"),
+    check(sent.length === 0 && asked.some((a) => a === "304 /"),
           `a second visit downloads nothing it has (asked: ${asked.join(", ")})`);
 
     // Network off: the server gone, and the page offline.
@@ -428,7 +525,7 @@ async function laterVisits() {
     appendFileSync(join(content, "scenes", "lobby.json"), "\n");
     const packer = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "app", "web", "pack_content.mjs");
     const packed = JSON.parse(await visitor.eval("JSON.stringify(manifest)"));
-    execFileSync(process.execPath, [packer, content, copy, ...packed.later.map((u) => ["--later", u.replace(/^content\//, "")]).flat()],
+    execFileSync(process.execPath, [packer, content, copy, ...Object.keys(packed.later).map((ref) => ["--later", ref]).flat()],
                  { stdio: "ignore" });
     rmSync(content, { recursive: true, force: true });
     host = await serve(copy, port);

@@ -34,7 +34,7 @@ bool LoadDecoded(const std::string& path, Bitmap& out, std::string* error) {
         if (error) *error = NotDecoded(path);
         return false;
     }
-    out = Bitmap(w, h);
+    out = Bitmap::Uninitialised(w, h);  // every byte copied below
     std::memcpy(out.rgba.data(), pixels, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     std::free(pixels);
     return true;

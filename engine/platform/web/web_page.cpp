@@ -60,8 +60,10 @@ EM_JS(void, sorvo_page_follow_for_sound, (), {
     // touchend, not touchstart: only a completed tap counts as the player's gesture.
     var gestures = ["pointerup", "touchend", "mousedown", "keydown"];
     var started = false;
+    // Quiet while hidden, and while the page holds the game still (a phone held upright).
+    function quiet() { return document.hidden || (window.sorvoHeld && window.sorvoHeld()); }
     function unlock() {
-        if (document.hidden) return;
+        if (quiet()) return;
         if (!started) {
             started = true;
             _sorvo_page_start_sound();
@@ -69,12 +71,15 @@ EM_JS(void, sorvo_page_follow_for_sound, (), {
         contexts().forEach(function(ac) { if (ac.state === "suspended") ac.resume(); });
     }
     gestures.forEach(function(name) { document.addEventListener(name, unlock, true); });
-    document.addEventListener("visibilitychange", function() {
+    function follow() {
+        var hush = quiet();
         contexts().forEach(function(ac) {
-            if (document.hidden && ac.state === "running") ac.suspend();
-            else if (!document.hidden && ac.state === "suspended") ac.resume();
+            if (hush && ac.state === "running") ac.suspend();
+            else if (!hush && started && ac.state === "suspended") ac.resume();
         });
-    });
+    }
+    document.addEventListener("visibilitychange", follow);
+    window.matchMedia("(orientation: portrait)").addEventListener("change", follow);
 });
 // clang-format on
 

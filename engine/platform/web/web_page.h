@@ -19,8 +19,8 @@ void SetPageGraphicsLost(bool lost);
 
 // Browsers let sound start only from the player's touch: `startSound` runs on the first completed
 // tap, click or key (open the sound device there, not before, or the browser warns that it was
-// not allowed to start); the OpenAL contexts are suspended while the page is hidden and resumed
-// when it shows again.
+// not allowed to start); the OpenAL contexts are suspended while the page is hidden or holds the
+// game still (window.sorvoHeld: a phone held upright) and resumed when it shows it again.
 void FollowPageForSound(void (*startSound)());
 
 }  // namespace eng
