@@ -9,8 +9,25 @@ namespace report {
 
 constexpr int kProgressSteps = 200;  // 100 % in half-percent steps
 
-// Applies one spin to progress; returns the number of level-ups it made.
-int AdvanceProgress(int& progress, int winningLines, bool scatter);
+// Applies one spin to progress; returns the number of level-ups it made. Inline: the simulation
+// applies every spin.
+inline int AdvanceProgress(int& progress, int winningLines, bool scatter) {
+    int ups = 0;
+    auto raise = [&](int steps) {
+        progress += steps;
+        if (progress >= kProgressSteps) {
+            progress = 0;
+            ++ups;
+        }
+    };
+    if (winningLines == 0 && !scatter) {
+        raise(1);
+        return ups;
+    }
+    for (int i = 0; i < winningLines; ++i) raise(4);
+    if (scatter) raise(kProgressSteps);
+    return ups;
+}
 
 // The long-run level-ups per spin: the stationary distribution of the progress (a Markov chain
 // over its 200 values) weighted by each value's expected level-ups. outcomeFractions as in Tally:

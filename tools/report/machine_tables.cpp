@@ -235,6 +235,17 @@ void MachineTables::BuildTupleTable() {
                 const size_t at = static_cast<size_t>(stop) * kRows + static_cast<size_t>(line[r]);
                 lineOffsets_[r].push_back(r < 2 ? offsets_[r][at] : restOffsets_[r][at]);
             }
+    // Which lines each stop pair of the first two reels can win on: a line outside the mask reads
+    // block 0, which wins nothing, so skipping it changes no sum.
+    const uint64_t stopPairs = uint64_t{strips_[0].size()} * strips_[1].size();
+    if (rows_.size() > 32 || stopPairs > kMaxPairMasks) return;
+    pairLines_.assign(static_cast<size_t>(stopPairs), 0);
+    const size_t lines = rows_.size(), n1 = strips_[1].size();
+    for (size_t s0 = 0; s0 < strips_[0].size(); ++s0)
+        for (size_t s1 = 0; s1 < n1; ++s1)
+            for (size_t l = 0; l < lines; ++l)
+                if (pairBlock_[lineOffsets_[0][s0 * lines + l] + lineOffsets_[1][s1 * lines + l]])
+                    pairLines_[s0 * n1 + s1] |= uint32_t{1} << l;
 }
 
 int MachineTables::BestEntryByScan(const int* symbols) const {
@@ -286,6 +297,33 @@ SpinValue MachineTables::EvaluateFixed(const int* stops) const {
     // not win, and in no order a branch could foresee.
     int wins = 0, frees = 0;
     int64_t coins = 0;
+    if (!pairLines_.empty()) {
+        const uint32_t* cell[R];
+        for (size_t r = 0; r < R; ++r)
+            cell[r] = lineOffsets_[r].data() + static_cast<size_t>(stops[r]) * lines;
+        // Only the lines whose first two symbols start a win (a few of them on most spins).
+        uint32_t candidates = pairLines_[static_cast<size_t>(stops[0]) * strips_[1].size() +
+                                         static_cast<size_t>(stops[1])];
+        while (candidates) {
+            const auto l = static_cast<size_t>(__builtin_ctz(candidates));
+            candidates &= candidates - 1;
+            uint32_t index = pairBlock_[cell[0][l] + cell[1][l]];
+            for (size_t r = 2; r < R; ++r) index += cell[r][l];
+            const uint16_t e = rest_[index];
+            wins += e != 0;
+            coins += pays_[e];
+            frees += frees_[e];
+        }
+        v.winningLines = wins;
+        v.coins = coins;
+        v.freeSpins = frees;
+        // Every reel read, without an early way out a branch would guess wrong on now and then.
+        bool everyReel = useScatter_;
+        for (size_t r = 0; r < R; ++r)
+            everyReel &= scatters_[r][static_cast<size_t>(stops[r])] != 0;
+        v.scatter = everyReel;
+        return v;
+    }
     if (!lineOffsets_.empty()) {
         const uint32_t* cell[R];
         for (size_t r = 0; r < R; ++r)

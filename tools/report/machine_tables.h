@@ -50,6 +50,9 @@ public:
     static constexpr size_t kMaxFastReels = 16;
     // Offsets by line are kept while they have at most this many cells (4 MiB).
     static constexpr uint64_t kMaxLineCells = uint64_t{1} << 20;
+    // The lines a stop pair can win on are kept as bits while there are at most 32 lines and at
+    // most this many stop pairs (256 KiB).
+    static constexpr uint64_t kMaxPairMasks = uint64_t{1} << 16;
 
     // lines: the controller's pay lines in the win controller's order; all count as selected.
     static MachineTables FromController(const Sorvo::SlotController& sc,
@@ -155,9 +158,12 @@ private:
     std::vector<std::vector<uint32_t>> restOffsets_;  // [reel][stop * 3 + row], from reel 2 on
     std::vector<std::vector<uint32_t>> offsets_;      // [reel][stop * 3 + row]: symbol * radix^reel
     std::vector<std::vector<uint32_t>> lineOffsets_;  // [reel][stop * lines + line]: as above
-    std::vector<std::vector<uint8_t>> scatters_;      // [reel][stop]: visible scatter tiles
-    std::vector<int> pays_, frees_;                   // [entry + 1]
-    std::vector<uint8_t> flatRows_;                   // [line * reels + reel]
+    // Per stop pair of the first two reels (stop0 * strip1 + stop1): bit l set when line l's pair
+    // of symbols starts some win. Only those lines are looked up; the others read block 0 anyway.
+    std::vector<uint32_t> pairLines_;
+    std::vector<std::vector<uint8_t>> scatters_;  // [reel][stop]: visible scatter tiles
+    std::vector<int> pays_, frees_;               // [entry + 1]
+    std::vector<uint8_t> flatRows_;               // [line * reels + reel]
     std::vector<int> allLines_;
 };
 

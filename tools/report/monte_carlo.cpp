@@ -76,6 +76,13 @@ public:
         rng_.Update();
         if constexpr (!kEvaluated) {
             const SpinValue v = t_.Evaluate(rng_.GetRandSymbols().data());
+            // Most spins win nothing (no line, hence no coins or free spins, and no scatter):
+            // counted apart, as Tally::AddQuiet says, and the progress moved by its one step.
+            if (v.winningLines == 0 && !v.scatter) {
+                ++quiet_;
+                tally.levelUps += static_cast<uint64_t>(AdvanceProgress(level_, 0, false));
+                return;
+            }
             tally.Add(v);
             tally.levelUps +=
                 static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
@@ -106,6 +113,12 @@ public:
         }
     }
 
+    // Folds the spins that won nothing into tally.
+    void Settle(Tally& tally) {
+        tally.AddQuiet(quiet_);
+        quiet_ = 0;
+    }
+
 private:
     static std::vector<Sorvo::ReelData> Reels(const MachineTables& t) {
         std::vector<Sorvo::ReelData> reels;
@@ -117,8 +130,9 @@ private:
     Sorvo::RNG rng_;
     Sorvo::FreeSpinRound round_;
     Sorvo::SpinRequest request_;
-    int level_ = 0;  // the level progress along this thread's run
-    int left_ = 0;   // spins left in the round being played
+    int level_ = 0;       // the level progress along this thread's run
+    int left_ = 0;        // spins left in the round being played
+    uint64_t quiet_ = 0;  // spins since the last Settle that won nothing
 };
 
 // One block: its own stream, its own level progress from 0, whole rounds.
@@ -142,12 +156,14 @@ Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomi
     for (uint64_t start = 0; start < spins; start += kProgressChunk) {
         const uint64_t end = std::min(spins, start + kProgressChunk);
         for (uint64_t i = start; i < end; ++i) run.Spin<kEvaluated>(tally);
+        run.Settle(tally);
         const uint64_t sum = done.fetch_add(end - start, std::memory_order_relaxed) + end - start;
         if (progress) progress(sum);
     }
     // A block holds whole rounds, so that its figures are those of whole paid spins.
     uint64_t extra = 0;
     for (; run.InRound(); ++extra) run.Spin<kEvaluated>(tally);
+    run.Settle(tally);
     done.fetch_add(extra, std::memory_order_relaxed);
     return tally;
 }

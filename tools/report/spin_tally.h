@@ -72,6 +72,14 @@ struct Tally {
         if (c > maxCoins) maxCoins = c;
         ++outcomes[static_cast<size_t>(v.winningLines) * 2 + v.scatter];
     }
+    // n spins that win nothing at all, as n calls of Add would count them: every other sum would
+    // add zero (0.0 to the sums of squares, which leaves them as they are), so they can be counted
+    // apart and folded in at any time.
+    void AddQuiet(uint64_t n) {
+        spins += n;
+        bands[0] += n;
+        outcomes[0] += n;
+    }
     // The wins of an evaluated spin by the symbol each leads with.
     void AddSymbols(const Sorvo::SpinResult& r) {
         for (const Sorvo::LineWinRecord& w : r.lineWins)
