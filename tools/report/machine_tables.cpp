@@ -235,17 +235,42 @@ void MachineTables::BuildTupleTable() {
                 const size_t at = static_cast<size_t>(stop) * kRows + static_cast<size_t>(line[r]);
                 lineOffsets_[r].push_back(r < 2 ? offsets_[r][at] : restOffsets_[r][at]);
             }
-    // Which lines each stop pair of the first two reels can win on: a line outside the mask reads
-    // block 0, which wins nothing, so skipping it changes no sum.
+    // Which lines each stop pair of the first two reels can win on, with their blocks: a line left
+    // out reads block 0, which wins nothing, so leaving it out changes no sum.
     const uint64_t stopPairs = uint64_t{strips_[0].size()} * strips_[1].size();
-    if (rows_.size() > 32 || stopPairs > kMaxPairMasks) return;
-    pairLines_.assign(static_cast<size_t>(stopPairs), 0);
+    if (stopPairs > kMaxStopPairs) return;
     const size_t lines = rows_.size(), n1 = strips_[1].size();
+    std::vector<uint32_t> starts;
+    std::vector<PairLine> list;
     for (size_t s0 = 0; s0 < strips_[0].size(); ++s0)
-        for (size_t s1 = 0; s1 < n1; ++s1)
+        for (size_t s1 = 0; s1 < n1; ++s1) {
+            starts.push_back(static_cast<uint32_t>(list.size()));
             for (size_t l = 0; l < lines; ++l)
-                if (pairBlock_[lineOffsets_[0][s0 * lines + l] + lineOffsets_[1][s1 * lines + l]])
-                    pairLines_[s0 * n1 + s1] |= uint32_t{1} << l;
+                if (const uint32_t block = pairBlock_[lineOffsets_[0][s0 * lines + l] +
+                                                      lineOffsets_[1][s1 * lines + l]])
+                    list.push_back({static_cast<uint32_t>(l), block});
+            if (list.size() > kMaxPairLines) return;
+        }
+    starts.push_back(static_cast<uint32_t>(list.size()));
+    pairStart_ = std::move(starts);
+    pairLines_ = std::move(list);
+}
+
+LineLookup MachineTables::Lookup() const {
+    LineLookup k;
+    for (size_t r = 0; r < strips_.size() && r < LineLookup::kMaxReels; ++r) {
+        k.cells[r] = lineOffsets_[r].data();
+        k.scatters[r] = scatters_[r].data();
+    }
+    k.pairStart = pairStart_.data();
+    k.pairLines = pairLines_.data();
+    k.pairStride = strips_.size() > 1 ? strips_[1].size() : 0;
+    k.lines = rows_.size();
+    k.rest = rest_.data();
+    k.pays = pays_.data();
+    k.frees = frees_.data();
+    k.useScatter = useScatter_;
+    return k;
 }
 
 int MachineTables::BestEntryByScan(const int* symbols) const {
@@ -291,39 +316,13 @@ bool MachineTables::ScatterWin(const int* stops) const {
 
 template <size_t R>
 SpinValue MachineTables::EvaluateFixed(const int* stops) const {
+    if (HasLineLookup()) return Lookup().Spin<R>(stops);
     SpinValue v;
     const size_t lines = rows_.size();
     // Without branches: a line that does not win reads entry 0, which pays nothing; most lines do
     // not win, and in no order a branch could foresee.
     int wins = 0, frees = 0;
     int64_t coins = 0;
-    if (!pairLines_.empty()) {
-        const uint32_t* cell[R];
-        for (size_t r = 0; r < R; ++r)
-            cell[r] = lineOffsets_[r].data() + static_cast<size_t>(stops[r]) * lines;
-        // Only the lines whose first two symbols start a win (a few of them on most spins).
-        uint32_t candidates = pairLines_[static_cast<size_t>(stops[0]) * strips_[1].size() +
-                                         static_cast<size_t>(stops[1])];
-        while (candidates) {
-            const auto l = static_cast<size_t>(__builtin_ctz(candidates));
-            candidates &= candidates - 1;
-            uint32_t index = pairBlock_[cell[0][l] + cell[1][l]];
-            for (size_t r = 2; r < R; ++r) index += cell[r][l];
-            const uint16_t e = rest_[index];
-            wins += e != 0;
-            coins += pays_[e];
-            frees += frees_[e];
-        }
-        v.winningLines = wins;
-        v.coins = coins;
-        v.freeSpins = frees;
-        // Every reel read, without an early way out a branch would guess wrong on now and then.
-        bool everyReel = useScatter_;
-        for (size_t r = 0; r < R; ++r)
-            everyReel &= scatters_[r][static_cast<size_t>(stops[r])] != 0;
-        v.scatter = everyReel;
-        return v;
-    }
     if (!lineOffsets_.empty()) {
         const uint32_t* cell[R];
         for (size_t r = 0; r < R; ++r)

@@ -58,12 +58,19 @@ namespace {
 
 constexpr uint64_t kProgressChunk = 1 << 16;  // spins between counts of the spins done
 
+// How a run evaluates its spins: every spin through the game's evaluation, by the tables'
+// Evaluate, or (a number of reels, 3 or 5) by the line lookups inlined into the run's loop.
+constexpr int kThroughEvaluation = -1, kByTables = 0;
+
 // One thread's run of spins, the level progress and any free-spin round carried from spin to spin.
 class Run {
 public:
     Run(const MachineTables& t, uint64_t seed)
         : t_(t), rng_(t.rngType, Reels(t), seed), round_(t.Model().features.freeSpinRound) {
         if (t.Evaluated()) request_ = t.Request();
+        if (t.HasLineLookup()) lookup_ = t.Lookup();
+        for (size_t r = 0; r < t.Reels() && r < LineLookup::kMaxReels; ++r)
+            lengths_[r] = static_cast<int>(t.Strips()[r].size());
     }
 
     bool InRound() const { return left_ > 0; }
@@ -71,11 +78,25 @@ public:
     int Level() const { return level_; }
     void SetLevel(int level) { level_ = level; }
 
-    template <bool kEvaluated>
+    template <int kMode>
     void Spin(Tally& tally) {
-        rng_.Update();
-        if constexpr (!kEvaluated) {
-            const SpinValue v = t_.Evaluate(rng_.GetRandSymbols().data());
+        if constexpr (kMode != kThroughEvaluation) {
+            SpinValue v;
+            if constexpr (kMode == kByTables) {
+                rng_.Update();
+                v = t_.Evaluate(rng_.GetRandSymbols().data());
+            } else {
+                // The generator's own draw, into stops kept here rather than in its vector.
+                constexpr auto kReels = static_cast<size_t>(kMode);
+                int stops[kReels];
+                if (rng_.rngType == Sorvo::RNGType::Engine) {
+                    Sorvo::RNG::EngineDraw(rng_.engineStream, lengths_, stops, kReels);
+                } else {
+                    rng_.Update();
+                    std::copy_n(rng_.GetRandSymbols().data(), kReels, stops);
+                }
+                v = lookup_.Spin<kReels>(stops);
+            }
             // Most spins win nothing (no line, hence no coins or free spins, and no scatter):
             // counted apart, as Tally::AddQuiet says, and the progress moved by its one step.
             if (v.winningLines == 0 && !v.scatter) {
@@ -87,6 +108,7 @@ public:
             tally.levelUps +=
                 static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
         } else {
+            rng_.Update();
             // The spin as the game plays it: inside a round at the round's multiplier.
             const bool inRound = left_ > 0;
             request_.stops = rng_.GetRandSymbols();
@@ -130,9 +152,11 @@ private:
     Sorvo::RNG rng_;
     Sorvo::FreeSpinRound round_;
     Sorvo::SpinRequest request_;
-    int level_ = 0;       // the level progress along this thread's run
-    int left_ = 0;        // spins left in the round being played
-    uint64_t quiet_ = 0;  // spins since the last Settle that won nothing
+    LineLookup lookup_;
+    int lengths_[LineLookup::kMaxReels] = {};  // the strips' lengths
+    int level_ = 0;                            // the level progress along this thread's run
+    int left_ = 0;                             // spins left in the round being played
+    uint64_t quiet_ = 0;                       // spins since the last Settle that won nothing
 };
 
 // One block: its own stream, its own level progress from 0, whole rounds.
@@ -140,29 +164,28 @@ private:
 // progress near the long run's: a block that started at 0 % would count too few level-ups.
 constexpr uint64_t kWarmUpSpins = 2000;
 
-template <bool kEvaluated>
+template <int kMode>
 Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomic<uint64_t>& done,
                const SimProgress& progress) {
     Run run(t, seed);
     {
         Run warm(t, ThreadSeed(~seed, 1));
         Tally ignored(t);
-        for (uint64_t i = 0; i < kWarmUpSpins || warm.InRound(); ++i)
-            warm.Spin<kEvaluated>(ignored);
+        for (uint64_t i = 0; i < kWarmUpSpins || warm.InRound(); ++i) warm.Spin<kMode>(ignored);
         run.SetLevel(warm.Level());
     }
     Tally tally(t);
     tally.playedOut = run.PlaysRounds();
     for (uint64_t start = 0; start < spins; start += kProgressChunk) {
         const uint64_t end = std::min(spins, start + kProgressChunk);
-        for (uint64_t i = start; i < end; ++i) run.Spin<kEvaluated>(tally);
+        for (uint64_t i = start; i < end; ++i) run.Spin<kMode>(tally);
         run.Settle(tally);
         const uint64_t sum = done.fetch_add(end - start, std::memory_order_relaxed) + end - start;
         if (progress) progress(sum);
     }
     // A block holds whole rounds, so that its figures are those of whole paid spins.
     uint64_t extra = 0;
-    for (; run.InRound(); ++extra) run.Spin<kEvaluated>(tally);
+    for (; run.InRound(); ++extra) run.Spin<kMode>(tally);
     run.Settle(tally);
     done.fetch_add(extra, std::memory_order_relaxed);
     return tally;
@@ -170,8 +193,10 @@ Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomi
 
 Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomic<uint64_t>& done,
                const SimProgress& progress) {
-    return t.Evaluated() ? RunBlock<true>(t, spins, seed, done, progress)
-                         : RunBlock<false>(t, spins, seed, done, progress);
+    if (t.Evaluated()) return RunBlock<kThroughEvaluation>(t, spins, seed, done, progress);
+    if (t.HasLineLookup() && t.Reels() == 5) return RunBlock<5>(t, spins, seed, done, progress);
+    if (t.HasLineLookup() && t.Reels() == 3) return RunBlock<3>(t, spins, seed, done, progress);
+    return RunBlock<kByTables>(t, spins, seed, done, progress);
 }
 
 }  // namespace
