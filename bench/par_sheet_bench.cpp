@@ -156,6 +156,40 @@ BENCHMARK(BM_SixReelExactParSheet)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// FruitParty's reels, lines and pay table with every feature a line machine can have: an
+// expanding wild that doubles each win it is part of, scatter pays and a free-spin round.
+const report::MachineTables& FeatureLineMachine() {
+    static const report::MachineTables tables = [] {
+        Sorvo::MachineModel m = FruitParty().Model();
+        m.features.expandingWild = true;
+        m.features.wildMultiplier = 2;
+        m.features.scatterPays = {{3, 2}, {4, 10}};
+        m.features.freeSpinRound = {3, 8, 2, 40};
+        return report::MachineTables(std::move(m));
+    }();
+    return tables;
+}
+
+// Arg: threads, 0 = every core. The rounds played out spin by spin.
+void BM_FeatureLineSimulation(benchmark::State& state) {
+    const auto& t = FeatureLineMachine();
+    const unsigned threads = report::ThreadCount(static_cast<unsigned>(state.range(0)));
+    const uint64_t spins = 400'000ull * threads;
+    double wall = 0;
+    for (auto _ : state) {
+        const report::SimRun run = report::Simulate(t, spins, threads, 7);
+        benchmark::DoNotOptimize(run.total.coins);
+        wall += run.seconds;
+    }
+    const double total = static_cast<double>(spins) * static_cast<double>(state.iterations());
+    state.counters["spins_per_s_per_thread"] =
+        benchmark::Counter(total / threads, benchmark::Counter::kIsRate);
+    // Microseconds of one thread per spin.
+    state.counters["us_per_spin"] = wall > 0 ? 1e6 * wall * threads / total : 0;
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_FeatureLineSimulation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Eight paying symbols, a wild on reels 2 to 4 and a scatter, each reel of 30 drawn at random.
 const report::MachineTables& WaysMachine() {
     static const report::MachineTables tables = [] {

@@ -81,6 +81,11 @@ public:
             stops_[r] = static_cast<int>(first % n);
             first /= n;
         }
+        if (t_.LooksUpFeatures() && lead == 2) {
+            Listed<true>(static_cast<size_t>(stops_[0]) * t_.Strips()[1].size() +
+                         static_cast<size_t>(stops_[1]));
+            return;
+        }
         if (t_.Evaluated()) {
             Evaluated(lead);
             return;
@@ -90,8 +95,8 @@ public:
             return;
         }
         if (lead == 2 && t_.HasLineLookup()) {
-            Listed(static_cast<size_t>(stops_[0]) * t_.Strips()[1].size() +
-                   static_cast<size_t>(stops_[1]));
+            Listed<false>(static_cast<size_t>(stops_[0]) * t_.Strips()[1].size() +
+                          static_cast<size_t>(stops_[1]));
             return;
         }
         for (size_t r = 0; r < lead; ++r) Extend(r);
@@ -138,16 +143,19 @@ private:
     // The first two reels' stops fixed at pair: only the lines whose first two symbols start some
     // win are walked, from their blocks on (the others read block 0 in every combination of the
     // task, which wins nothing), and the combinations that win nothing are counted apart
-    // (Tally::AddQuiet).
+    // (Tally::AddQuiet). kFeatures: a line machine with features, its scatter pays, round and
+    // wins by leading symbol as the evaluation has them (MachineTables::LooksUpFeatures).
+    template <bool kFeatures>
     void Listed(size_t pair) {
         k_ = t_.Lookup();
         listed_.clear();
         for (uint32_t i = k_.pairStart[pair]; i < k_.pairStart[pair + 1]; ++i)
             listed_.push_back(k_.pairLines[i]);
         for (size_t i = 0; i < listed_.size(); ++i) partial_[2 * lines_ + i] = listed_[i].block;
-        ListedWalk(2);
+        ListedWalk<kFeatures>(2);
     }
 
+    template <bool kFeatures>
     void ListedWalk(size_t r) {
         const int n = static_cast<int>(t_.Strips()[r].size());
         const size_t m = listed_.size();
@@ -158,13 +166,16 @@ private:
                 stops_[r] = s;
                 const uint32_t* cells = k_.cells[r] + static_cast<size_t>(s) * lines_;
                 for (size_t i = 0; i < m; ++i) out[i] = in[i] + cells[listed_[i].line];
-                ListedWalk(r + 1);
+                ListedWalk<kFeatures>(r + 1);
             }
             return;
         }
         bool scatterBefore = t_.UseScatter();
-        for (size_t k = 0; k + 1 < reels_ && scatterBefore; ++k)
-            scatterBefore = t_.ScatterTiles(k, stops_[k]) > 0;
+        int inViewBefore = 0;
+        for (size_t k = 0; k + 1 < reels_; ++k) {
+            scatterBefore &= t_.ScatterTiles(k, stops_[k]) > 0;
+            inViewBefore += t_.ScatterTiles(k, stops_[k]);
+        }
         const uint32_t* in = partial_.data() + r * lines_;
         uint64_t quiet = 0;
         for (int s = 0; s < n; ++s) {
@@ -175,9 +186,20 @@ private:
                 v.winningLines += e != 0;
                 v.coins += k_.pays[e];
                 v.freeSpins += k_.frees[e];
+                if constexpr (kFeatures) {
+                    const int lead = k_.leads[e];
+                    if (e != 0 && lead >= 0 && static_cast<size_t>(lead) < out_.symbolCoins.size())
+                        out_.symbolCoins[static_cast<size_t>(lead)] +=
+                            static_cast<uint64_t>(k_.pays[e]);
+                }
             }
             v.scatter = scatterBefore && t_.ScatterTiles(r, s) > 0;
-            if (v.winningLines == 0 && !v.scatter)
+            if constexpr (kFeatures) {
+                const int inView = inViewBefore + t_.ScatterTiles(r, s);
+                v.scatterCoins = k_.scatterPays[inView];
+                v.roundSpins = k_.roundSpins[inView];
+            }
+            if (v.winningLines == 0 && !v.scatter && v.scatterCoins == 0 && v.roundSpins == 0)
                 ++quiet;
             else
                 out_.Add(v);

@@ -113,8 +113,57 @@ MachineTables::MachineTables(Sorvo::MachineModel model, bool evaluate)
     }
     CountScatters();
     for (size_t l = 0; l < rows_.size(); ++l) allLines_.push_back(static_cast<int>(l));
-    // The tables follow plain lines only; a machine with features is evaluated spin by spin.
-    if (!evaluated_) BuildTupleTable();
+    // The tables follow lines; a ways machine, and one made to be evaluated, is evaluated spin
+    // by spin.
+    if (!evaluated_) {
+        BuildTupleTable();
+    } else if (!evaluate && !Ways()) {
+        BuildTupleTable();
+        BuildFeatureTables();
+    }
+}
+
+int MachineTables::Shown(size_t reel, int stop, int row) const {
+    const int wild = model_.wild;
+    if (evaluated_ && model_.features.expandingWild && wild >= 0)
+        for (int k = 0; k < kRows; ++k)
+            if (Visible(reel, stop, k) == wild) return wild;
+    return Visible(reel, stop, row);
+}
+
+void MachineTables::BuildFeatureTables() {
+    if (!HasLineLookup()) return;
+    // An entry's win multiplied by each wild standing in it, as the evaluation's WildFactor: a
+    // matching line shows exactly the entry's symbols in its cells, so the factor is the entry's.
+    const int wild = model_.wild, times = model_.features.wildMultiplier;
+    linePays_ = {0};
+    leads_ = {-1};
+    for (const Sorvo::PayLine& entry : payTableFull_) {
+        int64_t factor = 1;
+        if (times > 1 && wild >= 0 && !entry.line.empty() && entry.line[0] != wild)
+            for (int cell : entry.line)
+                if (cell == wild) factor = std::min<int64_t>(factor * times, 1 << 20);
+        linePays_.push_back(static_cast<int>(entry.pay * factor));
+        int lead = -1;
+        for (int cell : entry.line)
+            if (cell >= 0) {
+                lead = cell;
+                break;
+            }
+        leads_.push_back(lead);
+    }
+    // By the scatters in view: the highest count reached pays (the counts ascend), at a bet of 1
+    // on every line; the round starts at its count.
+    const size_t most = strips_.size() * kRows;
+    const Sorvo::FreeSpinRound& round = model_.features.freeSpinRound;
+    for (size_t n = 0; n <= most; ++n) {
+        int64_t pay = 0;
+        for (const Sorvo::ScatterPay& p : model_.features.scatterPays)
+            if (static_cast<int>(n) >= p.count) pay = p.timesBet * TotalBet();
+        scatterPays_.push_back(static_cast<int32_t>(pay));
+        roundSpins_.push_back(static_cast<int16_t>(
+            round.scatters > 0 && static_cast<int>(n) >= round.scatters ? round.spins : 0));
+    }
 }
 
 void MachineTables::CountScatters() {
@@ -175,7 +224,7 @@ void MachineTables::BuildTupleTable() {
     for (size_t r = 0; r < strips_.size(); ++r)
         for (int stop = 0; stop < static_cast<int>(strips_[r].size()); ++stop)
             for (int row = 0; row < kRows; ++row)
-                offsets_[r].push_back(static_cast<uint32_t>(Visible(r, stop, row)) * radix[r]);
+                offsets_[r].push_back(static_cast<uint32_t>(Shown(r, stop, row)) * radix[r]);
 
     // Entries in pay-table order over every tuple each one matches: per tuple this is the win
     // evaluation's own walk (first match kept, replaced under WinReplaces), done for all at once.
@@ -267,9 +316,14 @@ LineLookup MachineTables::Lookup() const {
     k.pairStride = strips_.size() > 1 ? strips_[1].size() : 0;
     k.lines = rows_.size();
     k.rest = rest_.data();
-    k.pays = pays_.data();
+    k.pays = evaluated_ ? linePays_.data() : pays_.data();
     k.frees = frees_.data();
     k.useScatter = useScatter_;
+    if (evaluated_) {
+        k.scatterPays = scatterPays_.data();
+        k.roundSpins = roundSpins_.data();
+        k.leads = leads_.data();
+    }
     return k;
 }
 
@@ -368,6 +422,8 @@ template SpinValue MachineTables::EvaluateFixed<5>(const int*) const;
 SpinValue MachineTables::Evaluate(const int* stops) const {
     SpinValue v;
     const size_t reels = strips_.size();
+    if (LooksUpFeatures() && reels == 5) return Lookup().Spin<5, true>(stops);
+    if (LooksUpFeatures() && reels == 3) return Lookup().Spin<3, true>(stops);
     if (evaluated_) {
         Sorvo::SpinRequest q = Request();
         q.stops.assign(stops, stops + reels);

@@ -62,11 +62,18 @@ struct LineLookup {
     const PairLine* pairLines = nullptr;
     size_t pairStride = 0, lines = 0;
     const uint16_t* rest = nullptr;  // entry + 1 by block and the other reels' symbols
-    const int* pays = nullptr;       // [entry + 1]
+    const int* pays = nullptr;       // [entry + 1]: coins, with the wilds' multiplier
     const int* frees = nullptr;      // [entry + 1]
     bool useScatter = false;
+    // Line machines with features: by the number of scatters in view, the scatter pay (at a
+    // multiplier of 1) and the spins of the round it starts; per entry + 1 the symbol its win
+    // leads with (its first cell), or -1.
+    const int32_t* scatterPays = nullptr;
+    const int16_t* roundSpins = nullptr;
+    const int* leads = nullptr;
 
-    template <size_t R>
+    // kFeatures: also the scatter pays and the round (the tables were made with features).
+    template <size_t R, bool kFeatures = false>
     SpinValue Spin(const int* stops) const {
         static_assert(R >= 2 && R <= kMaxReels);
         const uint32_t* cell[R];
@@ -94,8 +101,16 @@ struct LineLookup {
         v.freeSpins = freeSpins;
         // Every reel read, without an early way out that a branch would guess wrong now and then.
         bool everyReel = useScatter;
-        for (size_t r = 0; r < R; ++r) everyReel &= scatters[r][stops[r]] != 0;
+        int inView = 0;
+        for (size_t r = 0; r < R; ++r) {
+            everyReel &= scatters[r][stops[r]] != 0;
+            inView += scatters[r][stops[r]];
+        }
         v.scatter = everyReel;
+        if constexpr (kFeatures) {
+            v.scatterCoins = scatterPays[inView];
+            v.roundSpins = roundSpins[inView];
+        }
         return v;
     }
 };
@@ -152,9 +167,14 @@ public:
     int ScatterId() const { return scatterId_; }
     bool UseScatter() const { return useScatter_; }
     bool HasTupleTable() const { return !best_.empty(); }
-    // Whether Lookup() can be used: plain lines with the tuple table and its lists of lines by
-    // stop pair (within kMaxStopPairs and kMaxPairLines).
+    // Whether Lookup() can be used: lines with the tuple table and its lists of lines by stop pair
+    // (within kMaxStopPairs and kMaxPairLines).
     bool HasLineLookup() const { return !pairStart_.empty(); }
+    // A line machine with features whose spins the lookups evaluate as the game does (Spin with
+    // kFeatures): its tables read the lines after the expanding wild has filled its reels, an
+    // entry's coins hold the wilds' multiplier, and the scatters are counted as they land. Not
+    // on a machine made with evaluate set, which stays the evaluation's own reference.
+    bool LooksUpFeatures() const { return evaluated_ && HasLineLookup(); }
     LineLookup Lookup() const;
     // Number of stop combinations (the product of the strip lengths), saturating at UINT64_MAX.
     uint64_t CycleSize() const;
@@ -200,6 +220,10 @@ public:
     int FreeSpins(int entry) const { return frees_[static_cast<size_t>(entry + 1)]; }
 
 private:
+    // The symbol a line reads at a cell: with an expanding wild, the wild on any reel that shows
+    // one (it fills its reel before the lines are read).
+    int Shown(size_t reel, int stop, int row) const;
+    void BuildFeatureTables();
     int BestEntryByScan(const int* symbols) const;
     void CountScatters();
     void BuildTupleTable();
@@ -227,7 +251,11 @@ private:
     std::vector<PairLine> pairLines_;
     std::vector<std::vector<uint8_t>> scatters_;  // [reel][stop]: visible scatter tiles
     std::vector<int> pays_, frees_;               // [entry + 1]
-    std::vector<uint8_t> flatRows_;               // [line * reels + reel]
+    // Line machines with features, as LineLookup holds them.
+    std::vector<int> linePays_, leads_;  // [entry + 1]
+    std::vector<int32_t> scatterPays_;   // [scatters in view]
+    std::vector<int16_t> roundSpins_;    // [scatters in view]
+    std::vector<uint8_t> flatRows_;      // [line * reels + reel]
     std::vector<int> allLines_;
 };
 

@@ -59,8 +59,9 @@ namespace {
 constexpr uint64_t kProgressChunk = 1 << 16;  // spins between counts of the spins done
 
 // How a run evaluates its spins: every spin through the game's evaluation, by the tables'
-// Evaluate, or (a number of reels, 3 or 5) by the line lookups inlined into the run's loop.
-constexpr int kThroughEvaluation = -1, kByTables = 0;
+// Evaluate, or by the line lookups inlined into the run's loop: kLines plus the reels (3 or 5) on
+// plain lines, kFeatureLines plus the reels on a line machine with features.
+constexpr int kThroughEvaluation = -1, kByTables = 0, kLines = 100, kFeatureLines = 200;
 
 // One thread's run of spins, the level progress and any free-spin round carried from spin to spin.
 class Run {
@@ -80,49 +81,54 @@ public:
 
     template <int kMode>
     void Spin(Tally& tally) {
-        if constexpr (kMode != kThroughEvaluation) {
-            SpinValue v;
-            if constexpr (kMode == kByTables) {
-                rng_.Update();
-                v = t_.Evaluate(rng_.GetRandSymbols().data());
-            } else {
-                // The generator's own draw, into stops kept here rather than in its vector.
-                constexpr auto kReels = static_cast<size_t>(kMode);
-                int stops[kReels];
-                if (rng_.rngType == Sorvo::RNGType::Engine) {
-                    Sorvo::RNG::EngineDraw(rng_.engineStream, lengths_, stops, kReels);
-                } else {
-                    rng_.Update();
-                    std::copy_n(rng_.GetRandSymbols().data(), kReels, stops);
-                }
-                v = lookup_.Spin<kReels>(stops);
-            }
-            // Most spins win nothing (no line, hence no coins or free spins, and no scatter):
-            // counted apart, as Tally::AddQuiet says, and the progress moved by its one step.
-            if (v.winningLines == 0 && !v.scatter) {
-                ++quiet_;
-                tally.levelUps += static_cast<uint64_t>(AdvanceProgress(level_, 0, false));
-                return;
-            }
-            tally.Add(v);
-            tally.levelUps +=
-                static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
-        } else {
-            rng_.Update();
+        constexpr bool kFeatures = kMode == kThroughEvaluation || kMode > kFeatureLines;
+        const bool inRound = left_ > 0;
+        const int multiplier = inRound ? round_.multiplier : 1;
+        SpinValue v;
+        int64_t credit = 0;  // with features: what the spin credits, at the round's multiplier
+        if constexpr (kMode == kThroughEvaluation) {
             // The spin as the game plays it: inside a round at the round's multiplier.
-            const bool inRound = left_ > 0;
+            rng_.Update();
             request_.stops = rng_.GetRandSymbols();
-            request_.roundMultiplier = inRound ? round_.multiplier : 1;
+            request_.roundMultiplier = multiplier;
             const Sorvo::SpinResult r = Sorvo::Evaluate(t_.Model(), request_);
-            const SpinValue v = MachineTables::ValueOf(r);
+            v = MachineTables::ValueOf(r);
+            credit = r.credit;
+        } else if constexpr (kMode == kByTables) {
+            rng_.Update();
+            v = t_.Evaluate(rng_.GetRandSymbols().data());
+        } else {
+            // The generator's own draw, into stops kept here rather than in its vector.
+            constexpr auto kReels = static_cast<size_t>(kMode % 100);
+            int stops[kReels];
+            if (rng_.rngType == Sorvo::RNGType::Engine) {
+                Sorvo::RNG::EngineDraw(rng_.engineStream, lengths_, stops, kReels);
+            } else {
+                rng_.Update();
+                std::copy_n(rng_.GetRandSymbols().data(), kReels, stops);
+            }
+            v = lookup_.Spin<kReels, kFeatures>(stops);
+            // The evaluation credits the lines and the scatter pays at the spin's multiplier (at a
+            // line bet of 1 the line bet multiplies nothing).
+            if constexpr (kFeatures) credit = v.Total() * multiplier;
+        }
+        // Most spins win nothing (no line, hence no coins or free spins, no scatter win, pay or
+        // round): counted apart, as Tally::AddQuiet says, the progress moved by its one step.
+        const bool quiet =
+            v.winningLines == 0 && !v.scatter && v.scatterCoins == 0 && v.roundSpins == 0;
+        if (quiet)
+            ++quiet_;
+        else
             tally.Add(v);
-            const auto ups =
-                static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
-            tally.levelUps += ups;
+        const auto ups =
+            static_cast<uint64_t>(quiet ? AdvanceProgress(level_, 0, false)
+                                        : AdvanceProgress(level_, v.winningLines, v.scatter));
+        tally.levelUps += ups;
+        if constexpr (kFeatures) {
             if (!PlaysRounds()) return;
             if (inRound) {
                 ++tally.roundSpins;
-                tally.roundCoins += static_cast<uint64_t>(r.credit);
+                tally.roundCoins += static_cast<uint64_t>(credit);
                 tally.roundLevelUps += ups;
                 left_ = SpinsLeftAfter(round_, left_, v.roundSpins > 0);
             } else {
@@ -193,9 +199,16 @@ Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomi
 
 Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomic<uint64_t>& done,
                const SimProgress& progress) {
+    const size_t reels = t.Reels();
+    if (t.LooksUpFeatures() && reels == 5)
+        return RunBlock<kFeatureLines + 5>(t, spins, seed, done, progress);
+    if (t.LooksUpFeatures() && reels == 3)
+        return RunBlock<kFeatureLines + 3>(t, spins, seed, done, progress);
     if (t.Evaluated()) return RunBlock<kThroughEvaluation>(t, spins, seed, done, progress);
-    if (t.HasLineLookup() && t.Reels() == 5) return RunBlock<5>(t, spins, seed, done, progress);
-    if (t.HasLineLookup() && t.Reels() == 3) return RunBlock<3>(t, spins, seed, done, progress);
+    if (t.HasLineLookup() && reels == 5)
+        return RunBlock<kLines + 5>(t, spins, seed, done, progress);
+    if (t.HasLineLookup() && reels == 3)
+        return RunBlock<kLines + 3>(t, spins, seed, done, progress);
     return RunBlock<kByTables>(t, spins, seed, done, progress);
 }
 
