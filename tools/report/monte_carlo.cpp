@@ -102,7 +102,10 @@ public:
             constexpr auto kReels = static_cast<size_t>(kMode % 100);
             int stops[kReels];
             if (rng_.rngType == Sorvo::RNGType::Engine) {
-                Sorvo::RNG::EngineDraw(rng_.engineStream, lengths_, stops, kReels);
+                // On a copy, which the draws keep in a register rather than in memory.
+                eng::Pcg32 stream = rng_.engineStream;
+                Sorvo::RNG::EngineDraw(stream, lengths_, stops, kReels);
+                rng_.engineStream = stream;
             } else {
                 rng_.Update();
                 std::copy_n(rng_.GetRandSymbols().data(), kReels, stops);
