@@ -1,8 +1,10 @@
 // FruitParty's par sheet: building the machine for the tools (no image decoded), its exact return
 // (the tuple table from the full pay table, then every symbol tuple of a line), the whole exact par
 // sheet (every stop combination on every core), and the fast path's spins on one core and on all.
-// Then a 5x3 ways machine with every feature and strips of 30 (24.3 million combinations): its
-// exact par sheet through the evaluation, and its simulation with the rounds played out.
+// A generated 6-reel machine's exact par sheet at three sizes (the time per combination), and
+// FruitParty's lines given every feature, simulated. Then a 5x3 ways machine with every feature and
+// strips of 30 (24.3 million combinations): its exact par sheet through the evaluation, and its
+// simulation with the rounds played out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
