@@ -421,5 +421,67 @@ TEST_P(FeatureLinesAgainstEvaluation, EverySpinTheSimulationAndTheParSheetAgree)
 INSTANTIATE_TEST_SUITE_P(Machines, FeatureLinesAgainstEvaluation,
                          ::testing::Values("LuckySevens", "FruitParty"));
 
+// The lookups for 4 and 6 reels, plain and with every feature, on small drawn machines: every
+// combination's value and a simulation's tally against the evaluation's.
+TEST(FeatureLineLookups, FourAndSixReelsAgainstTheEvaluation) {
+    for (const size_t reels : {4u, 6u})
+        for (const bool features : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << reels << " reels, features " << features);
+            std::mt19937 pick(static_cast<unsigned>(reels));
+            constexpr int kWild = 4, kScatter = 5;
+            MachineModel m;
+            m.symbolCount = 6;
+            m.wild = kWild;
+            m.scatter = kScatter;
+            for (size_t r = 0; r < reels; ++r) {
+                std::vector<int> strip;
+                for (int i = 0; i < 6; ++i) strip.push_back(static_cast<int>(pick() % 6));
+                m.strips.push_back(strip);
+            }
+            for (int symbol = 0; symbol < 4; ++symbol)
+                for (size_t run = 2; run <= reels; ++run) {
+                    std::vector<int> cells(reels, -1);
+                    for (size_t k = 0; k < run; ++k) cells[k] = symbol;
+                    m.payTableFull.push_back(Entry(cells, symbol + static_cast<int>(run),
+                                                   symbol == 3 && run == reels ? 2 : 0));
+                    cells[1] = kWild;  // a wild variant
+                    m.payTableFull.push_back(Entry(cells, symbol + static_cast<int>(run)));
+                }
+            for (int line = 0; line < 6; ++line) {
+                std::vector<int> rows;
+                for (size_t r = 0; r < reels; ++r) rows.push_back(static_cast<int>(pick() % 3));
+                m.lineRows.push_back(rows);
+            }
+            if (features) {
+                m.features.expandingWild = true;
+                m.features.wildMultiplier = 3;
+                m.features.scatterPays = {{2, 1}, {4, 6}};
+                m.features.freeSpinRound = {3, 4, 2, 10};
+            }
+            const MachineTables fast = Tables(m), slow = Tables(m, true);
+            ASSERT_TRUE(fast.HasLineLookup());
+            EXPECT_EQ(fast.LooksUpFeatures(), features);
+            std::vector<int> stops(reels, 0);
+            for (uint64_t i = 0; i < fast.CycleSize(); ++i) {
+                uint64_t k = i;
+                for (size_t r = 0; r < reels; ++r, k /= 6) stops[r] = static_cast<int>(k % 6);
+                const SpinValue a = fast.Evaluate(stops.data()), b = slow.Evaluate(stops.data());
+                ASSERT_EQ(a.coins, b.coins) << i;
+                ASSERT_EQ(a.winningLines, b.winningLines) << i;
+                ASSERT_EQ(a.freeSpins, b.freeSpins) << i;
+                ASSERT_EQ(a.scatter, b.scatter) << i;
+                ASSERT_EQ(a.scatterCoins, b.scatterCoins) << i;
+                ASSERT_EQ(a.roundSpins, b.roundSpins) << i;
+            }
+            const SimRun x = Simulate(fast, 30'000, 2, 4), y = Simulate(slow, 30'000, 2, 4);
+            EXPECT_EQ(x.total.spins, y.total.spins);
+            EXPECT_EQ(x.total.coins, y.total.coins);
+            EXPECT_EQ(x.total.levelUps, y.total.levelUps);
+            EXPECT_EQ(x.total.coinsSquared, y.total.coinsSquared);
+            EXPECT_EQ(x.total.outcomes, y.total.outcomes);
+            EXPECT_EQ(x.total.roundCoins, y.total.roundCoins);
+        }
+}
+
 }  // namespace
 }  // namespace report

@@ -422,12 +422,38 @@ template SpinValue MachineTables::EvaluateFixed<5>(const int*) const;
 SpinValue MachineTables::Evaluate(const int* stops) const {
     SpinValue v;
     const size_t reels = strips_.size();
-    if (LooksUpFeatures() && reels == 5) return Lookup().Spin<5, true>(stops);
-    if (LooksUpFeatures() && reels == 3) return Lookup().Spin<3, true>(stops);
+    if (LooksUpFeatures()) {
+        switch (reels) {
+            case 3:
+                return Lookup().Spin<3, true>(stops);
+            case 4:
+                return Lookup().Spin<4, true>(stops);
+            case 5:
+                return Lookup().Spin<5, true>(stops);
+            case 6:
+                return Lookup().Spin<6, true>(stops);
+            default:
+                break;
+        }
+    }
     if (evaluated_) {
         Sorvo::SpinRequest q = Request();
         q.stops.assign(stops, stops + reels);
         return Evaluate(q);
+    }
+    if (HasLineLookup()) {
+        switch (reels) {
+            case 3:
+                return Lookup().Spin<3>(stops);
+            case 4:
+                return Lookup().Spin<4>(stops);
+            case 5:
+                return Lookup().Spin<5>(stops);
+            case 6:
+                return Lookup().Spin<6>(stops);
+            default:
+                break;
+        }
     }
     if (HasTupleTable() && reels == 5) return EvaluateFixed<5>(stops);
     if (HasTupleTable() && reels == 3) return EvaluateFixed<3>(stops);

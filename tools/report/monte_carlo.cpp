@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <thread>
+#include <type_traits>
 
 #include "game/core/rng.h"
 #include "tools/report/exact_maths.h"
@@ -202,16 +203,24 @@ Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomi
 
 Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomic<uint64_t>& done,
                const SimProgress& progress) {
-    const size_t reels = t.Reels();
-    if (t.LooksUpFeatures() && reels == 5)
-        return RunBlock<kFeatureLines + 5>(t, spins, seed, done, progress);
-    if (t.LooksUpFeatures() && reels == 3)
-        return RunBlock<kFeatureLines + 3>(t, spins, seed, done, progress);
+    // The lookups inlined for machines of 3 to 6 reels.
+    auto lookedUp = [&](auto base) -> Tally {
+        switch (t.Reels()) {
+            case 3:
+                return RunBlock<decltype(base)::value + 3>(t, spins, seed, done, progress);
+            case 4:
+                return RunBlock<decltype(base)::value + 4>(t, spins, seed, done, progress);
+            case 5:
+                return RunBlock<decltype(base)::value + 5>(t, spins, seed, done, progress);
+            default:
+                return RunBlock<decltype(base)::value + 6>(t, spins, seed, done, progress);
+        }
+    };
+    const bool inlined = t.Reels() >= 3 && t.Reels() <= 6;
+    if (t.LooksUpFeatures() && inlined)
+        return lookedUp(std::integral_constant<int, kFeatureLines>{});
     if (t.Evaluated()) return RunBlock<kThroughEvaluation>(t, spins, seed, done, progress);
-    if (t.HasLineLookup() && reels == 5)
-        return RunBlock<kLines + 5>(t, spins, seed, done, progress);
-    if (t.HasLineLookup() && reels == 3)
-        return RunBlock<kLines + 3>(t, spins, seed, done, progress);
+    if (t.HasLineLookup() && inlined) return lookedUp(std::integral_constant<int, kLines>{});
     return RunBlock<kByTables>(t, spins, seed, done, progress);
 }
 
