@@ -199,7 +199,11 @@ private:
                 v.scatterCoins = k_.scatterPays[inView];
                 v.roundSpins = k_.roundSpins[inView];
             }
-            if (v.winningLines == 0 && !v.scatter && v.scatterCoins == 0 && v.roundSpins == 0)
+            // The scatter pays and the round only where there are any: the test reads them back
+            // from memory otherwise, on every combination.
+            bool wonNothing = v.winningLines == 0 && !v.scatter;
+            if constexpr (kFeatures) wonNothing &= v.scatterCoins == 0 && v.roundSpins == 0;
+            if (wonNothing)
                 ++quiet;
             else
                 out_.Add(v);
