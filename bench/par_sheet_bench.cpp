@@ -1,11 +1,16 @@
 // FruitParty's par sheet: building the machine for the tools (no image decoded), its exact return
 // (the tuple table from the full pay table, then every symbol tuple of a line), the whole exact par
 // sheet (every stop combination on every core), and the fast path's spins on one core and on all.
-// Then a 5x3 ways machine with every feature and strips of 30 (24.3 million combinations): its
-// exact par sheet through the evaluation, and its simulation with the rounds played out.
+// A generated 6-reel machine's exact par sheet at three sizes (the time per combination), and
+// FruitParty's lines given every feature, simulated. Then a 5x3 ways machine with every feature and
+// strips of 30 (24.3 million combinations): its exact par sheet through the evaluation, and its
+// simulation with the rounds played out.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -82,61 +87,110 @@ void BM_FruitPartyFastPath(benchmark::State& state) {
 BENCHMARK(BM_FruitPartyFastPath)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Six reels of 30 to 34 stops (1.245 billion combinations), eight paying symbols and a scatter,
-// ten lines across the three rows: the exact par sheet on every core.
-const report::MachineTables& SixReelMachine() {
-    static const report::MachineTables tables = [] {
-        std::mt19937 pick(6);
-        constexpr int kScatter = 8;
-        std::vector<std::vector<int>> strips;
-        for (int length : {34, 34, 34, 33, 32, 30}) {
-            std::vector<int> strip;
-            for (int i = 0; i < length; ++i) {
-                const unsigned roll = pick() % 25;
-                strip.push_back(roll < 24 ? static_cast<int>(roll % 8) : kScatter);
-            }
-            strips.push_back(strip);
+// ten lines across the three rows: the exact par sheet on every core. Arg: the strips' lengths in
+// percent of those (each rounded), so that the time per combination shows whether the time grows
+// linearly with the combinations.
+const report::MachineTables& SixReelMachine(int percent) {
+    static std::map<int, report::MachineTables> made;
+    if (const auto found = made.find(percent); found != made.end()) return found->second;
+    std::mt19937 pick(6);
+    constexpr int kScatter = 8;
+    std::vector<std::vector<int>> strips;
+    for (int full : {34, 34, 34, 33, 32, 30}) {
+        const int length = std::max(1, (full * percent + 50) / 100);
+        std::vector<int> strip;
+        for (int i = 0; i < length; ++i) {
+            const unsigned roll = pick() % 25;
+            strip.push_back(roll < 24 ? static_cast<int>(roll % 8) : kScatter);
         }
-        std::vector<Sorvo::PayLine> pays;
-        for (int symbol = 0; symbol < 8; ++symbol)
-            for (int run = 3; run <= 6; ++run) {
-                Sorvo::PayLine entry;
-                entry.line.assign(6, -1);
-                for (int k = 0; k < run; ++k) entry.line[static_cast<size_t>(k)] = symbol;
-                entry.pay = (symbol / 2 + 1) * run * (run - 2);
-                entry.freeSpins = symbol == 7 && run == 6 ? 5 : 0;
-                pays.push_back(entry);
-            }
-        std::vector<std::vector<int>> rows;
-        for (int line = 0; line < 10; ++line) {
-            std::vector<int> row;
-            for (int r = 0; r < 6; ++r)
-                row.push_back(line < 3 ? line : static_cast<int>(pick() % 3));
-            rows.push_back(row);
+        strips.push_back(strip);
+    }
+    std::vector<Sorvo::PayLine> pays;
+    for (int symbol = 0; symbol < 8; ++symbol)
+        for (int run = 3; run <= 6; ++run) {
+            Sorvo::PayLine entry;
+            entry.line.assign(6, -1);
+            for (int k = 0; k < run; ++k) entry.line[static_cast<size_t>(k)] = symbol;
+            entry.pay = (symbol / 2 + 1) * run * (run - 2);
+            entry.freeSpins = symbol == 7 && run == 6 ? 5 : 0;
+            pays.push_back(entry);
         }
-        return report::MachineTables(std::move(strips), std::move(pays), std::move(rows), 9,
-                                     kScatter, true);
-    }();
-    return tables;
+    std::vector<std::vector<int>> rows;
+    for (int line = 0; line < 10; ++line) {
+        std::vector<int> row;
+        for (int r = 0; r < 6; ++r) row.push_back(line < 3 ? line : static_cast<int>(pick() % 3));
+        rows.push_back(row);
+    }
+    return made
+        .emplace(percent, report::MachineTables(std::move(strips), std::move(pays), std::move(rows),
+                                                9, kScatter, true))
+        .first->second;
 }
 
 void BM_SixReelExactParSheet(benchmark::State& state) {
-    const auto& t = SixReelMachine();
+    const auto& t = SixReelMachine(static_cast<int>(state.range(0)));
     report::ParSheetOptions options;
     options.maxCycle = t.CycleSize();
-    double cpu = 0;
+    double cpu = 0, wall = 0;
     for (auto _ : state) {
         const std::clock_t start = std::clock();
+        const auto began = std::chrono::steady_clock::now();
         const report::ParSheet p = report::MakeParSheet(t, options);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         cpu += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
         if (!p.enumerated) state.SkipWithError("not enumerated");
         benchmark::DoNotOptimize(p.figures.totalReturn);
     }
-    state.counters["combinations"] = static_cast<double>(t.CycleSize());
+    const double runs = static_cast<double>(state.iterations());
+    const double combinations = static_cast<double>(t.CycleSize());
+    state.counters["combinations"] = combinations;
     state.counters["threads"] = report::ThreadCount(0);
     // Processor time of all threads per run: what sharing cache lines between them would inflate.
-    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+    state.counters["cpu_s"] = cpu / runs;
+    // Per combination: the same at every size when the time is linear in the combinations.
+    state.counters["ns_per_combination"] = 1e9 * wall / runs / combinations;
+    state.counters["cpu_ns_per_combination"] = 1e9 * cpu / runs / combinations;
 }
-BENCHMARK(BM_SixReelExactParSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SixReelExactParSheet)
+    ->Arg(50)
+    ->Arg(75)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// FruitParty's reels, lines and pay table with every feature a line machine can have: an
+// expanding wild that doubles each win it is part of, scatter pays and a free-spin round.
+const report::MachineTables& FeatureLineMachine() {
+    static const report::MachineTables tables = [] {
+        Sorvo::MachineModel m = FruitParty().Model();
+        m.features.expandingWild = true;
+        m.features.wildMultiplier = 2;
+        m.features.scatterPays = {{3, 2}, {4, 10}};
+        m.features.freeSpinRound = {3, 8, 2, 40};
+        return report::MachineTables(std::move(m));
+    }();
+    return tables;
+}
+
+// Arg: threads, 0 = every core. The rounds played out spin by spin.
+void BM_FeatureLineSimulation(benchmark::State& state) {
+    const auto& t = FeatureLineMachine();
+    const unsigned threads = report::ThreadCount(static_cast<unsigned>(state.range(0)));
+    const uint64_t spins = 400'000ull * threads;
+    double wall = 0;
+    for (auto _ : state) {
+        const report::SimRun run = report::Simulate(t, spins, threads, 7);
+        benchmark::DoNotOptimize(run.total.coins);
+        wall += run.seconds;
+    }
+    const double total = static_cast<double>(spins) * static_cast<double>(state.iterations());
+    state.counters["spins_per_s_per_thread"] =
+        benchmark::Counter(total / threads, benchmark::Counter::kIsRate);
+    // Microseconds of one thread per spin.
+    state.counters["us_per_spin"] = wall > 0 ? 1e6 * wall * threads / total : 0;
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_FeatureLineSimulation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Eight paying symbols, a wild on reels 2 to 4 and a scatter, each reel of 30 drawn at random.
 const report::MachineTables& WaysMachine() {

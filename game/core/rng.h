@@ -43,6 +43,12 @@ public:
         return randSymb;
     }
 
+    // The engine generator's draw of one spin, a stop on each of `reels` reels of the given
+    // lengths, as GetRandSymbols makes it: for tools that keep the lengths at hand.
+    static void EngineDraw(eng::Pcg32& stream, const int* lengths, int* stops, size_t reels) {
+        for (size_t i = 0; i < reels; ++i) stops[i] = eng::Random::RangeOf(stream, 0, lengths[i]);
+    }
+
     std::vector<int> randSymb;
     RNGType rngType;
     std::vector<ReelData> reelsData;
@@ -51,8 +57,10 @@ public:
 
 private:
     void EngineDraw() {
-        for (size_t i = 0; i < reelsData.size(); ++i)
-            randSymb[i] = eng::Random::RangeOf(engineStream, 0, reelsData[i].Length());
+        for (size_t i = 0; i < reelsData.size(); ++i) {
+            const int length = reelsData[i].Length();
+            EngineDraw(engineStream, &length, &randSymb[i], 1);
+        }
     }
     void MersenneTwisterDraw();
 

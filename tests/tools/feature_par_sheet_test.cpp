@@ -1,10 +1,11 @@
 // The par sheet and the simulator on machines with features, each small enough to work out by
 // hand: ways to win, an expanding wild, two multiplying wilds on one line, scatter pays around
 // their counts and a free-spin round that retriggers at its cap; and the evaluation against the
-// tables on the shipped machines.
+// tables on the shipped machines, plain and given features.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -379,6 +380,160 @@ TEST_P(TablesAgainstEvaluation, EverySpinAndEveryFigureAgree) {
 
 INSTANTIATE_TEST_SUITE_P(Machines, TablesAgainstEvaluation,
                          ::testing::Values("FruitParty", "LuckySevens"));
+
+// A shipped line machine given each feature in turn and all at once: its tables' lookups against
+// the game's evaluation (a machine made with evaluate set), spin by spin with the credit at a
+// round's multiplier, a simulation tally for tally with the rounds played out, and on LuckySevens
+// (every combination) the whole par sheet and the wins by leading symbol.
+class FeatureLinesAgainstEvaluation : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FeatureLinesAgainstEvaluation, EverySpinTheSimulationAndTheParSheetAgree) {
+    Sorvo::testing::BakedContent content;
+    LoadedMachine loaded;
+    ASSERT_EQ(LoadMachine(GetParam(), loaded), "");
+    const MachineModel plain =
+        MachineTables::FromController(*loaded.controller, loaded.lines).Model();
+    ASSERT_GE(plain.wild, 0);
+    ASSERT_GE(plain.scatter, 0);
+    struct Case {
+        bool expanding;
+        int multiplier;
+        std::vector<Sorvo::ScatterPay> pays;
+        Sorvo::FreeSpinRound round;
+    } cases[] = {
+        {true, 1, {}, {}},
+        {false, 3, {}, {}},
+        {true, 2, {{2, 1}, {3, 5}}, {}},
+        {false, 1, {{3, 2}}, {2, 4, 3, 12}},
+        {true, 2, {{3, 2}, {4, 10}}, {3, 8, 2, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "expanding " << c.expanding << ", x" << c.multiplier << ", "
+                     << c.pays.size() << " scatter pays, round of " << c.round.spins);
+        MachineModel m = plain;
+        m.features.expandingWild = c.expanding;
+        m.features.wildMultiplier = c.multiplier;
+        m.features.scatterPays = c.pays;
+        m.features.freeSpinRound = c.round;
+        const MachineTables fast = Tables(m), slow = Tables(m, true);
+        ASSERT_TRUE(fast.LooksUpFeatures());
+        ASSERT_FALSE(slow.LooksUpFeatures());
+
+        std::mt19937_64 pick(23);
+        const bool whole = fast.CycleSize() <= 20'000;
+        const uint64_t spins = whole ? fast.CycleSize() : 20'000;
+        Sorvo::SpinRequest q = slow.Request(3);
+        for (uint64_t i = 0; i < spins; ++i) {
+            uint64_t k = i;
+            for (size_t r = 0; r < q.stops.size(); ++r) {
+                const uint64_t n = fast.Strips()[r].size();
+                q.stops[r] = static_cast<int>(whole ? k % n : pick() % n);
+                k /= n;
+            }
+            const Sorvo::SpinResult game = Sorvo::Evaluate(m, q);
+            const SpinValue a = fast.Evaluate(q.stops.data()), b = MachineTables::ValueOf(game);
+            ASSERT_EQ(a.coins, b.coins) << i;
+            ASSERT_EQ(a.winningLines, b.winningLines) << i;
+            ASSERT_EQ(a.freeSpins, b.freeSpins) << i;
+            ASSERT_EQ(a.scatter, b.scatter) << i;
+            ASSERT_EQ(a.scatterCoins, b.scatterCoins) << i;
+            ASSERT_EQ(a.roundSpins, b.roundSpins) << i;
+            ASSERT_EQ(a.Total() * 3, game.credit) << i;
+        }
+
+        // On the large machine only with every feature: each of its blocks warms up through the
+        // evaluation too.
+        if (!whole && &c != &cases[std::size(cases) - 1]) continue;
+        const SimRun x = Simulate(fast, 20'000, 4, 9), y = Simulate(slow, 20'000, 4, 9);
+        EXPECT_EQ(x.total.spins, y.total.spins);
+        EXPECT_EQ(x.total.hits, y.total.hits);
+        EXPECT_EQ(x.total.coins, y.total.coins);
+        EXPECT_EQ(x.total.scatterCoins, y.total.scatterCoins);
+        EXPECT_EQ(x.total.freeSpins, y.total.freeSpins);
+        EXPECT_EQ(x.total.levelUps, y.total.levelUps);
+        EXPECT_EQ(x.total.coinsSquared, y.total.coinsSquared);
+        EXPECT_EQ(x.total.outcomes, y.total.outcomes);
+        EXPECT_EQ(x.total.rounds, y.total.rounds);
+        EXPECT_EQ(x.total.roundSpins, y.total.roundSpins);
+        EXPECT_EQ(x.total.roundCoins, y.total.roundCoins);
+        EXPECT_EQ(x.total.roundLevelUps, y.total.roundLevelUps);
+        EXPECT_EQ(x.total.maxCoins, y.total.maxCoins);
+
+        if (!whole) continue;
+        const ParSheet a = Sheet(fast), b = Sheet(slow);
+        ASSERT_TRUE(a.enumerated && b.enumerated);
+        for (const FigureInfo& info : FigureList())
+            EXPECT_NEAR(info.read(a.figures), info.read(b.figures), kEps) << info.key;
+        EXPECT_EQ(a.cycle.symbolCoins, b.cycle.symbolCoins);
+        EXPECT_EQ(a.cycle.outcomes, b.cycle.outcomes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, FeatureLinesAgainstEvaluation,
+                         ::testing::Values("LuckySevens", "FruitParty"));
+
+// The lookups for 4 and 6 reels, plain and with every feature, on small drawn machines: every
+// combination's value and a simulation's tally against the evaluation's.
+TEST(FeatureLineLookups, FourAndSixReelsAgainstTheEvaluation) {
+    for (const size_t reels : {4u, 6u})
+        for (const bool features : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << reels << " reels, features " << features);
+            std::mt19937 pick(static_cast<unsigned>(reels));
+            constexpr int kWild = 4, kScatter = 5;
+            MachineModel m;
+            m.symbolCount = 6;
+            m.wild = kWild;
+            m.scatter = kScatter;
+            for (size_t r = 0; r < reels; ++r) {
+                std::vector<int> strip;
+                for (int i = 0; i < 6; ++i) strip.push_back(static_cast<int>(pick() % 6));
+                m.strips.push_back(strip);
+            }
+            for (int symbol = 0; symbol < 4; ++symbol)
+                for (size_t run = 2; run <= reels; ++run) {
+                    std::vector<int> cells(reels, -1);
+                    for (size_t k = 0; k < run; ++k) cells[k] = symbol;
+                    m.payTableFull.push_back(Entry(cells, symbol + static_cast<int>(run),
+                                                   symbol == 3 && run == reels ? 2 : 0));
+                    cells[1] = kWild;  // a wild variant
+                    m.payTableFull.push_back(Entry(cells, symbol + static_cast<int>(run)));
+                }
+            for (int line = 0; line < 6; ++line) {
+                std::vector<int> rows;
+                for (size_t r = 0; r < reels; ++r) rows.push_back(static_cast<int>(pick() % 3));
+                m.lineRows.push_back(rows);
+            }
+            if (features) {
+                m.features.expandingWild = true;
+                m.features.wildMultiplier = 3;
+                m.features.scatterPays = {{2, 1}, {4, 6}};
+                m.features.freeSpinRound = {3, 4, 2, 10};
+            }
+            const MachineTables fast = Tables(m), slow = Tables(m, true);
+            ASSERT_TRUE(fast.HasLineLookup());
+            EXPECT_EQ(fast.LooksUpFeatures(), features);
+            std::vector<int> stops(reels, 0);
+            for (uint64_t i = 0; i < fast.CycleSize(); ++i) {
+                uint64_t k = i;
+                for (size_t r = 0; r < reels; ++r, k /= 6) stops[r] = static_cast<int>(k % 6);
+                const SpinValue a = fast.Evaluate(stops.data()), b = slow.Evaluate(stops.data());
+                ASSERT_EQ(a.coins, b.coins) << i;
+                ASSERT_EQ(a.winningLines, b.winningLines) << i;
+                ASSERT_EQ(a.freeSpins, b.freeSpins) << i;
+                ASSERT_EQ(a.scatter, b.scatter) << i;
+                ASSERT_EQ(a.scatterCoins, b.scatterCoins) << i;
+                ASSERT_EQ(a.roundSpins, b.roundSpins) << i;
+            }
+            const SimRun x = Simulate(fast, 30'000, 2, 4), y = Simulate(slow, 30'000, 2, 4);
+            EXPECT_EQ(x.total.spins, y.total.spins);
+            EXPECT_EQ(x.total.coins, y.total.coins);
+            EXPECT_EQ(x.total.levelUps, y.total.levelUps);
+            EXPECT_EQ(x.total.coinsSquared, y.total.coinsSquared);
+            EXPECT_EQ(x.total.outcomes, y.total.outcomes);
+            EXPECT_EQ(x.total.roundCoins, y.total.roundCoins);
+        }
+}
 
 }  // namespace
 }  // namespace report

@@ -101,6 +101,9 @@ TEST(LevelProgress, FollowsThePlayerStateRules) {
         {198, 2, false, 4, 1},    // the first line levels up, the second counts from 0
         {50, 0, true, 0, 1},      // a scatter win alone: +100 %, always a level
         {196, 1, true, 0, 2},     // the line's level, then the scatter's
+        {0, 50, false, 0, 1},     // 50 lines from 0 reach exactly 100 %
+        {10, 120, false, 88, 2},  // a level at the 48th line, the next 50 later, 22 lines left
+        {3, 47, true, 0, 1},      // 3 + 47 x 4 = 191: no level until the scatter's
     };
     for (const Case& c : cases) {
         int progress = c.from;

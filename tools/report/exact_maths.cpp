@@ -81,12 +81,22 @@ public:
             stops_[r] = static_cast<int>(first % n);
             first /= n;
         }
+        if (t_.LooksUpFeatures() && lead == 2) {
+            Listed<true>(static_cast<size_t>(stops_[0]) * t_.Strips()[1].size() +
+                         static_cast<size_t>(stops_[1]));
+            return;
+        }
         if (t_.Evaluated()) {
             Evaluated(lead);
             return;
         }
         if (!t_.HasTupleTable() || reels_ > MachineTables::kMaxFastReels) {
             Slow(lead);
+            return;
+        }
+        if (lead == 2 && t_.HasLineLookup()) {
+            Listed<false>(static_cast<size_t>(stops_[0]) * t_.Strips()[1].size() +
+                          static_cast<size_t>(stops_[1]));
             return;
         }
         for (size_t r = 0; r < lead; ++r) Extend(r);
@@ -130,6 +140,77 @@ private:
         }
     }
 
+    // The first two reels' stops fixed at pair: only the lines whose first two symbols start some
+    // win are walked, from their blocks on (the others read block 0 in every combination of the
+    // task, which wins nothing), and the combinations that win nothing are counted apart
+    // (Tally::AddQuiet). kFeatures: a line machine with features, its scatter pays, round and
+    // wins by leading symbol as the evaluation has them (MachineTables::LooksUpFeatures).
+    template <bool kFeatures>
+    void Listed(size_t pair) {
+        k_ = t_.Lookup();
+        listed_.clear();
+        for (uint32_t i = k_.pairStart[pair]; i < k_.pairStart[pair + 1]; ++i)
+            listed_.push_back(k_.pairLines[i]);
+        for (size_t i = 0; i < listed_.size(); ++i) partial_[2 * lines_ + i] = listed_[i].block;
+        ListedWalk<kFeatures>(2);
+    }
+
+    template <bool kFeatures>
+    void ListedWalk(size_t r) {
+        const int n = static_cast<int>(t_.Strips()[r].size());
+        const size_t m = listed_.size();
+        if (r + 1 < reels_) {
+            const uint32_t* in = partial_.data() + r * lines_;
+            uint32_t* out = partial_.data() + (r + 1) * lines_;
+            for (int s = 0; s < n; ++s) {
+                stops_[r] = s;
+                const uint32_t* cells = k_.cells[r] + static_cast<size_t>(s) * lines_;
+                for (size_t i = 0; i < m; ++i) out[i] = in[i] + cells[listed_[i].line];
+                ListedWalk<kFeatures>(r + 1);
+            }
+            return;
+        }
+        bool scatterBefore = t_.UseScatter();
+        int inViewBefore = 0;
+        for (size_t k = 0; k + 1 < reels_; ++k) {
+            scatterBefore &= t_.ScatterTiles(k, stops_[k]) > 0;
+            inViewBefore += t_.ScatterTiles(k, stops_[k]);
+        }
+        const uint32_t* in = partial_.data() + r * lines_;
+        uint64_t quiet = 0;
+        for (int s = 0; s < n; ++s) {
+            const uint32_t* cells = k_.cells[r] + static_cast<size_t>(s) * lines_;
+            SpinValue v;
+            for (size_t i = 0; i < m; ++i) {
+                const uint16_t e = k_.rest[in[i] + cells[listed_[i].line]];
+                v.winningLines += e != 0;
+                v.coins += k_.pays[e];
+                v.freeSpins += k_.frees[e];
+                if constexpr (kFeatures) {
+                    const int lead = k_.leads[e];
+                    if (e != 0 && lead >= 0 && static_cast<size_t>(lead) < out_.symbolCoins.size())
+                        out_.symbolCoins[static_cast<size_t>(lead)] +=
+                            static_cast<uint64_t>(k_.pays[e]);
+                }
+            }
+            v.scatter = scatterBefore && t_.ScatterTiles(r, s) > 0;
+            if constexpr (kFeatures) {
+                const int inView = inViewBefore + t_.ScatterTiles(r, s);
+                v.scatterCoins = k_.scatterPays[inView];
+                v.roundSpins = k_.roundSpins[inView];
+            }
+            // The scatter pays and the round only where there are any: the test reads them back
+            // from memory otherwise, on every combination.
+            bool wonNothing = v.winningLines == 0 && !v.scatter;
+            if constexpr (kFeatures) wonNothing &= v.scatterCoins == 0 && v.roundSpins == 0;
+            if (wonNothing)
+                ++quiet;
+            else
+                out_.Add(v);
+        }
+        out_.AddQuiet(quiet);
+    }
+
     // A machine with features: every combination through the game's evaluation, the request made
     // once per walk and only its stops changed.
     void Evaluated(size_t lead) {
@@ -167,6 +248,8 @@ private:
     std::vector<int> stops_;
     std::vector<uint32_t> partial_;  // [depth * lines + line]
     std::vector<int> lastRows_;
+    LineLookup k_;
+    std::vector<PairLine> listed_;  // the task's lines that can win, with their blocks
     Sorvo::SpinRequest request_;
 };
 

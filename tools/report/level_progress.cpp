@@ -5,24 +5,6 @@
 
 namespace report {
 
-int AdvanceProgress(int& progress, int winningLines, bool scatter) {
-    int ups = 0;
-    auto raise = [&](int steps) {
-        progress += steps;
-        if (progress >= kProgressSteps) {
-            progress = 0;
-            ++ups;
-        }
-    };
-    if (winningLines == 0 && !scatter) {
-        raise(1);
-        return ups;
-    }
-    for (int i = 0; i < winningLines; ++i) raise(4);
-    if (scatter) raise(kProgressSteps);
-    return ups;
-}
-
 double LevelUpsPerSpin(const std::vector<double>& q) {
     constexpr int n = kProgressSteps;
     // a[i][j]: the balance equations pi_j = sum_i pi_i P(i, j), transposed, with the first

@@ -113,8 +113,57 @@ MachineTables::MachineTables(Sorvo::MachineModel model, bool evaluate)
     }
     CountScatters();
     for (size_t l = 0; l < rows_.size(); ++l) allLines_.push_back(static_cast<int>(l));
-    // The tables follow plain lines only; a machine with features is evaluated spin by spin.
-    if (!evaluated_) BuildTupleTable();
+    // The tables follow lines; a ways machine, and one made to be evaluated, is evaluated spin
+    // by spin.
+    if (!evaluated_) {
+        BuildTupleTable();
+    } else if (!evaluate && !Ways()) {
+        BuildTupleTable();
+        BuildFeatureTables();
+    }
+}
+
+int MachineTables::Shown(size_t reel, int stop, int row) const {
+    const int wild = model_.wild;
+    if (evaluated_ && model_.features.expandingWild && wild >= 0)
+        for (int k = 0; k < kRows; ++k)
+            if (Visible(reel, stop, k) == wild) return wild;
+    return Visible(reel, stop, row);
+}
+
+void MachineTables::BuildFeatureTables() {
+    if (!HasLineLookup()) return;
+    // An entry's win multiplied by each wild standing in it, as the evaluation's WildFactor: a
+    // matching line shows exactly the entry's symbols in its cells, so the factor is the entry's.
+    const int wild = model_.wild, times = model_.features.wildMultiplier;
+    linePays_ = {0};
+    leads_ = {-1};
+    for (const Sorvo::PayLine& entry : payTableFull_) {
+        int64_t factor = 1;
+        if (times > 1 && wild >= 0 && !entry.line.empty() && entry.line[0] != wild)
+            for (int cell : entry.line)
+                if (cell == wild) factor = std::min<int64_t>(factor * times, 1 << 20);
+        linePays_.push_back(static_cast<int>(entry.pay * factor));
+        int lead = -1;
+        for (int cell : entry.line)
+            if (cell >= 0) {
+                lead = cell;
+                break;
+            }
+        leads_.push_back(lead);
+    }
+    // By the scatters in view: the highest count reached pays (the counts ascend), at a bet of 1
+    // on every line; the round starts at its count.
+    const size_t most = strips_.size() * kRows;
+    const Sorvo::FreeSpinRound& round = model_.features.freeSpinRound;
+    for (size_t n = 0; n <= most; ++n) {
+        int64_t pay = 0;
+        for (const Sorvo::ScatterPay& p : model_.features.scatterPays)
+            if (static_cast<int>(n) >= p.count) pay = p.timesBet * TotalBet();
+        scatterPays_.push_back(static_cast<int32_t>(pay));
+        roundSpins_.push_back(static_cast<int16_t>(
+            round.scatters > 0 && static_cast<int>(n) >= round.scatters ? round.spins : 0));
+    }
 }
 
 void MachineTables::CountScatters() {
@@ -175,7 +224,7 @@ void MachineTables::BuildTupleTable() {
     for (size_t r = 0; r < strips_.size(); ++r)
         for (int stop = 0; stop < static_cast<int>(strips_[r].size()); ++stop)
             for (int row = 0; row < kRows; ++row)
-                offsets_[r].push_back(static_cast<uint32_t>(Visible(r, stop, row)) * radix[r]);
+                offsets_[r].push_back(static_cast<uint32_t>(Shown(r, stop, row)) * radix[r]);
 
     // Entries in pay-table order over every tuple each one matches: per tuple this is the win
     // evaluation's own walk (first match kept, replaced under WinReplaces), done for all at once.
@@ -235,6 +284,47 @@ void MachineTables::BuildTupleTable() {
                 const size_t at = static_cast<size_t>(stop) * kRows + static_cast<size_t>(line[r]);
                 lineOffsets_[r].push_back(r < 2 ? offsets_[r][at] : restOffsets_[r][at]);
             }
+    // Which lines each stop pair of the first two reels can win on, with their blocks: a line left
+    // out reads block 0, which wins nothing, so leaving it out changes no sum.
+    const uint64_t stopPairs = uint64_t{strips_[0].size()} * strips_[1].size();
+    if (stopPairs > kMaxStopPairs) return;
+    const size_t lines = rows_.size(), n1 = strips_[1].size();
+    std::vector<uint32_t> starts;
+    std::vector<PairLine> list;
+    for (size_t s0 = 0; s0 < strips_[0].size(); ++s0)
+        for (size_t s1 = 0; s1 < n1; ++s1) {
+            starts.push_back(static_cast<uint32_t>(list.size()));
+            for (size_t l = 0; l < lines; ++l)
+                if (const uint32_t block = pairBlock_[lineOffsets_[0][s0 * lines + l] +
+                                                      lineOffsets_[1][s1 * lines + l]])
+                    list.push_back({static_cast<uint32_t>(l), block});
+            if (list.size() > kMaxPairLines) return;
+        }
+    starts.push_back(static_cast<uint32_t>(list.size()));
+    pairStart_ = std::move(starts);
+    pairLines_ = std::move(list);
+}
+
+LineLookup MachineTables::Lookup() const {
+    LineLookup k;
+    for (size_t r = 0; r < strips_.size() && r < LineLookup::kMaxReels; ++r) {
+        k.cells[r] = lineOffsets_[r].data();
+        k.scatters[r] = scatters_[r].data();
+    }
+    k.pairStart = pairStart_.data();
+    k.pairLines = pairLines_.data();
+    k.pairStride = strips_.size() > 1 ? strips_[1].size() : 0;
+    k.lines = rows_.size();
+    k.rest = rest_.data();
+    k.pays = evaluated_ ? linePays_.data() : pays_.data();
+    k.frees = frees_.data();
+    k.useScatter = useScatter_;
+    if (evaluated_) {
+        k.scatterPays = scatterPays_.data();
+        k.roundSpins = roundSpins_.data();
+        k.leads = leads_.data();
+    }
+    return k;
 }
 
 int MachineTables::BestEntryByScan(const int* symbols) const {
@@ -280,6 +370,7 @@ bool MachineTables::ScatterWin(const int* stops) const {
 
 template <size_t R>
 SpinValue MachineTables::EvaluateFixed(const int* stops) const {
+    if (HasLineLookup()) return Lookup().Spin<R>(stops);
     SpinValue v;
     const size_t lines = rows_.size();
     // Without branches: a line that does not win reads entry 0, which pays nothing; most lines do
@@ -331,10 +422,38 @@ template SpinValue MachineTables::EvaluateFixed<5>(const int*) const;
 SpinValue MachineTables::Evaluate(const int* stops) const {
     SpinValue v;
     const size_t reels = strips_.size();
+    if (LooksUpFeatures()) {
+        switch (reels) {
+            case 3:
+                return Lookup().Spin<3, true>(stops);
+            case 4:
+                return Lookup().Spin<4, true>(stops);
+            case 5:
+                return Lookup().Spin<5, true>(stops);
+            case 6:
+                return Lookup().Spin<6, true>(stops);
+            default:
+                break;
+        }
+    }
     if (evaluated_) {
         Sorvo::SpinRequest q = Request();
         q.stops.assign(stops, stops + reels);
         return Evaluate(q);
+    }
+    if (HasLineLookup()) {
+        switch (reels) {
+            case 3:
+                return Lookup().Spin<3>(stops);
+            case 4:
+                return Lookup().Spin<4>(stops);
+            case 5:
+                return Lookup().Spin<5>(stops);
+            case 6:
+                return Lookup().Spin<6>(stops);
+            default:
+                break;
+        }
     }
     if (HasTupleTable() && reels == 5) return EvaluateFixed<5>(stops);
     if (HasTupleTable() && reels == 3) return EvaluateFixed<3>(stops);

@@ -42,14 +42,91 @@ struct SpinValue {
 // Whether a machine's features need the evaluation (anything beyond plain lines).
 bool HasFeatures(const Sorvo::MachineFeatures& f);
 
+// A line whose first two symbols start some win at a stop pair of the first two reels, and the
+// start of that pair's block in the tuple table.
+struct PairLine {
+    uint32_t line = 0;
+    uint32_t block = 0;
+};
+
+// The tables a spin of plain lines is looked up in, as raw views for the hot loops (valid while
+// their MachineTables lives), so that a caller's loop can inline a spin whole.
+struct LineLookup {
+    static constexpr size_t kMaxReels = 16;
+    // [reel][stop * lines + line]: the line's part of its index into the pair's block (reels 2 on).
+    const uint32_t* cells[kMaxReels] = {};
+    const uint8_t* scatters[kMaxReels] = {};  // [reel][stop]: visible scatter tiles
+    // The stop pair stop0 * pairStride + stop1 of the first two reels can win on the lines
+    // pairLines[pairStart[pair]] up to pairLines[pairStart[pair + 1]], in line order.
+    const uint32_t* pairStart = nullptr;
+    const PairLine* pairLines = nullptr;
+    size_t pairStride = 0, lines = 0;
+    const uint16_t* rest = nullptr;  // entry + 1 by block and the other reels' symbols
+    const int* pays = nullptr;       // [entry + 1]: coins, with the wilds' multiplier
+    const int* frees = nullptr;      // [entry + 1]
+    bool useScatter = false;
+    // Line machines with features: by the number of scatters in view, the scatter pay (at a
+    // multiplier of 1) and the spins of the round it starts; per entry + 1 the symbol its win
+    // leads with (its first cell), or -1.
+    const int32_t* scatterPays = nullptr;
+    const int16_t* roundSpins = nullptr;
+    const int* leads = nullptr;
+
+    // kFeatures: also the scatter pays and the round (the tables were made with features).
+    template <size_t R, bool kFeatures = false>
+    SpinValue Spin(const int* stops) const {
+        static_assert(R >= 2 && R <= kMaxReels);
+        const uint32_t* cell[R];
+        for (size_t r = 2; r < R; ++r) cell[r] = cells[r] + static_cast<size_t>(stops[r]) * lines;
+        // Only the lines whose first two symbols start a win (about 3 of 20 on FruitParty): any
+        // other line reads the table's block 0, which wins nothing, so leaving it out changes no
+        // sum.
+        const size_t pair =
+            static_cast<size_t>(stops[0]) * pairStride + static_cast<size_t>(stops[1]);
+        int wins = 0, freeSpins = 0;
+        int64_t coins = 0;
+        for (const PairLine *p = pairLines + pairStart[pair],
+                            *end = pairLines + pairStart[pair + 1];
+             p != end; ++p) {
+            uint32_t index = p->block;
+            for (size_t r = 2; r < R; ++r) index += cell[r][p->line];
+            const uint16_t e = rest[index];
+            wins += e != 0;
+            coins += pays[e];
+            freeSpins += frees[e];
+        }
+        SpinValue v;
+        v.winningLines = wins;
+        v.coins = coins;
+        v.freeSpins = freeSpins;
+        // Every reel read, without an early way out that a branch would guess wrong now and then.
+        bool everyReel = useScatter;
+        int inView = 0;
+        for (size_t r = 0; r < R; ++r) {
+            everyReel &= scatters[r][stops[r]] != 0;
+            inView += scatters[r][stops[r]];
+        }
+        v.scatter = everyReel;
+        if constexpr (kFeatures) {
+            v.scatterCoins = scatterPays[inView];
+            v.roundSpins = roundSpins[inView];
+        }
+        return v;
+    }
+};
+
 class MachineTables {
 public:
     // The tuple table is used while it has at most this many cells (64 MiB); beyond it every line
     // is matched against the entries one by one (the same rule, slower).
     static constexpr uint64_t kMaxTupleCells = uint64_t{1} << 25;
-    static constexpr size_t kMaxFastReels = 16;
+    static constexpr size_t kMaxFastReels = LineLookup::kMaxReels;
     // Offsets by line are kept while they have at most this many cells (4 MiB).
     static constexpr uint64_t kMaxLineCells = uint64_t{1} << 20;
+    // The lines each stop pair of the first two reels can win on are kept while there are at most
+    // this many stop pairs (4 MiB of lists at most with 1000 lines).
+    static constexpr uint64_t kMaxStopPairs = uint64_t{1} << 16;
+    static constexpr uint64_t kMaxPairLines = uint64_t{1} << 19;
 
     // lines: the controller's pay lines in the win controller's order; all count as selected.
     static MachineTables FromController(const Sorvo::SlotController& sc,
@@ -90,6 +167,15 @@ public:
     int ScatterId() const { return scatterId_; }
     bool UseScatter() const { return useScatter_; }
     bool HasTupleTable() const { return !best_.empty(); }
+    // Whether Lookup() can be used: lines with the tuple table and its lists of lines by stop pair
+    // (within kMaxStopPairs and kMaxPairLines).
+    bool HasLineLookup() const { return !pairStart_.empty(); }
+    // A line machine with features whose spins the lookups evaluate as the game does (Spin with
+    // kFeatures): its tables read the lines after the expanding wild has filled its reels, an
+    // entry's coins hold the wilds' multiplier, and the scatters are counted as they land. Not
+    // on a machine made with evaluate set, which stays the evaluation's own reference.
+    bool LooksUpFeatures() const { return evaluated_ && HasLineLookup(); }
+    LineLookup Lookup() const;
     // Number of stop combinations (the product of the strip lengths), saturating at UINT64_MAX.
     uint64_t CycleSize() const;
 
@@ -134,6 +220,10 @@ public:
     int FreeSpins(int entry) const { return frees_[static_cast<size_t>(entry + 1)]; }
 
 private:
+    // The symbol a line reads at a cell: with an expanding wild, the wild on any reel that shows
+    // one (it fills its reel before the lines are read).
+    int Shown(size_t reel, int stop, int row) const;
+    void BuildFeatureTables();
     int BestEntryByScan(const int* symbols) const;
     void CountScatters();
     void BuildTupleTable();
@@ -155,9 +245,17 @@ private:
     std::vector<std::vector<uint32_t>> restOffsets_;  // [reel][stop * 3 + row], from reel 2 on
     std::vector<std::vector<uint32_t>> offsets_;      // [reel][stop * 3 + row]: symbol * radix^reel
     std::vector<std::vector<uint32_t>> lineOffsets_;  // [reel][stop * lines + line]: as above
-    std::vector<std::vector<uint8_t>> scatters_;      // [reel][stop]: visible scatter tiles
-    std::vector<int> pays_, frees_;                   // [entry + 1]
-    std::vector<uint8_t> flatRows_;                   // [line * reels + reel]
+    // Per stop pair of the first two reels (stop0 * strip1 + stop1) the lines whose pair of
+    // symbols starts some win, with their blocks: see LineLookup.
+    std::vector<uint32_t> pairStart_;
+    std::vector<PairLine> pairLines_;
+    std::vector<std::vector<uint8_t>> scatters_;  // [reel][stop]: visible scatter tiles
+    std::vector<int> pays_, frees_;               // [entry + 1]
+    // Line machines with features, as LineLookup holds them.
+    std::vector<int> linePays_, leads_;  // [entry + 1]
+    std::vector<int32_t> scatterPays_;   // [scatters in view]
+    std::vector<int16_t> roundSpins_;    // [scatters in view]
+    std::vector<uint8_t> flatRows_;      // [line * reels + reel]
     std::vector<int> allLines_;
 };
 

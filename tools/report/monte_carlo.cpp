@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <thread>
+#include <type_traits>
 
 #include "game/core/rng.h"
 #include "tools/report/exact_maths.h"
@@ -58,12 +59,20 @@ namespace {
 
 constexpr uint64_t kProgressChunk = 1 << 16;  // spins between counts of the spins done
 
+// How a run evaluates its spins: every spin through the game's evaluation, by the tables'
+// Evaluate, or by the line lookups inlined into the run's loop: kLines plus the reels (3 or 5) on
+// plain lines, kFeatureLines plus the reels on a line machine with features.
+constexpr int kThroughEvaluation = -1, kByTables = 0, kLines = 100, kFeatureLines = 200;
+
 // One thread's run of spins, the level progress and any free-spin round carried from spin to spin.
 class Run {
 public:
     Run(const MachineTables& t, uint64_t seed)
         : t_(t), rng_(t.rngType, Reels(t), seed), round_(t.Model().features.freeSpinRound) {
         if (t.Evaluated()) request_ = t.Request();
+        if (t.HasLineLookup()) lookup_ = t.Lookup();
+        for (size_t r = 0; r < t.Reels() && r < LineLookup::kMaxReels; ++r)
+            lengths_[r] = static_cast<int>(t.Strips()[r].size());
     }
 
     bool InRound() const { return left_ > 0; }
@@ -71,32 +80,62 @@ public:
     int Level() const { return level_; }
     void SetLevel(int level) { level_ = level; }
 
-    template <bool kEvaluated>
+    template <int kMode>
     void Spin(Tally& tally) {
-        rng_.Update();
-        if constexpr (!kEvaluated) {
-            const SpinValue v = t_.Evaluate(rng_.GetRandSymbols().data());
-            tally.Add(v);
-            tally.levelUps +=
-                static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
-        } else {
+        constexpr bool kFeatures = kMode == kThroughEvaluation || kMode > kFeatureLines;
+        const bool inRound = left_ > 0;
+        const int multiplier = inRound ? round_.multiplier : 1;
+        SpinValue v;
+        int64_t credit = 0;  // with features: what the spin credits, at the round's multiplier
+        if constexpr (kMode == kThroughEvaluation) {
             // The spin as the game plays it: inside a round at the round's multiplier.
-            const bool inRound = left_ > 0;
+            rng_.Update();
             request_.stops = rng_.GetRandSymbols();
-            request_.roundMultiplier = inRound ? round_.multiplier : 1;
+            request_.roundMultiplier = multiplier;
             const Sorvo::SpinResult r = Sorvo::Evaluate(t_.Model(), request_);
-            const SpinValue v = MachineTables::ValueOf(r);
+            v = MachineTables::ValueOf(r);
+            credit = r.credit;
+        } else if constexpr (kMode == kByTables) {
+            rng_.Update();
+            v = t_.Evaluate(rng_.GetRandSymbols().data());
+        } else {
+            // The generator's own draw, into stops kept here rather than in its vector.
+            constexpr auto kReels = static_cast<size_t>(kMode % 100);
+            int stops[kReels];
+            if (rng_.rngType == Sorvo::RNGType::Engine) {
+                // On a copy, which the draws keep in a register rather than in memory.
+                eng::Pcg32 stream = rng_.engineStream;
+                Sorvo::RNG::EngineDraw(stream, lengths_, stops, kReels);
+                rng_.engineStream = stream;
+            } else {
+                rng_.Update();
+                std::copy_n(rng_.GetRandSymbols().data(), kReels, stops);
+            }
+            v = lookup_.Spin<kReels, kFeatures>(stops);
+            // The evaluation credits the lines and the scatter pays at the spin's multiplier (at a
+            // line bet of 1 the line bet multiplies nothing).
+            if constexpr (kFeatures) credit = v.Total() * multiplier;
+        }
+        // Most spins win nothing (no line, hence no coins or free spins, no scatter win, pay or
+        // round): counted apart, as Tally::AddQuiet says, the progress moved by its one step.
+        const bool quiet =
+            v.winningLines == 0 && !v.scatter && v.scatterCoins == 0 && v.roundSpins == 0;
+        if (quiet)
+            ++quiet_;
+        else
             tally.Add(v);
-            const auto ups =
-                static_cast<uint64_t>(AdvanceProgress(level_, v.winningLines, v.scatter));
-            tally.levelUps += ups;
+        const auto ups =
+            static_cast<uint64_t>(quiet ? AdvanceProgress(level_, 0, false)
+                                        : AdvanceProgress(level_, v.winningLines, v.scatter));
+        tally.levelUps += ups;
+        if constexpr (kFeatures) {
             if (!PlaysRounds()) return;
             if (inRound) {
                 ++tally.roundSpins;
-                tally.roundCoins += static_cast<uint64_t>(r.credit);
+                tally.roundCoins += static_cast<uint64_t>(credit);
                 tally.roundLevelUps += ups;
                 left_ = SpinsLeftAfter(round_, left_, v.roundSpins > 0);
-                gameCredit_ += r.credit;
+                gameCredit_ += credit;
                 gameSpins_ += v.freeSpins;
             } else {
                 ++tally.baseSpins;
@@ -111,6 +150,12 @@ public:
         }
     }
 
+    // Folds the spins that won nothing into tally.
+    void Settle(Tally& tally) {
+        tally.AddQuiet(quiet_);
+        quiet_ = 0;
+    }
+
 private:
     static std::vector<Sorvo::ReelData> Reels(const MachineTables& t) {
         std::vector<Sorvo::ReelData> reels;
@@ -122,8 +167,11 @@ private:
     Sorvo::RNG rng_;
     Sorvo::FreeSpinRound round_;
     Sorvo::SpinRequest request_;
-    int level_ = 0;  // the level progress along this thread's run
-    int left_ = 0;   // spins left in the round being played
+    LineLookup lookup_;
+    int lengths_[LineLookup::kMaxReels] = {};  // the strips' lengths
+    int level_ = 0;                            // the level progress along this thread's run
+    int left_ = 0;                             // spins left in the round being played
+    uint64_t quiet_ = 0;                       // spins since the last Settle that won nothing
     // The paid game being played: its spin outside a round and the round it started.
     int64_t gameCredit_ = 0, gameSpins_ = 0;
 };
@@ -133,36 +181,54 @@ private:
 // progress near the long run's: a block that started at 0 % would count too few level-ups.
 constexpr uint64_t kWarmUpSpins = 2000;
 
-template <bool kEvaluated>
+template <int kMode>
 Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomic<uint64_t>& done,
                const SimProgress& progress) {
     Run run(t, seed);
     {
         Run warm(t, ThreadSeed(~seed, 1));
         Tally ignored(t);
-        for (uint64_t i = 0; i < kWarmUpSpins || warm.InRound(); ++i)
-            warm.Spin<kEvaluated>(ignored);
+        for (uint64_t i = 0; i < kWarmUpSpins || warm.InRound(); ++i) warm.Spin<kMode>(ignored);
         run.SetLevel(warm.Level());
     }
     Tally tally(t);
     tally.playedOut = run.PlaysRounds();
     for (uint64_t start = 0; start < spins; start += kProgressChunk) {
         const uint64_t end = std::min(spins, start + kProgressChunk);
-        for (uint64_t i = start; i < end; ++i) run.Spin<kEvaluated>(tally);
+        for (uint64_t i = start; i < end; ++i) run.Spin<kMode>(tally);
+        run.Settle(tally);
         const uint64_t sum = done.fetch_add(end - start, std::memory_order_relaxed) + end - start;
         if (progress) progress(sum);
     }
     // A block holds whole rounds, so that its figures are those of whole paid spins.
     uint64_t extra = 0;
-    for (; run.InRound(); ++extra) run.Spin<kEvaluated>(tally);
+    for (; run.InRound(); ++extra) run.Spin<kMode>(tally);
+    run.Settle(tally);
     done.fetch_add(extra, std::memory_order_relaxed);
     return tally;
 }
 
 Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomic<uint64_t>& done,
                const SimProgress& progress) {
-    return t.Evaluated() ? RunBlock<true>(t, spins, seed, done, progress)
-                         : RunBlock<false>(t, spins, seed, done, progress);
+    // The lookups inlined for machines of 3 to 6 reels.
+    auto lookedUp = [&](auto base) -> Tally {
+        switch (t.Reels()) {
+            case 3:
+                return RunBlock<decltype(base)::value + 3>(t, spins, seed, done, progress);
+            case 4:
+                return RunBlock<decltype(base)::value + 4>(t, spins, seed, done, progress);
+            case 5:
+                return RunBlock<decltype(base)::value + 5>(t, spins, seed, done, progress);
+            default:
+                return RunBlock<decltype(base)::value + 6>(t, spins, seed, done, progress);
+        }
+    };
+    const bool inlined = t.Reels() >= 3 && t.Reels() <= 6;
+    if (t.LooksUpFeatures() && inlined)
+        return lookedUp(std::integral_constant<int, kFeatureLines>{});
+    if (t.Evaluated()) return RunBlock<kThroughEvaluation>(t, spins, seed, done, progress);
+    if (t.HasLineLookup() && inlined) return lookedUp(std::integral_constant<int, kLines>{});
+    return RunBlock<kByTables>(t, spins, seed, done, progress);
 }
 
 }  // namespace

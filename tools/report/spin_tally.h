@@ -3,6 +3,7 @@
 // figures follow, and the figures themselves. A spin here is one spin with every line selected at
 // a line bet of 1 (on a ways machine: a bet of 1), outside any free-spin round; its total bet is
 // the machine's TotalBet().
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -78,8 +79,16 @@ struct Tally {
         freeSpinsSquared += static_cast<double>(v.freeSpins) * static_cast<double>(v.freeSpins);
         coinsTimesFreeSpins += static_cast<double>(c) * static_cast<double>(v.freeSpins);
         ++bands[Band(c)];
-        if (c > maxCoins) maxCoins = c;
+        maxCoins = std::max(maxCoins, c);
         ++outcomes[static_cast<size_t>(v.winningLines) * 2 + v.scatter];
+    }
+    // n spins that win nothing at all, as n calls of Add would count them: every other sum would
+    // add zero (0.0 to the sums of squares, which leaves them as they are), so they can be counted
+    // apart and folded in at any time.
+    void AddQuiet(uint64_t n) {
+        spins += n;
+        bands[0] += n;
+        outcomes[0] += n;
     }
     // The wins of an evaluated spin by the symbol each leads with.
     void AddSymbols(const Sorvo::SpinResult& r) {
@@ -99,13 +108,12 @@ struct Tally {
     }
     void Merge(const Tally& o);
 
+    // Counted without branches (a win's band is not foreseeable): with c > 0 and bet >= 0 the
+    // bands' bounds rise, so the band is the number of bounds c is above.
     int Band(int64_t c) const {
         if (c <= 0) return 0;
-        if (c <= bet) return 1;
-        if (c <= 5 * bet) return 2;
-        if (c <= 20 * bet) return 3;
-        if (c <= 100 * bet) return 4;
-        return 5;
+        if (bet < 0) return 5;
+        return 1 + (c > bet) + (c > 5 * bet) + (c > 20 * bet) + (c > 100 * bet);
     }
 };
 
