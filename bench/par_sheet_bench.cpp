@@ -158,15 +158,21 @@ BENCHMARK(BM_SixReelExactParSheet)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Every feature beside ways: an expanding wild that doubles each win it is part of, scatter pays
+// and a free-spin round.
+void GiveEveryFeature(Sorvo::MachineFeatures& f) {
+    f.expandingWild = true;
+    f.wildMultiplier = 2;
+    f.scatterPays = {{3, 2}, {4, 10}};
+    f.freeSpinRound = {3, 8, 2, 40};
+}
+
 // FruitParty's reels, lines and pay table with every feature a line machine can have: an
 // expanding wild that doubles each win it is part of, scatter pays and a free-spin round.
 const report::MachineTables& FeatureLineMachine() {
     static const report::MachineTables tables = [] {
         Sorvo::MachineModel m = FruitParty().Model();
-        m.features.expandingWild = true;
-        m.features.wildMultiplier = 2;
-        m.features.scatterPays = {{3, 2}, {4, 10}};
-        m.features.freeSpinRound = {3, 8, 2, 40};
+        GiveEveryFeature(m.features);
         return report::MachineTables(std::move(m));
     }();
     return tables;
@@ -221,10 +227,7 @@ const report::MachineTables& WaysMachine() {
             }
         m.features.ways = true;
         m.features.waysCost = 25;
-        m.features.expandingWild = true;
-        m.features.wildMultiplier = 2;
-        m.features.scatterPays = {{3, 2}, {4, 10}};
-        m.features.freeSpinRound = {3, 8, 2, 40};
+        GiveEveryFeature(m.features);
         return report::MachineTables(std::move(m));
     }();
     return tables;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "engine/content/assets.h"
 #include "tests/game/core/machine_rig.h"
@@ -19,6 +20,12 @@
 
 namespace report {
 namespace {
+
+// What the tallies count of a spin's value.
+auto Counted(const SpinValue& v) {
+    return std::tuple(v.coins, v.winningLines, v.freeSpins, v.scatter, v.scatterCoins,
+                      v.roundSpins);
+}
 
 using Sorvo::MachineModel;
 using Sorvo::PayLine;
@@ -433,12 +440,7 @@ TEST_P(FeatureLinesAgainstEvaluation, EverySpinTheSimulationAndTheParSheetAgree)
             }
             const Sorvo::SpinResult game = Sorvo::Evaluate(m, q);
             const SpinValue a = fast.Evaluate(q.stops.data()), b = MachineTables::ValueOf(game);
-            ASSERT_EQ(a.coins, b.coins) << i;
-            ASSERT_EQ(a.winningLines, b.winningLines) << i;
-            ASSERT_EQ(a.freeSpins, b.freeSpins) << i;
-            ASSERT_EQ(a.scatter, b.scatter) << i;
-            ASSERT_EQ(a.scatterCoins, b.scatterCoins) << i;
-            ASSERT_EQ(a.roundSpins, b.roundSpins) << i;
+            ASSERT_EQ(Counted(a), Counted(b)) << i;
             ASSERT_EQ(a.Total() * 3, game.credit) << i;
         }
 
@@ -518,12 +520,7 @@ TEST(FeatureLineLookups, FourAndSixReelsAgainstTheEvaluation) {
                 uint64_t k = i;
                 for (size_t r = 0; r < reels; ++r, k /= 6) stops[r] = static_cast<int>(k % 6);
                 const SpinValue a = fast.Evaluate(stops.data()), b = slow.Evaluate(stops.data());
-                ASSERT_EQ(a.coins, b.coins) << i;
-                ASSERT_EQ(a.winningLines, b.winningLines) << i;
-                ASSERT_EQ(a.freeSpins, b.freeSpins) << i;
-                ASSERT_EQ(a.scatter, b.scatter) << i;
-                ASSERT_EQ(a.scatterCoins, b.scatterCoins) << i;
-                ASSERT_EQ(a.roundSpins, b.roundSpins) << i;
+                ASSERT_EQ(Counted(a), Counted(b)) << i;
             }
             const SimRun x = Simulate(fast, 30'000, 2, 4), y = Simulate(slow, 30'000, 2, 4);
             EXPECT_EQ(x.total.spins, y.total.spins);
