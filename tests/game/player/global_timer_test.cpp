@@ -20,6 +20,8 @@ protected:
         eng::SetSettings(nullptr);
     }
     void Hours(int h) { clock.Advance(int64_t{h} * 3600000); }
+    // The time left that a timer ticks one second after its first look.
+    double RestAfterASecond(GlobalTimer& timer);
 
     eng::FixedClock clock{{2026, 3, 28, 12, 0, 0}, 60};  // local time UTC+1
     eng::MemorySettings store;
@@ -44,6 +46,15 @@ void Watch(GlobalTimer& timer, Tick& tick) {
         tick.restM = m;
         tick.restS = s;
     };
+}
+
+double GlobalTimerTest::RestAfterASecond(GlobalTimer& timer) {
+    Tick tick;
+    Watch(timer, tick);
+    timer.Update();
+    clock.Advance(1000);
+    timer.Update();
+    return tick.rest;
 }
 
 TEST_F(GlobalTimerTest, ContinuesAcrossAClosedGameOrStartsFreshWhenAsked) {
@@ -128,12 +139,7 @@ TEST_F(GlobalTimerTest, AnUnreadableStoredTimeStartsANewCountdown) {
     GlobalTimer timer("t", 0, 3, 0, 0, false);
     EXPECT_TRUE(log.Contains("cannot be read"));
     EXPECT_TRUE(log.Contains("old lost t"));
-    Tick tick;
-    Watch(timer, tick);
-    timer.Update();
-    clock.Advance(1000);
-    timer.Update();
-    EXPECT_DOUBLE_EQ(tick.rest, 3 * 3600.0 - 1);
+    EXPECT_DOUBLE_EQ(RestAfterASecond(timer), 3 * 3600.0 - 1);
 }
 
 TEST_F(GlobalTimerTest, AStoredStartInTheFutureStartsANewCountdown) {
@@ -145,12 +151,7 @@ TEST_F(GlobalTimerTest, AStoredStartInTheFutureStartsANewCountdown) {
     GlobalTimer timer("t", 0, 3, 0, 0, false);
     EXPECT_TRUE(log.Contains("lies in the future"));
     EXPECT_TRUE(log.Contains("old lost t"));
-    Tick tick;
-    Watch(timer, tick);
-    timer.Update();
-    clock.Advance(1000);
-    timer.Update();
-    EXPECT_DOUBLE_EQ(tick.rest, 3 * 3600.0 - 1);
+    EXPECT_DOUBLE_EQ(RestAfterASecond(timer), 3 * 3600.0 - 1);
     // The new start is stored: the next run continues it.
     Hours(1);
     GlobalTimer again("t", 0, 3, 0, 0, false);
