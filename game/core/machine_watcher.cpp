@@ -16,7 +16,6 @@
 #include "game/core/machine_check.h"
 #include "game/core/pay_line_view.h"
 #include "game/core/slot_controller.h"
-#include "game/core/spin_log.h"
 #include "game/core/spin_outcome.h"
 #include "game/windows/gui_controller.h"
 
@@ -26,26 +25,12 @@ SORVO_COMPONENT(Sorvo::MachineWatcher)
 
 namespace {
 
-std::vector<std::string> SymbolNames(const SlotController& sc) {
-    std::vector<std::string> names;
-    for (size_t i = 0; i < sc.slotIcons.size(); ++i)
-        names.push_back(SymbolName(sc.slotIcons, static_cast<int>(i)));
-    return names;
-}
-
-bool SameRound(const FreeSpinRound& a, const FreeSpinRound& b) {
-    return a.scatters == b.scatters && a.spins == b.spins && a.multiplier == b.multiplier &&
-           a.cap == b.cap;
-}
-
 // What of the new machine the running scene cannot take; empty when it takes all of it.
-std::string Misfit(const SlotController& live, const SlotController& loaded,
-                   const MachineModel& model) {
-    const MachineModel& now = live.Model();
+std::string Misfit(const MachineModel& now, const MachineModel& model) {
     std::string what;
     if (model.Reels() != now.Reels())
         what = std::to_string(model.Reels()) + " reels instead of " + std::to_string(now.Reels());
-    else if (SymbolNames(loaded) != SymbolNames(live))
+    else if (model.symbolNames != now.symbolNames)
         what = "other symbols";
     else if (model.lineRows != now.lineRows)
         what = "other pay lines";
@@ -53,7 +38,7 @@ std::string Misfit(const SlotController& live, const SlotController& loaded,
         what = "another wild or scatter";
     else if (model.features.ways != now.features.ways)
         what = model.features.ways ? "ways to win instead of lines" : "lines instead of ways";
-    else if (!SameRound(model.features.freeSpinRound, now.features.freeSpinRound))
+    else if (model.features.freeSpinRound != now.features.freeSpinRound)
         what = "another free-spin round";
     if (what.empty()) return {};
     return "it has " + what +
@@ -83,7 +68,7 @@ std::string LoadReplacement(const std::string& ref, const SlotController& live, 
     } catch (const eng::ContentError& e) {
         return e.what();
     }
-    if (std::string why = Misfit(live, sc, model); !why.empty()) return ref + ": " + why;
+    if (std::string why = Misfit(live.Model(), model); !why.empty()) return ref + ": " + why;
     payTable = sc.payTable;
     return {};
 }
