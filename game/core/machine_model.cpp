@@ -13,14 +13,17 @@ int MachineModel::Cell(size_t reel, int stop, int row) const {
     return p >= 0 ? strips[reel][static_cast<size_t>(p)] : -1;
 }
 
-std::vector<float> MachineModel::SymbolShares(size_t reel) const {
-    if (symbolCount <= 0 || reel >= strips.size()) return {};
-    const std::vector<int>& strip = strips[reel];
+std::vector<float> StripShares(const std::vector<int>& strip, int symbolCount) {
+    if (symbolCount <= 0) return {};
     std::vector<float> p(static_cast<size_t>(symbolCount), 0.0f);
     for (int id : strip)
         if (id >= 0 && id < symbolCount) p[static_cast<size_t>(id)] += 1;
     for (float& v : p) v /= static_cast<float>(strip.size());
     return p;
+}
+
+std::vector<float> MachineModel::SymbolShares(size_t reel) const {
+    return reel < strips.size() ? StripShares(strips[reel], symbolCount) : std::vector<float>();
 }
 
 int64_t MachineModel::TotalBet(int lineBet, size_t lines) const {

@@ -42,6 +42,9 @@ struct MachineFeatures {
     bool Any() const { return *this != MachineFeatures{}; }
 };
 
+// Per symbol id below symbolCount: its share of the strip's positions; empty without symbols.
+std::vector<float> StripShares(const std::vector<int>& strip, int symbolCount);
+
 struct MachineModel {
     static constexpr int kRows = 3;  // top, middle, bottom
 

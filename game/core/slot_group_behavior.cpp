@@ -9,6 +9,7 @@
 #include "engine/content/registry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/random.h"
+#include "game/core/machine_model.h"
 #include "game/core/ray_caster.h"
 #include "game/core/reel_tile.h"
 #include "game/tween/simple_tween.h"
@@ -331,12 +332,7 @@ bool SlotGroupBehavior::HasSymbolInAnyRayCaster(int symbID, std::vector<ReelTile
 
 std::vector<float> SlotGroupBehavior::GetReelSymbHitPropabilities(
     const std::vector<SlotIcon>& symSprites) const {
-    if (symSprites.empty()) return {};
-    std::vector<float> p(symSprites.size(), 0.0f);
-    for (int id : symbOrder)
-        if (id >= 0 && id < static_cast<int>(p.size())) p[id] += 1;
-    for (float& v : p) v /= static_cast<float>(symbOrder.size());
-    return p;
+    return StripShares(symbOrder, static_cast<int>(symSprites.size()));
 }
 
 }  // namespace Sorvo

@@ -58,8 +58,6 @@ public:
     void OpenMachine(const std::string& machine, const FreeSpinRound& round = {});
     // The next spin is a spin of a free-spin round (played at the round's multiplier, free).
     bool InRound() { return Read().roundSpins > 0; }
-    int RoundMultiplier() const { return round_.multiplier; }
-    const std::string& Machine() const { return machine_; }
 
     // Takes a spin of the free-spin round, else a free spin, else the record's bet, and keeps the
     // record with its outcome. False, changing nothing, when none can be taken.
