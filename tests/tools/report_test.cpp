@@ -7,6 +7,7 @@
 
 #include "tests/game/core/machine_rig.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/tiny_machine.h"
 #include "tools/report/exact_maths.h"
 #include "tools/report/machine_load.h"
 #include "tools/report/par_sheet.h"
@@ -113,6 +114,24 @@ TEST(ReportCommand, JsonHoldsTheSameFiguresAsTheText) {
     EXPECT_NE(csv.out.find("figure,value,method\n"), std::string::npos);
     EXPECT_EQ(Report({"--csv", "--json", "LuckySevens"}).code, 2);
     EXPECT_EQ(Report({"--threads", "0", "LuckySevens"}).code, 2);
+}
+
+// Levels are reached whatever they pay: a reward of 0 leaves the rate as it is.
+TEST(ReportCommand, LevelUpsPerSpinDoNotDependOnTheReward) {
+    Sorvo::testing::BakedContent content;
+    eng::testing_support::TempDir dir;
+    auto rate = [&](int reward) {
+        nlohmann::json m = TinyMachine();
+        m["controller"]["levelUpReward"] = reward;
+        const std::string path = dir.File("tiny_" + std::to_string(reward) + ".json");
+        std::ofstream(path) << m.dump();
+        ReportRun r = Report({"--json", path});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return nlohmann::json::parse(r.out)["levelUpsPerSpin"].get<double>();
+    };
+    const double paid = rate(2);
+    EXPECT_GT(paid, 0);
+    EXPECT_DOUBLE_EQ(rate(0), paid);
 }
 
 TEST(ReportCommand, PlotIsDrawnOrItsPathNamedInTheError) {

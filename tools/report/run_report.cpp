@@ -138,6 +138,20 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 namespace {
 
+// The return at one line bet: the coins are the same at every bet, the level-up reward is a fixed
+// number of coins, so its share of the bet falls as the bet rises.
+struct BetReturn {
+    int lineBet;
+    double coins, levelUps;  // percent of the total bet
+};
+
+std::vector<BetReturn> ReturnByLineBet(const Figures& f, int maxLineBet) {
+    std::vector<BetReturn> rows;
+    for (int b = 1; b <= std::max(1, maxLineBet); ++b)
+        rows.push_back({b, f.coinReturn, f.levelUpReturn / b});
+    return rows;
+}
+
 int PrintReport(const Options& o, std::ostream& out, std::ostream& err) {
     LoadedMachine m;
     if (!LoadForTool("sorvo-report", o.contentDir, o.machine, m, err)) return 1;
@@ -179,6 +193,7 @@ int PrintReport(const Options& o, std::ostream& out, std::ostream& err) {
     options.threads = o.threads;
     ParSheet sheet = MakeParSheet(tables, options);
     const LineMaths& line = sheet.line;
+    const std::vector<BetReturn> byLineBet = ReturnByLineBet(sheet.figures, sc.maxLineBet);
     if (plot.is_open()) {
         plot << ParSheetSvg(sheet, tables, o.machine);
         plot.close();
@@ -212,16 +227,13 @@ int PrintReport(const Options& o, std::ostream& out, std::ostream& err) {
                                          {"coinsPercent", w.coinReturn},
                                          {"totalPercent", w.totalReturn}});
         j["levelUpReward"] = tables.levelUpReward;
-        j["levelUpsPerSpin"] = sheet.figures.levelUpReturn *
-                               static_cast<double>(tables.TotalBet()) /
-                               (100.0 * std::max(1, tables.levelUpReward));
+        j["levelUpsPerSpin"] = sheet.figures.levelUpsPerSpin;
         j["returnByLineBet"] = nlohmann::json::array();
-        for (int b = 1; b <= std::max(1, sc.maxLineBet); ++b)
-            j["returnByLineBet"].push_back(
-                {{"lineBet", b},
-                 {"coinsPercent", sheet.figures.coinReturn},
-                 {"levelUpPercent", sheet.figures.levelUpReturn / b},
-                 {"totalPercent", sheet.figures.coinReturn + sheet.figures.levelUpReturn / b}});
+        for (const BetReturn& r : byLineBet)
+            j["returnByLineBet"].push_back({{"lineBet", r.lineBet},
+                                            {"coinsPercent", r.coins},
+                                            {"levelUpPercent", r.levelUps},
+                                            {"totalPercent", r.coins + r.levelUps}});
         out << j.dump(2) << "\n";
         return 0;
     }
@@ -249,20 +261,12 @@ int PrintReport(const Options& o, std::ostream& out, std::ostream& err) {
     out << "\npar sheet: " << SpinText(tables) << ", total bet " << tables.TotalBet()
         << " coins; level-up reward " << tables.levelUpReward << " coins\n"
         << format(FiguresGrid(sheet, tables));
-    // The level-up reward is a fixed number of coins: its share of the bet falls as the bet rises.
-    const int maxBet = std::max(1, sc.maxLineBet);
     out << "\nreturn by line bet (level-up rewards are fixed coins, "
-        << Fixed(sheet.figures.levelUpReturn * static_cast<double>(tables.TotalBet()) /
-                     (100.0 * std::max(1, tables.levelUpReward)),
-                 6)
-        << " level-ups per spin)\n";
+        << Fixed(sheet.figures.levelUpsPerSpin, 6) << " level-ups per spin)\n";
     Grid byBet = {{"line bet", "coins", "level-up rewards", "total"}};
-    for (int b = 1; b <= maxBet; ++b) {
-        const double level = sheet.figures.levelUpReturn / b;
-        byBet.push_back({std::to_string(b), Fixed(sheet.figures.coinReturn, 4) + " %",
-                         Fixed(level, 4) + " %",
-                         Fixed(sheet.figures.coinReturn + level, 4) + " %"});
-    }
+    for (const BetReturn& r : byLineBet)
+        byBet.push_back({std::to_string(r.lineBet), Fixed(r.coins, 4) + " %",
+                         Fixed(r.levelUps, 4) + " %", Fixed(r.coins + r.levelUps, 4) + " %"});
     out << format(byBet);
     const std::vector<SpecialWorth> worth = SpecialWorths(tables, sheet, options);
     if (!worth.empty()) {

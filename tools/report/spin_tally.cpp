@@ -151,6 +151,7 @@ Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
     f.scatterPayReturn = 100.0 * (static_cast<double>(t.scatterCoins) / n) / bet;
     // A reward below 1 raises the level without coins.
     const double reward = levelUpReward >= 1 ? static_cast<double>(levelUpReward) : 0.0;
+    f.levelUpsPerSpin = levelUpsPerSpin;
     f.levelUpReturn = levelUpReward >= 1 ? 100.0 * levelUpsPerSpin * levelUpReward / bet : 0.0;
     f.freeSpinsPerSpin = static_cast<double>(t.freeSpins) / n;
     if (t.playedOut) {

@@ -122,6 +122,7 @@ struct Figures {
     double lineReturn = 0;        // line (or ways) wins of one spin
     double scatterPayReturn = 0;  // scatter pays of one spin
     double levelUpReturn = 0;     // level-up rewards per spin, under the level progress rules
+    double levelUpsPerSpin = 0;   // the levels reached per spin, whatever the reward
     double freeSpinsPerSpin = 0;  // expected free spins won by one spin
     bool freeSpinsEnd = true;     // false when a spin leads to one free spin or more on average
     double freeSpinReturn = 0;    // what the free spins a paid spin leads to return
