@@ -211,7 +211,7 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     TuneFigures before, after;
     try {
         result = TuneStrips(tables, o.targets, options);
-        before = SheetFigures(tables, shown, o.threads);
+        before = result.beforeBySheet ? result.before : SheetFigures(tables, shown, o.threads);
         after = result.afterBySheet
                     ? result.after
                     : SheetFigures(WithStrips(tables, result.strips), shown, o.threads);

@@ -115,6 +115,9 @@ TuneResult TuneStrips(const MachineTables& t, const TuneTargets& targets,
     r.strips = t.Strips();
     r.before = MeasureFigures(t, targets, options.threads);
     r.after = r.before;
+    // Unless scored quickly, the figures are measured by the whole par sheet, every one in it.
+    const bool quick = ScoredQuickly(t, targets);
+    r.beforeBySheet = r.afterBySheet = !quick;
     r.evaluations = 1;
     double best = Distance(r.before, targets);
 
@@ -133,7 +136,6 @@ TuneResult TuneStrips(const MachineTables& t, const TuneTargets& targets,
     // Swaps change nothing the line maths see: with only the return asked on plain lines, every
     // change is another symbol.
     const bool swaps = t.Evaluated() || targets.NeedsSpins();
-    const bool quick = ScoredQuickly(t, targets);
     // Changes that alter nothing are drawn again, but not forever (a machine of one symbol).
     // One change to strips; false when the one drawn would change nothing or is not allowed.
     auto change = [&](std::vector<std::vector<int>>& strips) {

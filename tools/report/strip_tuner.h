@@ -38,7 +38,8 @@ struct TuneOptions {
 struct TuneResult {
     std::vector<std::vector<int>> strips;
     TuneFigures before, after;
-    bool afterBySheet = false;  // after holds every figure of the strips' whole par sheet
+    // before / after hold every figure of the strips' whole par sheet (not only those targeted)
+    bool beforeBySheet = false, afterBySheet = false;
     int evaluations = 0;
     bool met = false;
 };
