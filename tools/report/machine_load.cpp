@@ -1,7 +1,5 @@
 #include "tools/report/machine_load.h"
 
-#include "game/core/machine_check.h"
-
 #include <filesystem>
 
 #include "engine/content/assets.h"

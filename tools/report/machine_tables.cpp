@@ -79,6 +79,14 @@ MachineTables::MachineTables(std::vector<std::vector<int>> strips,
     : MachineTables(ModelOf(std::move(strips), std::move(payTableFull), std::move(rows),
                             symbolCount, scatterId, useScatter)) {}
 
+MachineTables MachineTables::WithModel(Sorvo::MachineModel model) const {
+    MachineTables out(std::move(model));
+    out.levelUpReward = levelUpReward;
+    out.rngType = rngType;
+    out.symbolNames = symbolNames;
+    return out;
+}
+
 MachineTables::MachineTables(Sorvo::MachineModel model, bool evaluate)
     : model_(std::move(model)),
       evaluated_(evaluate || HasFeatures(model_.features)),

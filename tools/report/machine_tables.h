@@ -144,6 +144,10 @@ public:
     Sorvo::RNGType rngType = Sorvo::RNGType::Engine;
     std::vector<std::string> symbolNames;  // per symbol id, as the reports name them
 
+    // The tables of another model of this machine (other strips, a symbol taken out), with the
+    // values above carried over.
+    MachineTables WithModel(Sorvo::MachineModel model) const;
+
     size_t Reels() const { return strips_.size(); }
     size_t Lines() const { return rows_.size(); }
     const Sorvo::MachineModel& Model() const { return model_; }

@@ -70,9 +70,8 @@ int Parse(const std::vector<std::string>& args, Options& o, std::ostream& err) {
                 (a == "--content" ? o.contentDir : o.plot) = v;
                 continue;
             }
-            char* end = nullptr;
-            const unsigned long n = std::strtoul(v.c_str(), &end, 10);
-            if (v.empty() || *end || v[0] == '-' || n < 1 || n > 1024) {
+            uint64_t n = 0;
+            if (!ParseCount(v, 1024, n) || n < 1) {
                 err << "sorvo-report: --threads takes a count from 1 to 1024, not " << v << "\n"
                     << kUsage;
                 return 2;

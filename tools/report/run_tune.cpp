@@ -263,7 +263,7 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::string missed;
     auto miss = [&](const char* name, const std::optional<double>& t, double value,
                     double tolerance, const char* unit) {
-        if (!t || std::abs(value - *t) <= tolerance + 1e-9) return;
+        if (Within(t, value, tolerance)) return;
         missed += std::string(missed.empty() ? "" : "; ") + name + " " + Fixed(*t, 4) + unit +
                   " (closest " + Fixed(value, 4) + unit + ")";
     };

@@ -13,11 +13,7 @@ bool HasCell(const Sorvo::PayLine& e, int id) {
 SpecialWorth Worth(const MachineTables& tables, const ParSheet& sheet,
                    const ParSheetOptions& options, Sorvo::MachineModel without,
                    const std::string& name) {
-    MachineTables t(std::move(without));
-    t.levelUpReward = tables.levelUpReward;
-    t.rngType = tables.rngType;
-    t.symbolNames = tables.symbolNames;
-    const ParSheet other = MakeParSheet(t, options);
+    const ParSheet other = MakeParSheet(tables.WithModel(std::move(without)), options);
     return {name, sheet.figures.coinReturn - other.figures.coinReturn,
             sheet.figures.totalReturn - other.figures.totalReturn};
 }

@@ -30,21 +30,17 @@ double Distance(const TuneFigures& f, const TuneTargets& targets) {
     return d;
 }
 
+}  // namespace
+
 bool Within(const std::optional<double>& target, double value, double tolerance) {
     // A hair over the tolerance still counts: the figures are sums of doubles.
     return !target || std::abs(value - *target) <= tolerance + 1e-9;
 }
 
-}  // namespace
-
 MachineTables WithStrips(const MachineTables& t, std::vector<std::vector<int>> strips) {
     Sorvo::MachineModel model = t.Model();
     model.strips = std::move(strips);
-    MachineTables out(std::move(model));
-    out.levelUpReward = t.levelUpReward;
-    out.rngType = t.rngType;
-    out.symbolNames = t.symbolNames;
-    return out;
+    return t.WithModel(std::move(model));
 }
 
 TuneFigures SheetFigures(const MachineTables& t, const TuneTargets& targets, unsigned threads) {

@@ -61,6 +61,8 @@ bool ScoredQuickly(const MachineTables& t, const TuneTargets& targets);
 // ScoredQuickly (the same figures to rounding).
 TuneFigures MeasureFigures(const MachineTables& t, const TuneTargets& targets, unsigned threads);
 
+// No target, or value within tolerance of it.
+bool Within(const std::optional<double>& target, double value, double tolerance);
 bool Met(const TuneFigures& f, const TuneTargets& targets);
 
 TuneResult TuneStrips(const MachineTables& t, const TuneTargets& targets,
