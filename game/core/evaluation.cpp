@@ -157,7 +157,7 @@ SpinResult Evaluate(const MachineModel& m, const SpinRequest& q) {
         if (r.scatterCount >= pay.count)
             r.scatterCoins = pay.timesBet * totalBet * r.roundMultiplier;
     const FreeSpinRound& round = m.features.freeSpinRound;
-    if (round.scatters > 0 && r.scatterCount >= round.scatters) r.roundSpins = round.spins;
+    if (round.StartsAt(r.scatterCount)) r.roundSpins = round.spins;
 
     r.payMultiplier = (m.lineBetMultiplier ? q.lineBet : 1) * r.roundMultiplier;
     r.credit = r.lineCoins * r.payMultiplier + r.scatterCoins;

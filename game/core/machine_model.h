@@ -27,6 +27,9 @@ struct FreeSpinRound {
     int multiplier = 1;
     int cap = 0;  // most spins the round may hold at once
     bool operator==(const FreeSpinRound&) const = default;
+    bool On() const { return scatters > 0; }
+    // So many scatters in view start the round (or add to it).
+    bool StartsAt(int scatterCount) const { return On() && scatterCount >= scatters; }
 };
 
 struct MachineFeatures {

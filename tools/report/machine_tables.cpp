@@ -169,8 +169,8 @@ void MachineTables::BuildFeatureTables() {
         for (const Sorvo::ScatterPay& p : model_.features.scatterPays)
             if (static_cast<int>(n) >= p.count) pay = p.timesBet * TotalBet();
         scatterPays_.push_back(static_cast<int32_t>(pay));
-        roundSpins_.push_back(static_cast<int16_t>(
-            round.scatters > 0 && static_cast<int>(n) >= round.scatters ? round.spins : 0));
+        roundSpins_.push_back(
+            static_cast<int16_t>(round.StartsAt(static_cast<int>(n)) ? round.spins : 0));
     }
 }
 

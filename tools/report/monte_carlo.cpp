@@ -76,7 +76,7 @@ public:
     }
 
     bool InRound() const { return left_ > 0; }
-    bool PlaysRounds() const { return round_.scatters > 0; }
+    bool PlaysRounds() const { return round_.On(); }
     int Level() const { return level_; }
     void SetLevel(int level) { level_ = level; }
 
@@ -264,7 +264,7 @@ SimRun Simulate(const MachineTables& t, uint64_t spins, unsigned threads, uint64
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     run.total = Tally(t);
-    run.total.playedOut = t.Model().features.freeSpinRound.scatters > 0;
+    run.total.playedOut = t.Model().features.freeSpinRound.On();
     run.round = t.Model().features.freeSpinRound;
     for (Tally& b : results) {
         run.total.Merge(b);

@@ -65,7 +65,7 @@ bool HasScatterPays(const MachineTables& t) {
     return !t.Model().features.scatterPays.empty();
 }
 bool HasRound(const MachineTables& t) {
-    return t.Model().features.freeSpinRound.scatters > 0;
+    return t.Model().features.freeSpinRound.On();
 }
 
 }  // namespace
@@ -351,7 +351,7 @@ nlohmann::json ParSheetJson(const ParSheet& p, const MachineTables& t) {
         const Sorvo::MachineFeatures& f = t.Model().features;
         j["ways"] = f.ways;
         j["evaluated"] = true;
-        if (f.freeSpinRound.scatters > 0)
+        if (f.freeSpinRound.On())
             j["freeSpinRound"] = {{"scatters", f.freeSpinRound.scatters},
                                   {"spins", f.freeSpinRound.spins},
                                   {"multiplier", f.freeSpinRound.multiplier},

@@ -76,13 +76,13 @@ std::vector<double> RoundLengths(const Sorvo::FreeSpinRound& round, double p) {
 }
 
 double RoundLength(const Sorvo::FreeSpinRound& round, double retrigger) {
-    if (round.scatters <= 0 || round.spins <= 0) return 0.0;
+    if (!round.On() || round.spins <= 0) return 0.0;
     return RoundLengths(round, retrigger)[static_cast<size_t>(round.spins)];
 }
 
 RoundMoments RoundTotals(const Sorvo::FreeSpinRound& round, const SpinMoments& spin) {
     RoundMoments out;
-    if (round.scatters <= 0 || round.spins <= 0) return out;
+    if (!round.On() || round.spins <= 0) return out;
     const double p = spin.retrigger;
     if (p >= 1.0) return {kInfinity, kInfinity, kInfinity, kInfinity, kInfinity};
     const Sorvo::FreeSpinRound capped = Capped(round);

@@ -142,7 +142,7 @@ void List(const MachineTables& t, uint64_t count, uint64_t seed, std::ostream& o
         out << "; total " << (t.Evaluated() ? r.credit : r.lineCoins) << "\n";
         if (inRound)
             left = SpinsLeftAfter(round, left, r.roundSpins > 0);
-        else if (round.scatters > 0 && r.roundSpins > 0)
+        else if (round.On() && r.roundSpins > 0)
             left = r.roundSpins;
     }
 }

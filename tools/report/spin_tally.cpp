@@ -116,7 +116,7 @@ void PaidGameSpread(const Tally& t, const Sorvo::FreeSpinRound& round, Figures& 
         s.spinsOnRetrigger = static_cast<double>(t.freeSpinsOnTrigger) / n;
         // The round starts from the paid spin, but its spins are drawn after it: Y and Z are
         // independent of C and F given I, so E[C I Y] = E[C I] E[Y] and so on.
-        const RoundMoments y = round.scatters > 0 ? RoundTotals(round, s) : RoundMoments{};
+        const RoundMoments y = round.On() ? RoundTotals(round, s) : RoundMoments{};
         if (!std::isfinite(y.coinsSquared)) {
             f.paidGameDeviation = f.paidGameVolatility90 = f.paidGameVolatility95 =
                 std::numeric_limits<double>::infinity();
@@ -169,7 +169,7 @@ Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
             f.roundLength = static_cast<double>(t.roundSpins) / rounds;
             f.roundValue = static_cast<double>(t.roundCoins) / rounds / bet;
         }
-    } else if (round.scatters > 0) {
+    } else if (round.On()) {
         f.roundTriggerRate = static_cast<double>(t.roundTriggers) / n;
         DeriveRound(f, round);
     }

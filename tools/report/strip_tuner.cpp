@@ -82,7 +82,7 @@ TuneFigures WaysTuneFigures(const MachineTables& t) {
     f.freeSpinsPerSpin = w.freeSpinsPerSpin;
     f.roundTriggerRate = w.roundTriggerRate;
     const Sorvo::FreeSpinRound& round = t.Model().features.freeSpinRound;
-    if (round.scatters > 0) DeriveRound(f, round);
+    if (round.On()) DeriveRound(f, round);
     DeriveReturns(f);
     TuneFigures out;
     out.bounded = f.freeSpinsEnd && std::isfinite(f.coinReturn);

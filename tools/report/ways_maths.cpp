@@ -86,7 +86,7 @@ int64_t ScatterTimes(const Sorvo::MachineModel& m, int count) {
 
 bool Triggers(const Sorvo::MachineModel& m, int count) {
     const Sorvo::FreeSpinRound& round = m.features.freeSpinRound;
-    return round.scatters > 0 && round.spins > 0 && count >= round.scatters;
+    return round.spins > 0 && round.StartsAt(count);
 }
 
 }  // namespace
