@@ -37,6 +37,8 @@ struct SpinValue {
     int16_t roundSpins = 0;  // spins of a free-spin round it starts (or adds inside one)
     bool scatter = false;    // the scatter rule: a scatter on every reel
     int64_t Total() const { return coins + scatterCoins; }
+    // Any win: a line, the scatter rule, a scatter pay or a round (coins or not).
+    bool Hit() const { return winningLines > 0 || scatter || scatterCoins > 0 || roundSpins > 0; }
 };
 
 // Whether a machine's features need the evaluation (anything beyond plain lines).

@@ -118,8 +118,7 @@ public:
         }
         // Most spins win nothing (no line, hence no coins or free spins, no scatter win, pay or
         // round): counted apart, as Tally::AddQuiet says, the progress moved by its one step.
-        const bool quiet =
-            v.winningLines == 0 && !v.scatter && v.scatterCoins == 0 && v.roundSpins == 0;
+        const bool quiet = !v.Hit();
         if (quiet)
             ++quiet_;
         else

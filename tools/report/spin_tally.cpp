@@ -134,8 +134,8 @@ void PaidGameSpread(const Tally& t, const Sorvo::FreeSpinRound& round, Figures& 
     const double mu = h / (1 - k);
     const double game = (hh - h * h + mu * mu * (kk - k * k) + 2 * mu * (hk - h * k)) / (1 - k);
     f.paidGameDeviation = std::sqrt(std::max(0.0, game)) / static_cast<double>(t.bet);
-    f.paidGameVolatility90 = 1.6448536269514722 * f.paidGameDeviation;
-    f.paidGameVolatility95 = 1.959963984540054 * f.paidGameDeviation;
+    f.paidGameVolatility90 = kZ90 * f.paidGameDeviation;
+    f.paidGameVolatility95 = kZ95 * f.paidGameDeviation;
 }
 
 }  // namespace
@@ -187,8 +187,8 @@ Figures FiguresOf(const Tally& t, double levelUpsPerSpin, int levelUpReward,
     f.standardDeviation = std::sqrt(variance) / bet;
     // The volatility index: the two-sided normal quantile times the standard deviation of one
     // spin, so that the return over n spins lies within +-VI / sqrt(n) of its mean that often.
-    f.volatility90 = 1.6448536269514722 * f.standardDeviation;
-    f.volatility95 = 1.959963984540054 * f.standardDeviation;
+    f.volatility90 = kZ90 * f.standardDeviation;
+    f.volatility95 = kZ95 * f.standardDeviation;
     PaidGameSpread(t, round, f);
     return f;
 }

@@ -62,8 +62,7 @@ struct Tally {
 
     void Add(const SpinValue& v) {
         ++spins;
-        const bool hit = v.winningLines > 0 || v.scatter || v.scatterCoins > 0 || v.roundSpins > 0;
-        hits += hit;
+        hits += v.Hit();
         coinHits += v.Total() > 0;
         scatters += v.scatter;
         freeSpinWins += v.freeSpins > 0;
@@ -116,6 +115,9 @@ struct Tally {
         return 1 + (c > bet) + (c > 5 * bet) + (c > 20 * bet) + (c > 100 * bet);
     }
 };
+
+// The volatility index is the standard deviation times the normal quantile of its confidence.
+inline constexpr double kZ90 = 1.6448536269514722, kZ95 = 1.959963984540054;
 
 // Every figure of the par sheet; returns in percent of the total bet.
 struct Figures {

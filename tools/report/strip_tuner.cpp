@@ -88,7 +88,7 @@ TuneFigures WaysTuneFigures(const MachineTables& t) {
     out.bounded = f.freeSpinsEnd && std::isfinite(f.coinReturn);
     out.coinReturn = out.bounded ? f.coinReturn : 0.0;
     out.hitPercent = 100.0 * w.hitFrequency;
-    out.volatility = 1.6448536269514722 * w.standardDeviation;  // at 90 %, as the sheet's
+    out.volatility = kZ90 * w.standardDeviation;  // at 90 %, as the sheet's
     return out;
 }
 
