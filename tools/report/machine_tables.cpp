@@ -378,7 +378,6 @@ bool MachineTables::ScatterWin(const int* stops) const {
 
 template <size_t R>
 SpinValue MachineTables::EvaluateFixed(const int* stops) const {
-    if (HasLineLookup()) return Lookup().Spin<R>(stops);
     SpinValue v;
     const size_t lines = rows_.size();
     // Without branches: a line that does not win reads entry 0, which pays nothing; most lines do
@@ -430,39 +429,17 @@ template SpinValue MachineTables::EvaluateFixed<5>(const int*) const;
 SpinValue MachineTables::Evaluate(const int* stops) const {
     SpinValue v;
     const size_t reels = strips_.size();
-    if (LooksUpFeatures()) {
-        switch (reels) {
-            case 3:
-                return Lookup().Spin<3, true>(stops);
-            case 4:
-                return Lookup().Spin<4, true>(stops);
-            case 5:
-                return Lookup().Spin<5, true>(stops);
-            case 6:
-                return Lookup().Spin<6, true>(stops);
-            default:
-                break;
-        }
-    }
+    if (LooksUpFeatures() && InlinedReels(reels))
+        return WithInlinedReels(
+            reels, [&](auto r) { return Lookup().Spin<decltype(r)::value, true>(stops); });
     if (evaluated_) {
         Sorvo::SpinRequest q = Request();
         q.stops.assign(stops, stops + reels);
         return Evaluate(q);
     }
-    if (HasLineLookup()) {
-        switch (reels) {
-            case 3:
-                return Lookup().Spin<3>(stops);
-            case 4:
-                return Lookup().Spin<4>(stops);
-            case 5:
-                return Lookup().Spin<5>(stops);
-            case 6:
-                return Lookup().Spin<6>(stops);
-            default:
-                break;
-        }
-    }
+    if (HasLineLookup() && InlinedReels(reels))
+        return WithInlinedReels(reels,
+                                [&](auto r) { return Lookup().Spin<decltype(r)::value>(stops); });
     if (HasTupleTable() && reels == 5) return EvaluateFixed<5>(stops);
     if (HasTupleTable() && reels == 3) return EvaluateFixed<3>(stops);
     if (HasTupleTable() && reels <= kMaxFastReels) {

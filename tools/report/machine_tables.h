@@ -9,6 +9,7 @@
 // through the game's own evaluation (game/core/evaluation.h).
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/core/evaluation.h"
@@ -43,6 +44,25 @@ struct SpinValue {
 
 // Whether a machine's features need the evaluation (anything beyond plain lines).
 bool HasFeatures(const Sorvo::MachineFeatures& f);
+
+// The line lookups are inlined, their reel count a constant, for machines of 3 to 6 reels:
+// WithInlinedReels calls f with std::integral_constant<size_t, reels> (reels in that range).
+inline bool InlinedReels(size_t reels) {
+    return reels >= 3 && reels <= 6;
+}
+template <class F>
+decltype(auto) WithInlinedReels(size_t reels, F&& f) {
+    switch (reels) {
+        case 3:
+            return f(std::integral_constant<size_t, 3>{});
+        case 4:
+            return f(std::integral_constant<size_t, 4>{});
+        case 5:
+            return f(std::integral_constant<size_t, 5>{});
+        default:
+            return f(std::integral_constant<size_t, 6>{});
+    }
+}
 
 // A line whose first two symbols start some win at a stop pair of the first two reels, and the
 // start of that pair's block in the tuple table.

@@ -211,18 +211,12 @@ Tally RunBlock(const MachineTables& t, uint64_t spins, uint64_t seed, std::atomi
                const SimProgress& progress) {
     // The lookups inlined for machines of 3 to 6 reels.
     auto lookedUp = [&](auto base) -> Tally {
-        switch (t.Reels()) {
-            case 3:
-                return RunBlock<decltype(base)::value + 3>(t, spins, seed, done, progress);
-            case 4:
-                return RunBlock<decltype(base)::value + 4>(t, spins, seed, done, progress);
-            case 5:
-                return RunBlock<decltype(base)::value + 5>(t, spins, seed, done, progress);
-            default:
-                return RunBlock<decltype(base)::value + 6>(t, spins, seed, done, progress);
-        }
+        return WithInlinedReels(t.Reels(), [&](auto reels) {
+            return RunBlock<decltype(base)::value + static_cast<int>(decltype(reels)::value)>(
+                t, spins, seed, done, progress);
+        });
     };
-    const bool inlined = t.Reels() >= 3 && t.Reels() <= 6;
+    const bool inlined = InlinedReels(t.Reels());
     if (t.LooksUpFeatures() && inlined)
         return lookedUp(std::integral_constant<int, kFeatureLines>{});
     if (t.Evaluated()) return RunBlock<kThroughEvaluation>(t, spins, seed, done, progress);
