@@ -63,15 +63,17 @@ void WinController::SetShownWins(const SpinResult& spin) {
     shownWins.clear();
     for (const LineWinRecord& win : spin.lineWins) {
         ShownWin shown{win.line, {}, win.freeSpins, win.coins};
-        for (const Cell& cell : win.cells) {
-            const SlotGroupBehavior* reel =
-                cell.reel >= 0 && static_cast<size_t>(cell.reel) < slotGroupsBeh.size()
-                    ? slotGroupsBeh[static_cast<size_t>(cell.reel)].Get()
-                    : nullptr;
-            shown.tiles.emplace_back(reel ? reel->TileInRow(cell.row) : nullptr);
-        }
+        for (const Cell& cell : win.cells) shown.tiles.emplace_back(TileAt(cell));
         shownWins.push_back(std::move(shown));
     }
+}
+
+ReelTile* WinController::TileAt(const Cell& cell) const {
+    const SlotGroupBehavior* reel =
+        cell.reel >= 0 && static_cast<size_t>(cell.reel) < slotGroupsBeh.size()
+            ? slotGroupsBeh[static_cast<size_t>(cell.reel)].Get()
+            : nullptr;
+    return reel ? reel->TileInRow(cell.row) : nullptr;
 }
 
 bool WinController::UseScatter() const {

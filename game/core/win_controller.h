@@ -46,6 +46,8 @@ public:
     // The wins the show presents: the spin's wins in its order, each with the tiles under the
     // read points of its evaluated cells (whatever those tiles show).
     void SetShownWins(const SpinResult& spin);
+    // The tile under the read point of a cell; nullptr off the reels.
+    ReelTile* TileAt(const Cell& cell) const;
 
     // What the spin's features did to the reels, shown once they stop and before they are checked
     // (game/presentation/feature_steps.cpp): a wild that landed fills its reel.

@@ -325,6 +325,10 @@ bool Ledger::DealReady() {
     return eng::Settings().GetInt(kDealReadyKey, 0) != 0;
 }
 
+void Ledger::MarkDealReady() {
+    eng::Settings().SetInt(kDealReadyKey, 1);
+}
+
 bool Ledger::TakeTopUp(int64_t below, int64_t coins, std::string* why) {
     const Values before = Read();
     if (before.coins >= below) {

@@ -85,6 +85,7 @@ public:
     bool TakeTopUp(int64_t below, int64_t coins, std::string* why);
     bool TopUpAvailable(int64_t below) { return Read().coins < below; }
     static bool DealReady();
+    static void MarkDealReady();  // the deal timer ran out: the free coins may be taken
     bool TakeDeal(int64_t coins, std::string* why);
     // A one-off credit (a bonus); `flagKey`, when given, is set to 1 in the same change and the
     // credit refused when it is already set.

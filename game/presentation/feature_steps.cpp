@@ -14,18 +14,12 @@ namespace {
 void FillExpandedReels(const WinController& wc, const SpinResult& spin) {
     const int wild = wc.machine->wild;
     if (wild < 0 || !wc.slotIcons || static_cast<size_t>(wild) >= wc.slotIcons->size()) return;
-    for (const int reel : spin.expandedReels) {
-        const SlotGroupBehavior* column =
-            reel >= 0 && static_cast<size_t>(reel) < wc.slotGroupsBeh.size()
-                ? wc.slotGroupsBeh[static_cast<size_t>(reel)].Get()
-                : nullptr;
-        if (!column) continue;
+    for (const int reel : spin.expandedReels)
         for (int row = 0; row < MachineModel::kRows; ++row)
-            if (ReelTile* tile = column->TileInRow(row); tile && tile->iconID != wild) {
+            if (ReelTile* tile = wc.TileAt({reel, row}); tile && tile->iconID != wild) {
                 tile->SetIcon((*wc.slotIcons)[static_cast<size_t>(wild)], wild);
                 tile->WinZoom(nullptr, 0.05f * static_cast<float>(row), 1);
             }
-    }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "engine/content/registry.h"
 #include "engine/core/world.h"
 #include "engine/services/log.h"
-#include "engine/services/settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/key_focus.h"
@@ -32,7 +31,7 @@ const eng::Color kGreyText{0.78f, 0.78f, 0.8f, 1};
 }  // namespace
 
 void MarkDealReady() {
-    eng::Settings().SetInt(kDealReadyKey, 1);
+    Ledger::MarkDealReady();
 }
 
 bool DealReady() {
