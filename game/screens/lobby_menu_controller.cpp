@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/common/instance.h"
 #include "game/player/global_timer.h"
+#include "game/player/ledger.h"
 #include "game/player/slot_player.h"
 #include "game/windows/gui_controller.h"
 
@@ -43,7 +44,11 @@ void LobbyMenuController::Awake() {
 
 void LobbyMenuController::Start() {
     if (Instance.Get() != this) return;
-    player.Listen([this](const PlayerChange&) { Refresh(); });
+    player.Listen([this](const PlayerChange& c) {
+        if (c.level) RefreshLevel();
+        if (c.balance) RefreshBalance();
+        RefreshDealBadge();
+    });
     buttons.clear();
     for (eng::Button* b : gameObject().GetComponentsInChildren<eng::Button>(true))
         buttons.emplace_back(b);
@@ -97,8 +102,9 @@ void LobbyMenuController::RefreshDealBadge() {
 
 void LobbyMenuController::RefreshLevel() {
     WithInstance<SlotPlayer>([this](SlotPlayer& player) {
-        if (levelSlider) levelSlider->fillAmount = player.LevelProgress() / 100.0f;
-        if (LevelNumberText) LevelNumberText->text = std::to_string(player.Level());
+        const Ledger::Values now = player.ledger().Read();  // one read of the store for both
+        if (levelSlider) levelSlider->fillAmount = now.progress / 100.0f;
+        if (LevelNumberText) LevelNumberText->text = std::to_string(now.level);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "game/common/instance.h"
 #include "game/core/slot_controller.h"
 #include "game/input/touch_manager.h"
+#include "game/player/ledger.h"
 #include "game/player/slot_player.h"
 #include "game/scenes/scene_loader.h"
 #include "game/screens/start_button_behavior.h"
@@ -87,8 +88,9 @@ void SlotMenuController::Refresh() {
 
 void SlotMenuController::RefreshLevel() {
     WithInstance<SlotPlayer>([&](SlotPlayer& p) {
-        if (levelSlider) levelSlider->fillAmount = p.LevelProgress() / 100.0f;
-        SetText(LevelNumberText, std::to_string(p.Level()));
+        const Ledger::Values now = p.ledger().Read();  // one read of the store for both
+        if (levelSlider) levelSlider->fillAmount = now.progress / 100.0f;
+        SetText(LevelNumberText, std::to_string(now.level));
     });
 }
 
