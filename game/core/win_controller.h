@@ -129,6 +129,11 @@ private:
         std::function<void()> scatterWinCallBack;
         std::function<void()> completeCallBack;
     };
+    // Stops a pass's animation on a tile.
+    static void Cancel(ReelTile& tile, Pass pass);
+    // Every tile of wins, then the scatter tiles if withScatter and the scatter rule is in play.
+    void ForEachTile(const std::vector<ShownWin>& wins, bool withScatter,
+                     const std::function<void(ReelTile&)>& f) const;
     static constexpr int kPulses = 5;              // zoom pulses and light blinks per tile
     static constexpr float kReplayPeriod = 10.0f;  // seconds between replays
 

@@ -38,12 +38,30 @@ void WinController::WinEffectsShow(bool flashingLines, bool showSymbolParticles)
             line->SetLineVisible(flashingLines);
             line->LineFlashing(flashingLines);
         }
-        for (const auto& tile : win.tiles)
-            if (tile) tile->ShowParticles(showSymbolParticles, particlesStars);
     }
-    if (UseScatter())
+    ForEachTile(shownWins, true,
+                [&](ReelTile& tile) { tile.ShowParticles(showSymbolParticles, particlesStars); });
+}
+
+void WinController::Cancel(ReelTile& tile, Pass pass) {
+    switch (pass) {
+        case Pass::Jumps:
+            return tile.WinJumpCancel();
+        case Pass::Zoom:
+            return tile.WinZoomCancel();
+        case Pass::Light:
+            return tile.WinLightCancel();
+    }
+}
+
+void WinController::ForEachTile(const std::vector<ShownWin>& wins, bool withScatter,
+                                const std::function<void(ReelTile&)>& f) const {
+    for (const ShownWin& win : wins)
+        for (const auto& tile : win.tiles)
+            if (tile) f(*tile);
+    if (withScatter && UseScatter())
         for (const auto& tile : scatterWinSymbols)
-            if (tile) tile->ShowParticles(showSymbolParticles, particlesStars);
+            if (tile) f(*tile);
 }
 
 void WinController::WinSymbolShow(WinShowType winShowType,
@@ -154,22 +172,7 @@ bool WinController::FinishShow() {
     std::shared_ptr<Reporting> state = reporting_;
     if (!state || state->finished) return false;
     state->finished = true;  // the pass's own steps report nothing from here on
-    auto stop = [pass = state->pass](ReelTile& tile) {
-        switch (pass) {
-            case Pass::Jumps:
-                return tile.WinJumpCancel();
-            case Pass::Zoom:
-                return tile.WinZoomCancel();
-            case Pass::Light:
-                return tile.WinLightCancel();
-        }
-    };
-    for (const ShownWin& win : state->wins)
-        for (const auto& tile : win.tiles)
-            if (tile) stop(*tile);
-    if (UseScatter())
-        for (const auto& tile : scatterWinSymbols)
-            if (tile) stop(*tile);
+    ForEachTile(state->wins, true, [pass = state->pass](ReelTile& tile) { Cancel(tile, pass); });
     // What the full pass would have reported, in its order and with its values.
     const size_t all = state->wins.size();
     for (size_t i = state->reported; i < all && state->lineWinCallBack; ++i)
@@ -201,22 +204,16 @@ void WinController::RunContinuous(Pass pass, std::function<void(int, int)> lineW
             owner = &sc.gameObject();
             timeFactor = sc.TimeFactor();
         });
-        contID = SimpleTween::Value(owner, 0.0f, 1.0f, kReplayPeriod * timeFactor)
-                     .SetCycled()
-                     .AddCompleteCallBack([this, pass, seq] {
-                         // A cancel that lands in the cycle's last frame still completes it.
-                         if (seq->IsComplete()) return;
-                         for (const ShownWin& win : shownWins)
-                             for (const auto& tile : win.tiles) {
-                                 if (!tile) continue;
-                                 if (pass == Pass::Zoom)
-                                     tile->WinZoomCancel();
-                                 else
-                                     tile->WinLightCancel();
-                             }
-                         RunPass(pass, nullptr, nullptr, nullptr);
-                     })
-                     .ID();
+        contID =
+            SimpleTween::Value(owner, 0.0f, 1.0f, kReplayPeriod * timeFactor)
+                .SetCycled()
+                .AddCompleteCallBack([this, pass, seq] {
+                    // A cancel that lands in the cycle's last frame still completes it.
+                    if (seq->IsComplete()) return;
+                    ForEachTile(shownWins, false, [pass](ReelTile& tile) { Cancel(tile, pass); });
+                    RunPass(pass, nullptr, nullptr, nullptr);
+                })
+                .ID();
     });
     seq->Start();
 }
@@ -259,24 +256,14 @@ void WinController::WinSymbolLightShowCont(std::function<void(int, int)> lineWin
 void WinController::WinZoomCancel() {
     if (reporting_) reporting_->finished = true;  // a cancelled pass reports nothing more
     if (contTS) contTS->Break();
-    for (const ShownWin& win : shownWins)
-        for (const auto& tile : win.tiles)
-            if (tile) tile->WinZoomCancel();
-    if (UseScatter())
-        for (const auto& tile : scatterWinSymbols)
-            if (tile) tile->WinZoomCancel();
+    ForEachTile(shownWins, true, [](ReelTile& tile) { Cancel(tile, Pass::Zoom); });
     SimpleTween::Cancel(contID, false);
 }
 
 void WinController::WinLightCancel() {
     if (reporting_) reporting_->finished = true;
     if (contTS) contTS->Break();
-    for (const ShownWin& win : shownWins)
-        for (const auto& tile : win.tiles)
-            if (tile) tile->WinLightCancel();
-    if (UseScatter())
-        for (const auto& tile : scatterWinSymbols)
-            if (tile) tile->WinLightCancel();
+    ForEachTile(shownWins, true, [](ReelTile& tile) { Cancel(tile, Pass::Light); });
     SimpleTween::Cancel(contID, false);
 }
 
