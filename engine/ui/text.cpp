@@ -10,7 +10,7 @@ namespace eng {
 
 SORVO_COMPONENT(eng::Text)
 
-TextLayout Text::Layout() const {
+TextLayout Text::BoxLayout() const {
     Rect r = rectTransform().rect();
     TextLayout l;
     l.size = static_cast<float>(fontSize);
@@ -19,7 +19,13 @@ TextLayout Text::Layout() const {
     l.boxMax = r.max();
     l.wrap = wrap;
     l.lineSpacing = lineSpacing;
+    return l;
+}
+
+TextLayout Text::Layout() const {
+    TextLayout l = BoxLayout();
     if (shrinkToFit && font && !text.empty()) {
+        const Rect r = rectTransform().rect();
         // Unwrapped, the block scales with the size and one step finds the fit; wrapped lines
         // break again at the smaller size, so a few steps close in on it.
         for (int step = 0; step < 6; ++step) {
@@ -41,10 +47,10 @@ Vec2 Text::preferredSize() const {
 
 void Text::Populate(UiMesh& mesh, uint32_t color) const {
     if (!font || text.empty()) return;
-    Key key{text, font.get(), Layout(), color};
+    Key key{text, font.get(), BoxLayout(), shrinkToFit, color};
     if (!(key == built_)) {
         cache_.Clear();
-        BuildTextMesh(*font, text, key.layout, color, cache_.vertices, cache_.indices);
+        BuildTextMesh(*font, text, Layout(), color, cache_.vertices, cache_.indices);
         built_ = std::move(key);
     }
     mesh.vertices.insert(mesh.vertices.end(), cache_.vertices.begin(), cache_.vertices.end());

@@ -42,12 +42,17 @@ public:
     const Material* drawMaterial() const override;
 
 private:
+    // The layout in the box at fontSize; Layout() is the same shrunk to fit where asked.
+    TextLayout BoxLayout() const;
     TextLayout Layout() const;
 
+    // What the mesh depends on: the box's layout before any shrinking, which is measured only
+    // when the mesh is built again.
     struct Key {
         std::string text;
         const Font* font = nullptr;
-        TextLayout layout;
+        TextLayout box;
+        bool shrink = false;
         uint32_t color = 0;
         bool operator==(const Key&) const = default;
     };
