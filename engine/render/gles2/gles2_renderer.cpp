@@ -46,20 +46,29 @@ class Gles2Renderer final : public Renderer {
 public:
     ~Gles2Renderer() override {
         context_.reset();  // textures outliving us must not delete their names any more
-        if (lost_) {
-            for (auto& [name, program] : programs_)
-                if (program) program->Forget();
-            return;
-        }
         if (white_) glDeleteTextures(1, &white_);
         if (vbo_) glDeleteBuffers(1, &vbo_);
         if (ibo_) glDeleteBuffers(1, &ibo_);
     }
 
-    void ContextLost() override { lost_ = true; }
+    void ContextLost() override {
+        lost_ = true;
+        Forget();
+    }
 
     bool ContextRestored(std::string* error) override {
-        // The old names belong to the lost context: dropped, never deleted in the new one.
+        lost_ = false;
+        std::string why;
+        if (!Init(&why)) {
+            ContextLost();
+            if (error) *error = why;
+            return false;
+        }
+        return true;
+    }
+
+    // The names of a lost context: dropped, never deleted in the next one.
+    void Forget() {
         for (auto& [name, program] : programs_)
             if (program) program->Forget();
         programs_.clear();
@@ -68,14 +77,6 @@ public:
         vbo_ = ibo_ = white_ = 0;
         failedUploads_.clear();
         context_ = std::make_shared<int>(0);  // every texture's copy is now from another context
-        lost_ = false;
-        std::string why;
-        if (!Init(&why)) {
-            lost_ = true;
-            if (error) *error = why;
-            return false;
-        }
-        return true;
     }
 
     bool Init(std::string* error) {
