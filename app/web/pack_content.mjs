@@ -1,7 +1,7 @@
 // The browser build's downloads: splits the baked content into packages by the scenes that need
 // each file, so that the first scene waits only for its own; names every download after its
 // content, so that a browser may keep it for good and a new build never mixes with an old one.
-//   node app/web/pack_content.mjs CONTENT_DIR SITE_DIR [--later REF]...
+//   node app/web/pack_content.mjs CONTENT_DIR SITE_DIR [--later REF]... [--cache DIR]
 // Reads SITE_DIR/sorvo.js and sorvo.wasm (the link's output) and SITE_DIR/index.html (the page)
 // and writes, in SITE_DIR:
 //   content/<package>.<hash>.pack   the files of one package, one after another; its pictures
@@ -16,6 +16,8 @@
 //   sw.js                           the offline worker, with this build's list of files
 //   NAME.br, NAME.gz                each text and program download compressed at the best level,
 //                                   for the server to send as they are
+// With --cache DIR, each smaller picture is kept in DIR under a hash of the picture and of how it
+// was made, so that packing again after a build that changed no picture takes no time for them.
 // A file goes with the first scene of the build list when that scene needs it, when no scene
 // names it (the code may load it) or when it is a JSON file (small, and read by every scene);
 // otherwise into the package of exactly the scenes that need it. Sounds the first scene would
@@ -24,7 +26,7 @@
 // which every other scene waits for.
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, relative, sep } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -33,13 +35,15 @@ import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 const args = process.argv.slice(2);
 const later = [];
 const positional = [];
+let cacheDir = null;
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === "--later") later.push(args[++i]);
+  else if (args[i] === "--cache") cacheDir = args[++i];
   else positional.push(args[i]);
 }
 const [contentDir, siteDir] = positional;
 if (!contentDir || !siteDir) {
-  console.error("usage: node app/web/pack_content.mjs CONTENT_DIR SITE_DIR [--later REF]...");
+  console.error("usage: node app/web/pack_content.mjs CONTENT_DIR SITE_DIR [--later REF]... [--cache DIR]");
   process.exit(2);
 }
 
@@ -142,16 +146,27 @@ const tool = (name, args, input) => {
   }
 };
 const smallest = (...all) => all.reduce((a, b) => (b.length < a.length ? b : a));
+const kOptipng = ["-quiet", "-o2"];
 function smallerPng(ref) {
   const original = readFileSync(join(contentDir, ref));
-  const palette = ref.startsWith("fonts/") ? tool("pngquant", ["64", "--nofs", "--speed", "3", "--strip", "-"], original)
-                                            : tool("pngquant", ["--speed", "3", "--strip", "--floyd=0.3", "-"], original);
+  const quantise = ref.startsWith("fonts/") ? ["64", "--nofs", "--speed", "3", "--strip", "-"]
+                                             : ["--speed", "3", "--strip", "--floyd=0.3", "-"];
+  const kept = cacheDir &&
+      join(cacheDir, createHash("sha256").update(JSON.stringify([quantise, kOptipng])).update(original).digest("hex") + ".png");
+  if (kept && existsSync(kept)) return readFileSync(kept);
+  const palette = tool("pngquant", quantise, original);
   // optipng reads and writes files only.
   const from = join(scratch, "in.png"), to = join(scratch, "out.png");
   writeFileSync(from, palette);
   rmSync(to, { force: true });
-  tool("optipng", ["-quiet", "-o2", "-out", to, from]);
-  return smallest(original, palette, readFileSync(to));
+  tool("optipng", [...kOptipng, "-out", to, from]);
+  const small = smallest(original, palette, readFileSync(to));
+  if (kept) {
+    mkdirSync(cacheDir, { recursive: true });
+    writeFileSync(kept + ".part", small);
+    renameSync(kept + ".part", kept);  // whole or not at all, should the build be stopped
+  }
+  return small;
 }
 const scratch = mkdtempSync(join(tmpdir(), "sorvo-pack-"));
 process.on("exit", () => rmSync(scratch, { recursive: true, force: true }));
