@@ -23,15 +23,16 @@ const CONTENT_NAMED = /\.[0-9a-f]{12}\.[a-z]+$/;
 export const KEEP_FOR_GOOD = "public, max-age=31536000, immutable";
 export const ASK_AGAIN = "no-cache";
 
-// What is known of one version (size and time) of a file: its entity tag and its bodies as sent,
-// by encoding, made when first asked for.
+// What is known of one version (size and time) of a file: its bytes, read once, its entity tag
+// and its bodies as sent, by encoding, made when first asked for.
 const versions = new Map();
 function versionOf(file, stat) {
   const version = `${stat.size}:${stat.mtimeMs}`;
   const known = versions.get(file);
   if (known && known.version === version) return known;
-  const tag = '"' + createHash("sha256").update(readFileSync(file)).digest("hex").slice(0, 20) + '"';
-  const entry = { version, tag, bodies: new Map() };
+  const bytes = readFileSync(file);
+  const tag = '"' + createHash("sha256").update(bytes).digest("hex").slice(0, 20) + '"';
+  const entry = { version, tag, bytes, bodies: new Map() };
   versions.set(file, entry);
   return entry;
 }
@@ -50,7 +51,7 @@ function body(file, stat, entry, encoding) {
         if (statSync(kept).mtimeMs >= stat.mtimeMs) bytes = readFileSync(kept);
       } catch {}
     }
-    entry.bodies.set(encoding, bytes || (encoding ? ENCODINGS[encoding].encode(readFileSync(file)) : readFileSync(file)));
+    entry.bodies.set(encoding, bytes || (encoding ? ENCODINGS[encoding].encode(entry.bytes) : entry.bytes));
   }
   return entry.bodies.get(encoding);
 }

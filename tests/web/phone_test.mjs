@@ -40,7 +40,7 @@ function check(ok, what) {
 }
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 const PROBE = "JSON.parse(Module.ccall('sorvo_probe', 'string', [], []))";
-const probeOn = async (p) => JSON.parse(await p.eval("Module.ccall('sorvo_probe', 'string', [], [])"));
+const probeOn = (p) => p.eval(PROBE);
 const locateOn = async (p, path) =>
   JSON.parse(await p.eval(`Module.ccall('sorvo_locate', 'string', ['string'], [${JSON.stringify(path)}])`));
 
@@ -74,9 +74,8 @@ try {
 
   page = await openPhonePage();
 
-  const probe = async () => JSON.parse(await page.eval("Module.ccall('sorvo_probe', 'string', [], [])"));
-  const locate = async (path) =>
-    JSON.parse(await page.eval(`Module.ccall('sorvo_locate', 'string', ['string'], [${JSON.stringify(path)}])`));
+  const probe = () => probeOn(page);
+  const locate = (path) => locateOn(page, path);
   const coins = () => page.eval("localStorage.getItem('sv_slot_coins')");
   const openGame = async () => {
     await page.waitFor("window.sorvoFirstFrameMs || window.sorvoError", 90000, "the first frame");
@@ -85,7 +84,7 @@ try {
   };
   // A slot machine at rest: the last spin, if any, has ended.
   const waitIdle = () => page.waitFor(
-    "(() => { const p = JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])); " +
+    `(() => { const p = ${PROBE}; ` +
     "return p.spins !== undefined && !p.spinning; })()", 60000, "the reels to stop");
   const screenshot = async (name) => {
     const { data } = await page.send("Page.captureScreenshot", { format: "png" });
@@ -127,7 +126,7 @@ try {
   const audioBefore = await audio();
   const tile = await locate("LobbyHUD/FruitParty");
   await page.tap(tile.x, tile.y);
-  await page.waitFor("(() => { const p = JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])); " +
+  await page.waitFor(`(() => { const p = ${PROBE}; ` +
                      "return p.scene === 'FruitParty' && p.spins !== undefined; })()",
                      30000, "FruitParty after a tap on its tile").catch(() => {});
   check((await probe()).scene === "FruitParty", "a tap on a machine's tile opens the machine");
@@ -144,7 +143,7 @@ try {
   const spinsBefore = (await probe()).spins;
   const coinsBefore = await coins();
   await page.tap(spin.x, spin.y);
-  await page.waitFor(`JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).spins > ${spinsBefore}`,
+  await page.waitFor(`${PROBE}.spins > ${spinsBefore}`,
                      5000, "a spin after the tap").catch(() => {});
   check((await probe()).spins === spinsBefore + 1, "a tap on the spin button spins the reels");
   // Frames drawn per second while the reels turn (the idle lobby draws about once a second).
@@ -160,7 +159,7 @@ try {
   const balanceBeforeLoss = (await probe()).balance;
   const spinsBeforeLoss = (await probe()).spins;
   await page.tap(spin.x, spin.y);
-  await page.waitFor("JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).spinning", 5000, "a spin");
+  await page.waitFor(`${PROBE}.spinning`, 5000, "a spin");
   await page.eval("window.lossExt = document.getElementById('canvas').getContext('webgl')" +
                   ".getExtension('WEBGL_lose_context'); window.lossExt.loseContext(); true");
   await sleep(300);
@@ -266,7 +265,7 @@ try {
       .filter((e) => /music_loop\.[0-9a-f]{12}\.wav$/.test(e.name)).map((e) => e.startTime)[0]`, 30000, "the music");
   check(music >= (await page.eval("window.sorvoFirstFrameMs")) - 1,
         "the music, named after its content, is fetched after the first frame");
-  await page.waitFor("JSON.parse(Module.ccall('sorvo_probe', 'string', [], [])).music === true", 10000,
+  await page.waitFor(`${PROBE}.music === true`, 10000,
                      "the music to play").catch(() => {});
   check((await probe()).music === true, "the music plays once it has arrived");
 
@@ -275,7 +274,7 @@ try {
     await page.send("Page.navigate", { url: `${url}?scene=${encodeURIComponent(name)}` });
     await sleep(300);
     await openGame();
-    const runs = await page.waitFor(`(() => { const p = JSON.parse(Module.ccall('sorvo_probe', 'string', [], []));
+    const runs = await page.waitFor(`(() => { const p = ${PROBE};
         return p.scene === ${JSON.stringify(name)} && p.frames >= 10; })()`, 30000, `10 frames of ${name}`)
       .catch(() => false);
     const at = await probe();
