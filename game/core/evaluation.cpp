@@ -103,11 +103,9 @@ const PayLine* WaysEntry(const MachineModel& m, int symbol, size_t run, size_t* 
     const PayLine* best = nullptr;
     size_t bestLength = 0;
     for (const PayLine& entry : m.payTableFull) {
-        size_t k = 0;
-        while (k < entry.line.size() && entry.line[k] == symbol) ++k;
-        bool rest = k > 0;
-        for (size_t i = k; i < entry.line.size() && rest; ++i) rest = entry.line[i] < 0;
-        if (!rest || k > run) continue;
+        if (entry.line.empty() || entry.line[0] != symbol) continue;
+        const auto k = static_cast<size_t>(entry.RunLength());
+        if (k == 0 || k > run) continue;
         if (!best || k > bestLength ||
             (k == bestLength &&
              WinReplaces(best->pay, best->freeSpins, entry.pay, entry.freeSpins))) {

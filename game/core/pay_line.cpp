@@ -139,4 +139,13 @@ const PayLine* BestEntry(const std::vector<PayLine>& payTable, const std::vector
     return best;
 }
 
+int PayLine::RunLength() const {
+    if (line.empty() || line[0] < 0) return 0;
+    size_t count = 1;
+    while (count < line.size() && line[count] == line[0]) ++count;
+    for (size_t i = count; i < line.size(); ++i)
+        if (line[i] >= 0) return 0;
+    return static_cast<int>(count);
+}
+
 }  // namespace Sorvo

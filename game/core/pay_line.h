@@ -44,6 +44,9 @@ public:
     // Whether symbols (one id per reel) show this pattern; another length never matches. The one
     // matching rule of line wins: a negative id (no tile there) passes only an "any" cell.
     bool Matches(const std::vector<int>& symbols) const;
+    // A run from the left: the count of one symbol from the first reel on with every later cell
+    // "any"; 0 for any other pattern.
+    int RunLength() const;
 };
 
 // Picks a line's win among its matching entries in pay-table order: a later match replaces the

@@ -10,17 +10,6 @@ namespace {
 
 constexpr const char* kSeparator = " \xC2\xB7 ";  // a middle dot between runs
 
-// The run length of an entry that is `count` of one symbol from the left with every later cell
-// "any", else 0.
-int RunLength(const std::vector<int>& cells) {
-    if (cells.empty() || cells[0] < 0) return 0;
-    size_t count = 1;
-    while (count < cells.size() && cells[count] == cells[0]) ++count;
-    for (size_t i = count; i < cells.size(); ++i)
-        if (cells[i] >= 0) return 0;
-    return static_cast<int>(count);
-}
-
 }  // namespace
 
 int PayTableRow::topPay() const {
@@ -39,7 +28,7 @@ std::vector<PayTableRow> PayTableRows(const std::vector<PayLine>& payTable) {
     std::vector<PayTableRow> rows;
     for (const PayLine& entry : payTable) {
         if (entry.pay <= 0 && entry.freeSpins <= 0) continue;
-        const int count = RunLength(entry.line);
+        const int count = entry.RunLength();
         if (count == 0) {
             PayTableRow row;
             row.pattern = entry.line;
