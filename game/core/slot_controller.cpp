@@ -202,10 +202,9 @@ std::string SlotController::RecordMisfit(const PendingSpin& spin) const {
 void SlotController::SettleInterruptedSpin() {
     SlotPlayer* p = SlotPlayer::Instance.Get();
     if (!p || !p->SaveData()) return;
-    const std::string key = PendingSpinKey(machineName);
-    const std::optional<eng::SettingValue> stored = eng::Settings().Get(key);
-    if (!stored) return;
     Ledger& ledger = p->ledger();
+    const std::optional<eng::SettingValue> stored = ledger.StoredRecord();
+    if (!stored) return;
     const std::string text = eng::SettingText(*stored);
     std::string why;
     std::optional<PendingSpin> spin;
@@ -225,15 +224,9 @@ void SlotController::SettleInterruptedSpin() {
         ledger.SetRecordAside(text, why);
         return;
     }
-    int64_t coins = 0;
-    int spins = 0;
-    for (size_t i = static_cast<size_t>(spin->creditedLines); i < outcome.lineWins.size(); ++i) {
-        coins += static_cast<int64_t>(outcome.lineWins[i].coins) * outcome.payMultiplier;
-        spins += outcome.lineWins[i].freeSpins;
-    }
-    ledger.Settle(*spin, outcome);
-    eng::Log("Interrupted spin settled: " + std::to_string(coins) + " coins, " +
-             std::to_string(spins) + " free spins");
+    const Ledger::SpinEnd end = ledger.Settle(*spin, outcome);
+    eng::Log("Interrupted spin settled: " + std::to_string(end.settledCoins) + " coins, " +
+             std::to_string(end.settledFreeSpins) + " free spins");
 }
 
 namespace {

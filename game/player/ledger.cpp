@@ -279,12 +279,15 @@ Ledger::SpinEnd Ledger::Settle(const PendingSpin& record, const SpinResult& outc
     const Values before = Read();
     Values after = before;
     std::vector<LevelUp> levelUps;
+    SpinEnd end;
     const auto& wins = outcome.lineWins;
-    for (size_t i = static_cast<size_t>(std::max(0, record.creditedLines)); i < wins.size(); ++i)
+    for (size_t i = static_cast<size_t>(std::max(0, record.creditedLines)); i < wins.size(); ++i) {
         AddLine(after, wins[i], outcome.payMultiplier, record.roundSpin, levelUps);
+        end.settledCoins += static_cast<int64_t>(wins[i].coins) * outcome.payMultiplier;
+        end.settledFreeSpins += wins[i].freeSpins;
+    }
     if (!record.scatterCredited) AddScatter(after, outcome, record.roundSpin, levelUps);
     if (!outcome.AnyWin()) AddProgress(after, kNoWinPercent, levelUps);
-    SpinEnd end;
     // The round's spins won: a new round, or more of this one, never past its cap.
     if (outcome.roundSpins > 0) {
         end.roundStarted = !record.roundSpin && before.roundSpins == 0;
@@ -302,6 +305,11 @@ Ledger::SpinEnd Ledger::Settle(const PendingSpin& record, const SpinResult& outc
         change.Delete(PendingSpinKey(machine_));
     Commit(before, after, std::move(change), levelUps);
     return end;
+}
+
+std::optional<eng::SettingValue> Ledger::StoredRecord() const {
+    if (machine_.empty()) return std::nullopt;
+    return eng::Settings().Get(PendingSpinKey(machine_));
 }
 
 void Ledger::SetRecordAside(const std::string& text, const std::string& why) {

@@ -48,6 +48,9 @@ public:
         int64_t roundTotal = 0;  // what that round won
         bool roundStarted = false;
         int roundSpins = 0;  // spins left in the round after it
+        // Settling: what the lines it credited won (coins at the spin's multiplier, free spins).
+        int64_t settledCoins = 0;
+        int settledFreeSpins = 0;
     };
 
     explicit Ledger(SlotPlayer& player) : player_(player) {}
@@ -74,6 +77,8 @@ public:
     // Credits what an interrupted spin owes, by the outcome evaluated again from its record, in
     // one change that also drops the record.
     SpinEnd Settle(const PendingSpin& record, const SpinResult& outcome);
+    // The open machine's stored spin record as the store holds it, if there is one.
+    std::optional<eng::SettingValue> StoredRecord() const;
     // Sets a record that cannot be settled aside under its key + "_corrupt".
     void SetRecordAside(const std::string& text, const std::string& why);
 
