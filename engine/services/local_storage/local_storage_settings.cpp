@@ -213,19 +213,13 @@ std::unique_ptr<LocalStorageSettings> LocalStorageSettings::Open(std::string* re
     return store;
 }
 
-std::optional<SettingValue> LocalStorageSettings::Get(const std::string& key) const {
-    if (memory_) return memory_->Get(key);
+std::optional<SettingValue> LocalStorageSettings::GetStored(const std::string& key) const {
     std::string item;
     if (!Item(key, &item)) return std::nullopt;
     return ParseItem(item);
 }
 
-bool LocalStorageSettings::Apply(const SettingsChange& change) {
-    if (memory_) {
-        memory_->Apply(change);
-        return false;
-    }
-    if (RefuseNaN(change, "settings")) return false;
+std::string LocalStorageSettings::ApplyStored(const SettingsChange& change) {
     std::vector<std::pair<std::string, std::string>> items;
     for (const SettingsChange::Entry& e : change.Entries()) items.emplace_back(e.key, ItemText(e));
     std::string why;
@@ -236,15 +230,11 @@ bool LocalStorageSettings::Apply(const SettingsChange& change) {
         if (why.empty()) why = WriteItems(items);
         if (why.empty()) sorvo_storage_remove(kChangeItem);
     }
-    if (why.empty()) return true;
-    MoveToMemory("cannot write '" + change.Entries().front().key + "' to local storage (" + why +
-                 ")");
-    memory_->Apply(change);
-    return false;
+    if (why.empty()) return {};
+    return "cannot write '" + change.Entries().front().key + "' to local storage (" + why + ")";
 }
 
-void LocalStorageSettings::MoveToMemory(const std::string& why) {
-    // What the page holds now is what the session goes on from.
+std::unique_ptr<MemorySettings> LocalStorageSettings::ReadEverything(const std::string& why) {
     auto memory = std::make_unique<MemorySettings>(why);
     char* keys = sorvo_storage_keys();
     std::vector<std::pair<std::string, std::string>> ours;
@@ -256,20 +246,12 @@ void LocalStorageSettings::MoveToMemory(const std::string& why) {
         }
     }
     std::free(keys);
-    memory_ = std::move(memory);
-    LogError("settings: " + why + "; settings are kept in memory for the rest of this session");
+    return memory;
 }
 
-std::string LocalStorageSettings::Problem() const {
-    return memory_ ? memory_->Problem() : std::string();
-}
-
-void LocalStorageSettings::DeleteAll() {
-    if (memory_) {
-        memory_->DeleteAll();
-        return;
-    }
+std::string LocalStorageSettings::DeleteAllStored() {
     sorvo_storage_remove_ours();
+    return {};
 }
 
 namespace {

@@ -6,28 +6,27 @@
 #include <memory>
 #include <string>
 
-#include "engine/services/settings.h"
+#include "engine/services/settings_fallback.h"
 
 namespace eng {
 
-class LocalStorageSettings : public SettingsStore {
+class LocalStorageSettings : public FallbackSettings {
 public:
     // nullptr with *report saying why when the page has no usable local storage (blocked by the
     // browser's privacy settings); the caller then keeps settings in memory for the session.
     static std::unique_ptr<LocalStorageSettings> Open(std::string* report);
 
-    std::optional<SettingValue> Get(const std::string& key) const override;
+private:
+    LocalStorageSettings() : FallbackSettings("settings") {}
+
+    std::optional<SettingValue> GetStored(const std::string& key) const override;
     // Several entries are written as one item first (see the .cpp), so a closed tab leaves either
     // none of them or all of them once the page loads again.
-    bool Apply(const SettingsChange& change) override;
+    std::string ApplyStored(const SettingsChange& change) override;
     // Removes the items of this store (those in its format); the page's other items stay.
-    void DeleteAll() override;
-    std::string Problem() const override;
-
-private:
-    LocalStorageSettings() = default;
-    void MoveToMemory(const std::string& why);
-    std::unique_ptr<MemorySettings> memory_;  // set once a write was refused, with the reason
+    std::string DeleteAllStored() override;
+    // What the page holds now is what the session goes on from.
+    std::unique_ptr<MemorySettings> ReadEverything(const std::string& why) override;
 };
 
 }  // namespace eng

@@ -305,7 +305,7 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, st
                             (Exists(path) ? "; the file was left as it is" : ""));
             }
             std::unique_ptr<SqliteSettings> store(new SqliteSettings(path, reader));
-            store->memory_ = ReadAll(reader, problem.text);
+            store->StartInMemory(ReadAll(reader, problem.text));
             fail(where + problem.text +
                  "; its settings were read and are kept in memory for this session");
             return store;
@@ -327,7 +327,8 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::string& path, st
     return store;
 }
 
-SqliteSettings::SqliteSettings(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+SqliteSettings::SqliteSettings(std::string path, sqlite3* db)
+    : FallbackSettings("settings store " + path), path_(std::move(path)), db_(db) {}
 
 SqliteSettings::~SqliteSettings() {
     for (sqlite3_stmt* statement : {select_, upsert_, delete_, delete_all_}) {
@@ -349,12 +350,7 @@ bool SqliteSettings::Prepare(std::string* error) {
     return true;
 }
 
-std::string SqliteSettings::Problem() const {
-    return memory_ ? memory_->Problem() : std::string();
-}
-
-std::optional<SettingValue> SqliteSettings::Get(const std::string& key) const {
-    if (memory_) return memory_->Get(key);
+std::optional<SettingValue> SqliteSettings::GetStored(const std::string& key) const {
     StatementReset reset{select_};
     BindText(select_, 1, key);
     const int rc = sqlite3_step(select_);
@@ -390,13 +386,7 @@ bool SqliteSettings::Write(const SettingsChange::Entry& e) {
     return Step(upsert_);
 }
 
-bool SqliteSettings::Apply(const SettingsChange& change) {
-    if (memory_) {
-        memory_->Apply(change);
-        return false;  // kept, but not saved
-    }
-    if (RefuseNaN(change, "settings store " + path_)) return false;
-    if (change.Empty()) return true;
+std::string SqliteSettings::ApplyStored(const SettingsChange& change) {
     // One entry is a transaction of its own; several are wrapped in one.
     const bool several = change.Entries().size() > 1;
     bool ok =
@@ -406,25 +396,19 @@ bool SqliteSettings::Apply(const SettingsChange& change) {
         ok = Write(e);
     }
     if (ok && several) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (ok) return true;
+    if (ok) return {};
     const std::string why = sqlite3_errmsg(db_);
     if (several) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    const std::string key = change.Entries().front().key;
-    MoveToMemory("cannot write key '" + key + "' (" + why + ")");
-    memory_->Apply(change);
-    return false;
+    return "cannot write key '" + change.Entries().front().key + "' (" + why + ")";
 }
 
-void SqliteSettings::MoveToMemory(const std::string& why) {
-    memory_ = ReadAll(db_, why);
-    LogError("settings store " + path_ + ": " + why +
-             "; settings are kept in memory for the rest of this session");
+std::unique_ptr<MemorySettings> SqliteSettings::ReadEverything(const std::string& why) {
+    return ReadAll(db_, why);
 }
 
-void SqliteSettings::DeleteAll() {
-    if (!memory_ && Step(delete_all_)) return;
-    if (!memory_) MoveToMemory("cannot write (" + std::string(sqlite3_errmsg(db_)) + ")");
-    memory_->DeleteAll();
+std::string SqliteSettings::DeleteAllStored() {
+    if (Step(delete_all_)) return {};
+    return "cannot write (" + std::string(sqlite3_errmsg(db_)) + ")";
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/services/settings.h"
+#include "engine/services/settings_fallback.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,7 +16,7 @@ namespace eng {
 // store that stops taking writes (disk full, folder made read-only, a lock held too long) is
 // reported once, and from then on keeps every setting in memory for the rest of the session: what
 // was stored before is still read, what is set is read back, nothing is lost while the game runs.
-class SqliteSettings : public SettingsStore {
+class SqliteSettings : public FallbackSettings {
 public:
     // Opens or creates the store at `path` (creating its folder); *report is empty when it opened
     // cleanly. A store whose contents are unusable (not a SQLite file, failing its integrity check,
@@ -31,24 +31,20 @@ public:
     SqliteSettings(const SqliteSettings&) = delete;
     SqliteSettings& operator=(const SqliteSettings&) = delete;
 
-    std::optional<SettingValue> Get(const std::string& key) const override;
-    // Several entries are one transaction.
-    bool Apply(const SettingsChange& change) override;
-    void DeleteAll() override;
-    std::string Problem() const override;
-
     const std::string& Path() const { return path_; }
-    // True once a write has failed and the settings live in memory for the rest of the session.
-    bool InMemory() const { return memory_ != nullptr; }
 
 private:
+    std::optional<SettingValue> GetStored(const std::string& key) const override;
+    // Several entries are one transaction.
+    std::string ApplyStored(const SettingsChange& change) override;
+    std::string DeleteAllStored() override;
+    std::unique_ptr<MemorySettings> ReadEverything(const std::string& why) override;
+
     SqliteSettings(std::string path, sqlite3* db);
     bool Prepare(std::string* error);
     // Runs `statement` (parameters bound) to completion and resets it.
     bool Step(sqlite3_stmt* statement);
     bool Write(const SettingsChange::Entry& entry);
-    // Copies what the file holds into memory and reads and writes there from now on.
-    void MoveToMemory(const std::string& why);
 
     std::string path_;
     sqlite3* db_;
@@ -56,7 +52,6 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* delete_all_ = nullptr;
-    std::unique_ptr<MemorySettings> memory_;  // set once writes have failed, with the reason
 };
 
 }  // namespace eng
