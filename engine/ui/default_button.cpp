@@ -1,40 +1,27 @@
 #include "engine/ui/default_button.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/content/registry.h"
-#include "engine/core/world.h"
+#include "engine/ui/enabled_stack.h"
 #include "engine/ui/key_focus.h"
 
 namespace eng {
 
 SORVO_COMPONENT(eng::DefaultButton)
 
-namespace {
-struct DefaultButtons {
-    std::vector<Ref<DefaultButton>> enabled;  // in enable order
-};
-}  // namespace
-
 void DefaultButton::OnEnable() {
-    world().Service<DefaultButtons>().enabled.emplace_back(this);
+    EnabledStack<DefaultButton>::Push(*this);
 }
 
 void DefaultButton::OnDisable() {
-    auto& e = world().Service<DefaultButtons>().enabled;
-    e.erase(std::remove_if(e.begin(), e.end(),
-                           [&](const Ref<DefaultButton>& r) { return !r || r.Get() == this; }),
-            e.end());
+    EnabledStack<DefaultButton>::Remove(*this);
 }
 
 GameObject* DefaultButton::Current(World& world) {
-    auto& e = world.Service<DefaultButtons>().enabled;
-    for (auto it = e.rbegin(); it != e.rend(); ++it)
-        if (DefaultButton* d = it->Get();
-            d && d->isActiveAndEnabled() && KeyFocus::Reaches(world, d->gameObject()))
-            return &d->gameObject();
-    return nullptr;
+    const GameObject* focus = KeyFocus::Current(world);  // the same for every candidate
+    DefaultButton* d = EnabledStack<DefaultButton>::Top(world, [&](const DefaultButton& b) {
+        return !focus || b.gameObject().transform().IsChildOf(&focus->transform());
+    });
+    return d ? &d->gameObject() : nullptr;
 }
 
 }  // namespace eng

@@ -1,37 +1,23 @@
 #include "engine/ui/key_focus.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/content/registry.h"
-#include "engine/core/world.h"
+#include "engine/ui/enabled_stack.h"
 
 namespace eng {
 
 SORVO_COMPONENT(eng::KeyFocus)
 
-namespace {
-struct KeyFocusStack {
-    std::vector<Ref<KeyFocus>> enabled;  // in enable order
-};
-}  // namespace
-
 void KeyFocus::OnEnable() {
-    world().Service<KeyFocusStack>().enabled.emplace_back(this);
+    EnabledStack<KeyFocus>::Push(*this);
 }
 
 void KeyFocus::OnDisable() {
-    auto& e = world().Service<KeyFocusStack>().enabled;
-    e.erase(std::remove_if(e.begin(), e.end(),
-                           [&](const Ref<KeyFocus>& r) { return !r || r.Get() == this; }),
-            e.end());
+    EnabledStack<KeyFocus>::Remove(*this);
 }
 
 GameObject* KeyFocus::Current(World& world) {
-    auto& e = world.Service<KeyFocusStack>().enabled;
-    for (auto it = e.rbegin(); it != e.rend(); ++it)
-        if (KeyFocus* f = it->Get(); f && f->isActiveAndEnabled()) return &f->gameObject();
-    return nullptr;
+    KeyFocus* f = EnabledStack<KeyFocus>::Top(world, [](const KeyFocus&) { return true; });
+    return f ? &f->gameObject() : nullptr;
 }
 
 bool KeyFocus::Reaches(World& world, const GameObject& target) {
