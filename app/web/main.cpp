@@ -67,11 +67,18 @@ EM_JS(int, sorvo_page_holds, (), {
 });
 // clang-format on
 
+// The content files left out of the packages (SORVO_WEB_DEFERRED), by content reference.
+std::vector<std::string> DeferredRefs() {
+    std::vector<std::string> refs;
+    std::istringstream list(SORVO_WEB_DEFERRED);
+    for (std::string ref; std::getline(list, ref, ';');)
+        if (!ref.empty()) refs.push_back(ref);
+    return refs;
+}
+
 // The content files left out of the package, fetched after the first frame.
 void FetchDeferredContent() {
-    std::istringstream list(SORVO_WEB_DEFERRED);
-    for (std::string ref; std::getline(list, ref, ';');) {
-        if (ref.empty()) continue;
+    for (const std::string& ref : DeferredRefs()) {
         char* named = sorvo_later_url(ref.c_str());
         const std::string url = named;
         std::free(named);
@@ -258,10 +265,7 @@ int main() {
         options.scene = scene;
         std::free(scene);
     }
-    std::vector<std::string> later;
-    std::istringstream list(SORVO_WEB_DEFERRED);
-    for (std::string ref; std::getline(list, ref, ';');)
-        if (!ref.empty()) later.push_back(ref);
+    std::vector<std::string> later = DeferredRefs();
     char* background = sorvo_background_files();
     std::istringstream files(background);
     std::free(background);
