@@ -88,24 +88,17 @@ MachineTables MachineTables::WithModel(Sorvo::MachineModel model) const {
 }
 
 MachineTables::MachineTables(Sorvo::MachineModel model, bool evaluate)
-    : model_(std::move(model)),
-      evaluated_(evaluate || HasFeatures(model_.features)),
-      strips_(model_.strips),
-      payTableFull_(model_.payTableFull),
-      rows_(model_.lineRows),
-      symbolCount_(model_.symbolCount),
-      scatterId_(model_.scatter),
-      useScatter_(model_.scatter >= 0) {
-    if (strips_.empty()) throw std::runtime_error("a machine needs at least one reel");
-    for (const auto& strip : strips_) {
+    : model_(std::move(model)), evaluated_(evaluate || HasFeatures(model_.features)) {
+    if (model_.strips.empty()) throw std::runtime_error("a machine needs at least one reel");
+    for (const auto& strip : model_.strips) {
         if (strip.empty()) throw std::runtime_error("every reel needs a non-empty strip");
         for (int id : strip)
-            if (id < 0 || id >= symbolCount_)
+            if (id < 0 || id >= model_.symbolCount)
                 throw std::runtime_error("strip symbol id " + std::to_string(id) +
                                          " is outside the symbol set");
     }
-    for (const auto& line : rows_) {
-        if (line.size() != strips_.size())
+    for (const auto& line : model_.lineRows) {
+        if (line.size() != model_.strips.size())
             throw std::runtime_error("each line needs one row per reel");
         for (int row : line) {
             if (row < 0 || row >= kRows)
@@ -115,12 +108,12 @@ MachineTables::MachineTables(Sorvo::MachineModel model, bool evaluate)
     }
     pays_.push_back(0);
     frees_.push_back(0);
-    for (const auto& e : payTableFull_) {
+    for (const auto& e : model_.payTableFull) {
         pays_.push_back(e.pay);
         frees_.push_back(e.freeSpins);
     }
     CountScatters();
-    for (size_t l = 0; l < rows_.size(); ++l) allLines_.push_back(static_cast<int>(l));
+    for (size_t l = 0; l < model_.lineRows.size(); ++l) allLines_.push_back(static_cast<int>(l));
     // The tables follow lines; a ways machine, and one made to be evaluated, is evaluated spin
     // by spin.
     if (!evaluated_) {
@@ -146,7 +139,7 @@ void MachineTables::BuildFeatureTables() {
     const int wild = model_.wild, times = model_.features.wildMultiplier;
     linePays_ = {0};
     leads_ = {-1};
-    for (const Sorvo::PayLine& entry : payTableFull_) {
+    for (const Sorvo::PayLine& entry : model_.payTableFull) {
         int64_t factor = 1;
         if (times > 1 && wild >= 0 && !entry.line.empty() && entry.line[0] != wild)
             for (int cell : entry.line)
@@ -162,7 +155,7 @@ void MachineTables::BuildFeatureTables() {
     }
     // By the scatters in view: the highest count reached pays (the counts ascend), at a bet of 1
     // on every line; the round starts at its count.
-    const size_t most = strips_.size() * kRows;
+    const size_t most = model_.strips.size() * kRows;
     const Sorvo::FreeSpinRound& round = model_.features.freeSpinRound;
     for (size_t n = 0; n <= most; ++n) {
         int64_t pay = 0;
@@ -175,22 +168,22 @@ void MachineTables::BuildFeatureTables() {
 }
 
 void MachineTables::CountScatters() {
-    scatters_.assign(strips_.size(), {});
-    for (size_t r = 0; r < strips_.size(); ++r)
-        for (int stop = 0; stop < static_cast<int>(strips_[r].size()); ++stop) {
+    scatters_.assign(model_.strips.size(), {});
+    for (size_t r = 0; r < model_.strips.size(); ++r)
+        for (int stop = 0; stop < static_cast<int>(model_.strips[r].size()); ++stop) {
             int n = 0;
-            for (int row = 0; row < kRows; ++row) n += Visible(r, stop, row) == scatterId_;
+            for (int row = 0; row < kRows; ++row) n += Visible(r, stop, row) == model_.scatter;
             scatters_[r].push_back(static_cast<uint8_t>(n));
         }
 }
 
 size_t MachineTables::MaxWins() const {
-    return Ways() ? static_cast<size_t>(std::max(symbolCount_, 0)) : rows_.size();
+    return Ways() ? static_cast<size_t>(std::max(model_.symbolCount, 0)) : model_.lineRows.size();
 }
 
 Sorvo::SpinRequest MachineTables::Request(int roundMultiplier) const {
     Sorvo::SpinRequest q;
-    q.stops.assign(strips_.size(), 0);
+    q.stops.assign(model_.strips.size(), 0);
     q.lines = allLines_;
     q.lineBet = 1;
     q.roundMultiplier = roundMultiplier;
@@ -210,7 +203,7 @@ SpinValue MachineTables::ValueOf(const Sorvo::SpinResult& r) {
 
 uint64_t MachineTables::CycleSize() const {
     uint64_t n = 1;
-    for (const auto& strip : strips_) {
+    for (const auto& strip : model_.strips) {
         if (n > std::numeric_limits<uint64_t>::max() / strip.size())
             return std::numeric_limits<uint64_t>::max();
         n *= strip.size();
@@ -220,27 +213,27 @@ uint64_t MachineTables::CycleSize() const {
 
 void MachineTables::BuildTupleTable() {
     uint64_t cells = 1;
-    for (size_t r = 0; r < strips_.size(); ++r) {
-        cells *= static_cast<uint64_t>(symbolCount_);
+    for (size_t r = 0; r < model_.strips.size(); ++r) {
+        cells *= static_cast<uint64_t>(model_.symbolCount);
         if (cells > kMaxTupleCells) return;
     }
-    if (payTableFull_.size() >= std::numeric_limits<uint16_t>::max()) return;
-    std::vector<uint32_t> radix(strips_.size(), 1);
-    for (size_t r = 1; r < strips_.size(); ++r)
-        radix[r] = radix[r - 1] * static_cast<uint32_t>(symbolCount_);
-    offsets_.resize(strips_.size());
-    for (size_t r = 0; r < strips_.size(); ++r)
-        for (int stop = 0; stop < static_cast<int>(strips_[r].size()); ++stop)
+    if (model_.payTableFull.size() >= std::numeric_limits<uint16_t>::max()) return;
+    std::vector<uint32_t> radix(model_.strips.size(), 1);
+    for (size_t r = 1; r < model_.strips.size(); ++r)
+        radix[r] = radix[r - 1] * static_cast<uint32_t>(model_.symbolCount);
+    offsets_.resize(model_.strips.size());
+    for (size_t r = 0; r < model_.strips.size(); ++r)
+        for (int stop = 0; stop < static_cast<int>(model_.strips[r].size()); ++stop)
             for (int row = 0; row < kRows; ++row)
                 offsets_[r].push_back(static_cast<uint32_t>(Shown(r, stop, row)) * radix[r]);
 
     // Entries in pay-table order over every tuple each one matches: per tuple this is the win
     // evaluation's own walk (first match kept, replaced under WinReplaces), done for all at once.
     best_.assign(static_cast<size_t>(cells), 0);
-    const size_t reels = strips_.size();
+    const size_t reels = model_.strips.size();
     std::vector<int> cell(reels);
-    for (size_t e = 0; e < payTableFull_.size(); ++e) {
-        const Sorvo::PayLine& entry = payTableFull_[e];
+    for (size_t e = 0; e < model_.payTableFull.size(); ++e) {
+        const Sorvo::PayLine& entry = model_.payTableFull[e];
         if (entry.line.size() != reels) continue;  // never matches
         for (size_t r = 0; r < reels; ++r) cell[r] = entry.line[r] < 0 ? 0 : entry.line[r];
         while (true) {
@@ -254,7 +247,7 @@ void MachineTables::BuildTupleTable() {
             size_t r = 0;
             for (; r < reels; ++r) {
                 if (entry.line[r] >= 0) continue;
-                if (++cell[r] < symbolCount_) break;
+                if (++cell[r] < model_.symbolCount) break;
                 cell[r] = 0;
             }
             if (r == reels) break;
@@ -263,7 +256,8 @@ void MachineTables::BuildTupleTable() {
 
     // index = s0 + s1 * S + pairs * rest: the first two reels' symbols are the index modulo S^2.
     if (reels < 2) return;
-    const size_t pairs = static_cast<size_t>(symbolCount_) * static_cast<size_t>(symbolCount_);
+    const size_t pairs =
+        static_cast<size_t>(model_.symbolCount) * static_cast<size_t>(model_.symbolCount);
     const size_t restCells = best_.size() / pairs;
     std::vector<uint8_t> wins(pairs, 0);
     for (size_t i = 0; i < best_.size(); ++i)
@@ -283,23 +277,23 @@ void MachineTables::BuildTupleTable() {
     // The same offsets by line, each reel's stop holding its lines side by side: a spin then sums
     // contiguous rows, with no row lookups.
     uint64_t lineCells = 0;
-    for (const auto& strip : strips_) lineCells += strip.size() * rows_.size();
+    for (const auto& strip : model_.strips) lineCells += strip.size() * model_.lineRows.size();
     if (lineCells > kMaxLineCells) return;
     lineOffsets_.assign(reels, {});
     for (size_t r = 0; r < reels; ++r)
-        for (int stop = 0; stop < static_cast<int>(strips_[r].size()); ++stop)
-            for (const auto& line : rows_) {
+        for (int stop = 0; stop < static_cast<int>(model_.strips[r].size()); ++stop)
+            for (const auto& line : model_.lineRows) {
                 const size_t at = static_cast<size_t>(stop) * kRows + static_cast<size_t>(line[r]);
                 lineOffsets_[r].push_back(r < 2 ? offsets_[r][at] : restOffsets_[r][at]);
             }
     // Which lines each stop pair of the first two reels can win on, with their blocks: a line left
     // out reads block 0, which wins nothing, so leaving it out changes no sum.
-    const uint64_t stopPairs = uint64_t{strips_[0].size()} * strips_[1].size();
+    const uint64_t stopPairs = uint64_t{model_.strips[0].size()} * model_.strips[1].size();
     if (stopPairs > kMaxStopPairs) return;
-    const size_t lines = rows_.size(), n1 = strips_[1].size();
+    const size_t lines = model_.lineRows.size(), n1 = model_.strips[1].size();
     std::vector<uint32_t> starts;
     std::vector<PairLine> list;
-    for (size_t s0 = 0; s0 < strips_[0].size(); ++s0)
+    for (size_t s0 = 0; s0 < model_.strips[0].size(); ++s0)
         for (size_t s1 = 0; s1 < n1; ++s1) {
             starts.push_back(static_cast<uint32_t>(list.size()));
             for (size_t l = 0; l < lines; ++l)
@@ -315,18 +309,18 @@ void MachineTables::BuildTupleTable() {
 
 LineLookup MachineTables::Lookup() const {
     LineLookup k;
-    for (size_t r = 0; r < strips_.size() && r < LineLookup::kMaxReels; ++r) {
+    for (size_t r = 0; r < model_.strips.size() && r < LineLookup::kMaxReels; ++r) {
         k.cells[r] = lineOffsets_[r].data();
         k.scatters[r] = scatters_[r].data();
     }
     k.pairStart = pairStart_.data();
     k.pairLines = pairLines_.data();
-    k.pairStride = strips_.size() > 1 ? strips_[1].size() : 0;
-    k.lines = rows_.size();
+    k.pairStride = model_.strips.size() > 1 ? model_.strips[1].size() : 0;
+    k.lines = model_.lineRows.size();
     k.rest = rest_.data();
     k.pays = evaluated_ ? linePays_.data() : pays_.data();
     k.frees = frees_.data();
-    k.useScatter = useScatter_;
+    k.useScatter = model_.scatter >= 0;
     if (evaluated_) {
         k.scatterPays = scatterPays_.data();
         k.roundSpins = roundSpins_.data();
@@ -336,10 +330,10 @@ LineLookup MachineTables::Lookup() const {
 }
 
 int MachineTables::BestEntryByScan(const int* symbols) const {
-    std::vector<int> shown(symbols, symbols + strips_.size());
+    std::vector<int> shown(symbols, symbols + model_.strips.size());
     int best = -1;
-    for (size_t e = 0; e < payTableFull_.size(); ++e) {
-        const Sorvo::PayLine& entry = payTableFull_[e];
+    for (size_t e = 0; e < model_.payTableFull.size(); ++e) {
+        const Sorvo::PayLine& entry = model_.payTableFull[e];
         if (!entry.Matches(shown)) continue;
         if (best < 0 || Sorvo::WinReplaces(Pay(best), FreeSpins(best), entry.pay, entry.freeSpins))
             best = static_cast<int>(e);
@@ -350,15 +344,15 @@ int MachineTables::BestEntryByScan(const int* symbols) const {
 int MachineTables::BestEntry(const int* symbols) const {
     if (!HasTupleTable()) return BestEntryByScan(symbols);
     uint32_t index = 0, radix = 1;
-    for (size_t r = 0; r < strips_.size(); ++r) {
+    for (size_t r = 0; r < model_.strips.size(); ++r) {
         index += static_cast<uint32_t>(symbols[r]) * radix;
-        radix *= static_cast<uint32_t>(symbolCount_);
+        radix *= static_cast<uint32_t>(model_.symbolCount);
     }
     return TupleEntry(index);
 }
 
 int MachineTables::LineEntry(const int* stops, size_t line) const {
-    const std::vector<int>& rows = rows_[line];
+    const std::vector<int>& rows = model_.lineRows[line];
     if (HasTupleTable()) {
         uint32_t index = 0;
         for (size_t r = 0; r < rows.size(); ++r) index += CellOffsets(r, stops[r])[rows[r]];
@@ -370,8 +364,8 @@ int MachineTables::LineEntry(const int* stops, size_t line) const {
 }
 
 bool MachineTables::ScatterWin(const int* stops) const {
-    if (!useScatter_) return false;
-    for (size_t r = 0; r < strips_.size(); ++r)
+    if (model_.scatter < 0) return false;
+    for (size_t r = 0; r < model_.strips.size(); ++r)
         if (ScatterTiles(r, stops[r]) == 0) return false;
     return true;
 }
@@ -379,7 +373,7 @@ bool MachineTables::ScatterWin(const int* stops) const {
 template <size_t R>
 SpinValue MachineTables::EvaluateFixed(const int* stops) const {
     SpinValue v;
-    const size_t lines = rows_.size();
+    const size_t lines = model_.lineRows.size();
     // Without branches: a line that does not win reads entry 0, which pays nothing; most lines do
     // not win, and in no order a branch could foresee.
     int wins = 0, frees = 0;
@@ -428,7 +422,7 @@ template SpinValue MachineTables::EvaluateFixed<5>(const int*) const;
 
 SpinValue MachineTables::Evaluate(const int* stops) const {
     SpinValue v;
-    const size_t reels = strips_.size();
+    const size_t reels = model_.strips.size();
     if (LooksUpFeatures() && InlinedReels(reels))
         return WithInlinedReels(
             reels, [&](auto r) { return Lookup().Spin<decltype(r)::value, true>(stops); });
@@ -446,7 +440,7 @@ SpinValue MachineTables::Evaluate(const int* stops) const {
         const uint32_t* base[kMaxFastReels];
         for (size_t r = 0; r < reels; ++r) base[r] = CellOffsets(r, stops[r]);
         const uint8_t* row = flatRows_.data();
-        for (size_t l = 0; l < rows_.size(); ++l, row += reels) {
+        for (size_t l = 0; l < model_.lineRows.size(); ++l, row += reels) {
             uint32_t index = 0;
             for (size_t r = 0; r < reels; ++r) index += base[r][row[r]];
             if (const uint16_t e = best_[index]) {
@@ -456,7 +450,7 @@ SpinValue MachineTables::Evaluate(const int* stops) const {
             }
         }
     } else {
-        for (size_t l = 0; l < rows_.size(); ++l) {
+        for (size_t l = 0; l < model_.lineRows.size(); ++l) {
             const int e = LineEntry(stops, l);
             if (e < 0) continue;
             ++v.winningLines;
@@ -477,19 +471,20 @@ Sorvo::SpinResult MachineTables::Describe(const std::vector<int>& stops,
     }
     Sorvo::SpinResult r;
     r.stops = stops;
-    for (size_t reel = 0; reel < strips_.size(); ++reel) {
+    for (size_t reel = 0; reel < model_.strips.size(); ++reel) {
         std::vector<int> column;
         for (int row = 0; row < kRows; ++row) column.push_back(Visible(reel, stops[reel], row));
         r.visible.push_back(std::move(column));
     }
-    for (size_t l = 0; l < rows_.size(); ++l) {
+    for (size_t l = 0; l < model_.lineRows.size(); ++l) {
         const int e = LineEntry(stops.data(), l);
         if (e < 0) continue;
         Sorvo::LineWinRecord w;
         w.line = static_cast<int>(l);
-        const Sorvo::PayLine& entry = payTableFull_[static_cast<size_t>(e)];
+        const Sorvo::PayLine& entry = model_.payTableFull[static_cast<size_t>(e)];
         for (size_t reel = 0; reel < entry.line.size(); ++reel)
-            if (entry.line[reel] >= 0) w.symbols.push_back(r.visible[reel][rows_[l][reel]]);
+            if (entry.line[reel] >= 0)
+                w.symbols.push_back(r.visible[reel][model_.lineRows[l][reel]]);
         w.coins = entry.pay;
         w.freeSpins = entry.freeSpins;
         r.lineCoins += w.coins;
@@ -498,7 +493,7 @@ Sorvo::SpinResult MachineTables::Describe(const std::vector<int>& stops,
     }
     if (ScatterWin(stops.data())) {
         r.scatterWin = true;
-        for (size_t reel = 0; reel < strips_.size(); ++reel)
+        for (size_t reel = 0; reel < model_.strips.size(); ++reel)
             r.scatterSymbols += ScatterTiles(reel, stops[reel]);
     }
     return r;

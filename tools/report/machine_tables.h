@@ -170,28 +170,28 @@ public:
     // values above carried over.
     MachineTables WithModel(Sorvo::MachineModel model) const;
 
-    size_t Reels() const { return strips_.size(); }
-    size_t Lines() const { return rows_.size(); }
+    size_t Reels() const { return model_.strips.size(); }
+    size_t Lines() const { return model_.lineRows.size(); }
     const Sorvo::MachineModel& Model() const { return model_; }
     // The machine has features: spins are evaluated by the game's evaluation, not the tables.
     bool Evaluated() const { return evaluated_; }
     bool Ways() const { return model_.features.ways; }
     // Whether a spin can win anything: some pay line, or ways to win.
-    bool Plays() const { return Ways() || !rows_.empty(); }
+    bool Plays() const { return Ways() || !model_.lineRows.empty(); }
     // Coins of the figures' spin: every line at a line bet of 1, or a ways spin at a bet of 1.
-    int64_t TotalBet() const { return model_.TotalBet(1, rows_.size()); }
+    int64_t TotalBet() const { return model_.TotalBet(1, model_.lineRows.size()); }
     // Most wins one spin can hold (lines, or paying symbols on a ways machine).
     size_t MaxWins() const;
     // The figures' spin as the evaluation takes it: every line, a bet of 1, stops to be filled.
     Sorvo::SpinRequest Request(int roundMultiplier = 1) const;
     // A spin's record as SpinValue holds it (scatter pays back at a multiplier of 1).
     static SpinValue ValueOf(const Sorvo::SpinResult& r);
-    int SymbolCount() const { return symbolCount_; }
-    const std::vector<std::vector<int>>& Strips() const { return strips_; }
-    const std::vector<Sorvo::PayLine>& PayTableFull() const { return payTableFull_; }
-    const std::vector<std::vector<int>>& Rows() const { return rows_; }
-    int ScatterId() const { return scatterId_; }
-    bool UseScatter() const { return useScatter_; }
+    int SymbolCount() const { return model_.symbolCount; }
+    const std::vector<std::vector<int>>& Strips() const { return model_.strips; }
+    const std::vector<Sorvo::PayLine>& PayTableFull() const { return model_.payTableFull; }
+    const std::vector<std::vector<int>>& Rows() const { return model_.lineRows; }
+    int ScatterId() const { return model_.scatter; }
+    bool UseScatter() const { return model_.scatter >= 0; }
     bool HasTupleTable() const { return !best_.empty(); }
     // Whether Lookup() can be used: lines with the tuple table and its lists of lines by stop pair
     // (within kMaxStopPairs and kMaxPairLines).
@@ -207,7 +207,7 @@ public:
 
     // The symbol a reel stopped at stop shows in row (0 top, 1 middle, 2 bottom).
     int Visible(size_t reel, int stop, int row) const {
-        const auto& strip = strips_[reel];
+        const auto& strip = model_.strips[reel];
         const int n = static_cast<int>(strip.size());
         return strip[static_cast<size_t>(((stop + 1 - row) % n + n) % n)];
     }
@@ -256,12 +256,6 @@ private:
 
     Sorvo::MachineModel model_;
     bool evaluated_ = false;
-    std::vector<std::vector<int>> strips_;
-    std::vector<Sorvo::PayLine> payTableFull_;
-    std::vector<std::vector<int>> rows_;
-    int symbolCount_ = 0;
-    int scatterId_ = 0;
-    bool useScatter_ = false;
 
     std::vector<uint16_t> best_;  // per symbol tuple: entry + 1, 0 = no win
     // The table again, cut by the first two reels' symbols and keeping only the pairs that can win
