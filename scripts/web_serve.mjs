@@ -3,7 +3,7 @@
 // at the best level), and nothing outside that folder. Every answer
 // carries validators (ETag, Last-Modified), so that an unchanged file costs a 304; a file named
 // after its content (name.<12 hex digits>.ext) may be kept for good, everything else (the page,
-// packages.json, the offline worker) is asked again on each use.
+// the offline worker) is asked again on each use.
 //   node scripts/web_serve.mjs DIR [PORT]     PORT 0 (the default 8080 if absent) picks a free one
 import { createHash } from "node:crypto";
 import { createServer } from "node:http";

@@ -450,7 +450,7 @@ async function slowLink() {
 }
 
 // Visits after the first, on a copy of the site served on its own: a second visit online asks
-// again for the page and packages.json only (and has 304s for them); one with the network off
+// again for the page only (and has a 304 for it); one with the network off
 // opens the lobby and plays a machine; a new build replaces the kept one whole.
 async function laterVisits() {
   const copy = mkdtempSync(join(tmpdir(), "sorvo-site-"));

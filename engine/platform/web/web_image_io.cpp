@@ -1,5 +1,6 @@
-// Pictures in the browser: the page decodes every PNG and JPEG of the content package while it
-// loads (emscripten's preload plugins), so loading one here is a copy of its decoded pixels.
+// Pictures in the browser: the page decodes every PNG and JPEG of a content package before the
+// game asks for it (as its bytes arrive, else while installing the package), so loading one here
+// is a copy of its decoded pixels.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
