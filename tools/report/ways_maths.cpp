@@ -118,6 +118,8 @@ WaysFigures WaysMaths(const Sorvo::MachineModel& m) {
     WaysFigures f;
     const size_t reels = m.Reels();
     const std::vector<Payer> payers = Payers(m);
+    std::vector<std::vector<Stop>> reelStops;  // each reel's stops, for both walks below
+    for (size_t r = 0; r < reels; ++r) reelStops.push_back(Stops(m, r, payers));
     const size_t n = payers.size();
     // Per reel: each payer's chance to be there and its expected ways, the scatter count's
     // distribution, and the stops grouped by what the walk below tells apart.
@@ -126,7 +128,7 @@ WaysFigures WaysMaths(const Sorvo::MachineModel& m) {
     std::vector<std::vector<double>> scatters(reels);
     std::vector<std::map<std::pair<uint64_t, int>, double>> kinds(reels);
     for (size_t r = 0; r < reels; ++r) {
-        const std::vector<Stop> stops = Stops(m, r, payers);
+        const std::vector<Stop>& stops = reelStops[r];
         const double share = 1.0 / static_cast<double>(stops.size());
         for (const Stop& s : stops) {
             for (size_t j = 0; j < n; ++j) {
@@ -186,7 +188,7 @@ WaysFigures WaysMaths(const Sorvo::MachineModel& m) {
     std::vector<std::vector<double>> pair(reels, std::vector<double>(n * n * 16, 0.0));
     std::vector<std::vector<double>> withCount(reels);
     for (size_t r = 0; r < reels; ++r) {
-        const std::vector<Stop> stops = Stops(m, r, payers);
+        const std::vector<Stop>& stops = reelStops[r];
         const size_t counts = scatters[r].size();
         withCount[r].assign(n * 4 * counts, 0.0);
         const double share = 1.0 / static_cast<double>(stops.size());
