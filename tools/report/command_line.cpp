@@ -7,6 +7,12 @@
 
 namespace report {
 
+int CommandLineExit(int parseCode, const char* usage, std::ostream& out) {
+    if (parseCode != -1) return parseCode;
+    out << usage;
+    return 0;
+}
+
 bool ParseCount(const std::string& text, uint64_t max, uint64_t& value) {
     if (text.empty() || text[0] == '-' || text[0] == '+') return false;
     char* end = nullptr;

@@ -116,13 +116,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               const WatchControl& watch) {
     Options o;
-    if (int rc = Parse(args, o, err); rc != 0) {
-        if (rc == -1) {
-            out << kUsage;
-            return 0;
-        }
-        return rc;
-    }
+    if (int rc = Parse(args, o, err); rc != 0) return CommandLineExit(rc, kUsage, out);
     if (!o.watch) return PrintReport(o, out, err);
     if (!o.contentDir.empty()) eng::Assets::SetRoot(o.contentDir);
     std::string why;

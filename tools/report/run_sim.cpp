@@ -152,13 +152,7 @@ void List(const MachineTables& t, uint64_t count, uint64_t seed, std::ostream& o
 int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            bool progress) {
     Options o;
-    if (int rc = Parse(args, o, err); rc != 0) {
-        if (rc == -1) {
-            out << kUsage;
-            return 0;
-        }
-        return rc;
-    }
+    if (int rc = Parse(args, o, err); rc != 0) return CommandLineExit(rc, kUsage, out);
     if (!o.seedGiven)
         o.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
                                        std::chrono::milliseconds(1));

@@ -163,13 +163,7 @@ std::string WriteFile(const std::string& path, const std::string& text) {
 
 int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options o;
-    if (int rc = Parse(args, o, err); rc != 0) {
-        if (rc == -1) {
-            out << kUsage;
-            return 0;
-        }
-        return rc;
-    }
+    if (int rc = Parse(args, o, err); rc != 0) return CommandLineExit(rc, kUsage, out);
     LoadedMachine m;
     if (!LoadForTool("sorvo-tune", o.contentDir, o.machine, m, err)) return 1;
     const auto* builder = m.world.FindObjectOfType<Sorvo::MachineBuilder>(true);
